@@ -1,0 +1,18 @@
+// Loading a file for a CLI command.
+#include "cli/CliDocument.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/Messages.h"
+
+#include <cerrno>
+#include <cstring>
+
+TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines)
+{
+    if (!FileSystem::FileExists(fileName)) {
+        const char* reason = FileSystem::DirectoryExists(fileName) ? std::strerror(EISDIR) : std::strerror(ENOENT);
+        throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {fileName, reason}));
+    }
+    return LoadDocumentLines(fileName, lines);
+}

@@ -1,0 +1,10 @@
+// The subcommands of quellora-cli; each takes its arguments after the command word.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using TCliArgs = std::vector<std::string>;
+
+// Each returns the process exit code.
+int RunLinesCommand(const TCliArgs& args);

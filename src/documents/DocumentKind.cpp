@@ -1,0 +1,27 @@
+// Document kind by extension.
+#include "documents/DocumentKind.h"
+
+#include "platform/Win1252.h"
+
+#include <array>
+
+std::string ExtractFileExt(std::string_view path)
+{
+    const std::size_t dot = path.find_last_of(".\\:/");
+    if (dot == std::string_view::npos || path[dot] != '.') {
+        return {};
+    }
+    return std::string(path.substr(dot));
+}
+
+TDocumentKind DocumentKindOf(std::string_view path)
+{
+    static constexpr std::array<std::string_view, 3> kFormExtensions = {".dfm", ".nfm", ".frm"};
+    const std::string extension = Win1252::LowerCase(ExtractFileExt(path));
+    for (std::string_view form : kFormExtensions) {
+        if (extension == form) {
+            return TDocumentKind::dkFormFile;
+        }
+    }
+    return TDocumentKind::dkPlainSource;
+}

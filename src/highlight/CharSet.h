@@ -1,0 +1,38 @@
+// A set of 8-bit characters: all 256 byte values can be members.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+class TCharSet {
+public:
+    constexpr TCharSet() = default;
+
+    static TCharSet Range(int from, int to)
+    {
+        TCharSet set;
+        for (int c = from; c <= to; ++c) {
+            set.m_bits.set(static_cast<std::size_t>(c));
+        }
+        return set;
+    }
+    static TCharSet Of(std::string_view chars)
+    {
+        TCharSet set;
+        for (char c : chars) {
+            set.m_bits.set(static_cast<std::uint8_t>(c));
+        }
+        return set;
+    }
+
+    bool Contains(std::uint8_t c) const { return m_bits.test(c); }
+    bool Contains(char c) const { return Contains(static_cast<std::uint8_t>(c)); }
+    void Include(std::uint8_t c) { m_bits.set(c); }
+    void Exclude(std::uint8_t c) { m_bits.reset(c); }
+    friend bool operator==(const TCharSet& a, const TCharSet& b) = default;
+
+private:
+    std::bitset<256> m_bits;
+};

@@ -1,0 +1,50 @@
+// The range scans.
+#include "highlight/RangeScan.h"
+
+#include "documents/LineList.h"
+#include "highlight/Highlighter.h"
+
+void StartLineScan(TCustomHighlighter& highlighter, const TLineList& lines, int i)
+{
+    if (i == 0) {
+        highlighter.ResetRangeState();
+    } else {
+        highlighter.SetRangeState(lines.RangeState(i - 1));
+    }
+    highlighter.StartLine(lines.Line(i), i);
+}
+
+void ScanAllRanges(TCustomHighlighter& highlighter, TLineList& lines)
+{
+    if (lines.Empty()) {
+        return;
+    }
+    highlighter.ResetRangeState();
+    for (int i = 0; i < lines.Count(); ++i) {
+        highlighter.StartLine(lines.Line(i), i);
+        highlighter.SkipToLineEnd();
+        lines.SetRangeState(i, highlighter.RangeState());
+    }
+}
+
+int ScanRangesFrom(TCustomHighlighter& highlighter, TLineList& lines, int n)
+{
+    if (n >= lines.Count()) {
+        return n - 1;
+    }
+    if (n == 0) {
+        highlighter.ResetRangeState();
+    } else {
+        highlighter.SetRangeState(lines.RangeState(n - 1));
+    }
+    for (int i = n; i < lines.Count(); ++i) {
+        highlighter.StartLine(lines.Line(i), i);
+        highlighter.SkipToLineEnd();
+        const std::int32_t state = highlighter.RangeState();
+        if (state == lines.RangeState(i)) {
+            return i;
+        }
+        lines.SetRangeState(i, state);
+    }
+    return lines.Count() - 1;
+}

@@ -1,0 +1,125 @@
+// Line splitting: every break form, NUL bytes, and the in-place terminators.
+#include "documents/LineList.h"
+
+#include "platform/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& bytes)
+{
+    TLineList lines;
+    lines.LoadFromBytes(bytes);
+    std::vector<std::string> result;
+    for (int i = 0; i < lines.Count(); ++i) {
+        result.emplace_back(lines.Line(i));
+    }
+    return result;
+}
+
+struct TSplitCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const TSplitCase& c, std::ostream* os) { *os << c.lines.size() << " lines"; }
+
+class LineSplitting : public ::testing::TestWithParam<TSplitCase> {};
+
+TEST_P(LineSplitting, GivesTheExpectedLines)
+{
+    EXPECT_EQ(Split(GetParam().bytes), GetParam().lines);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, LineSplitting,
+    ::testing::Values(
+        TSplitCase{""s, {}},
+        TSplitCase{"a"s, {"a"}},
+        TSplitCase{"a\r\n"s, {"a", ""}},
+        TSplitCase{"a\r\nb"s, {"a", "b"}},
+        TSplitCase{"a\rb\nc"s, {"a", "b", "c"}},
+        TSplitCase{"a\n\rb"s, {"a", "", "b"}},
+        TSplitCase{"\r\n"s, {"", ""}},
+        TSplitCase{"a\0b\r"s, {"a\0b"s, ""}},
+        TSplitCase{"\r"s, {"", ""}},
+        TSplitCase{"\n\n"s, {"", "", ""}},
+        TSplitCase{"\r\r\n\n"s, {"", "", "", ""}},
+        TSplitCase{"x\0\ny"s, {"x\0"s, "y"}},
+        TSplitCase{"x\0\r\ny"s, {"x\0"s, "y"}},
+        TSplitCase{"\xEF\xBB\xBFunit"s, {"\xEF\xBB\xBFunit"}},
+        TSplitCase{"\t\x01\x1A\x7F\xFF"s, {"\t\x01\x1A\x7F\xFF"}}));
+
+TEST(LineList, SameLinesForEveryLineEndConvention)
+{
+    const std::vector<std::string> expected = {"unit A;", "", "end."};
+    EXPECT_EQ(Split("unit A;\r\n\r\nend."), expected);
+    EXPECT_EQ(Split("unit A;\n\nend."), expected);
+    EXPECT_EQ(Split("unit A;\r\rend."), expected);
+}
+
+TEST(LineList, EveryLineIsNulTerminatedInPlace)
+{
+    TLineList lines;
+    lines.LoadFromBytes("ab\r\ncd\re\nf");
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string_view line = lines.Line(i);
+        EXPECT_EQ(line.data(), lines.LineData(i));
+        EXPECT_EQ(line.data()[line.size()], '\0') << "line " << i;
+    }
+}
+
+TEST(LineList, NewLinesStartUnscanned)
+{
+    TLineList lines;
+    lines.LoadFromBytes("a\nb\n");
+    ASSERT_EQ(lines.Count(), 3);
+    for (int i = 0; i < lines.Count(); ++i) {
+        EXPECT_EQ(lines.RangeState(i), kNotScanned);
+    }
+    lines.SetRangeState(1, 7);
+    EXPECT_EQ(lines.RangeState(1), 7);
+}
+
+TEST(LineList, EveryByteValueStaysInItsLine)
+{
+    std::string bytes;
+    for (int c = 0; c < 256; ++c) {
+        if (c != '\r' && c != '\n') {
+            bytes += static_cast<char>(c);
+        }
+    }
+    const auto lines = Split(bytes);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0], bytes);
+}
+
+TEST(LineList, LoadsFromAStreamFromItsStart)
+{
+    TMemoryStream stream(std::string("one\r\ntwo"));
+    stream.SetPosition(5);
+    TLineList lines;
+    lines.LoadFromStream(stream);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Line(1), "two");
+    EXPECT_EQ(lines.ByteCount(), 8U);
+}
+
+TEST(LineList, ReloadingReplacesEverything)
+{
+    TLineList lines;
+    lines.LoadFromBytes("a\nb\nc");
+    lines.LoadFromBytes("z");
+    ASSERT_EQ(lines.Count(), 1);
+    EXPECT_EQ(lines.Line(0), "z");
+    lines.Clear();
+    EXPECT_TRUE(lines.Empty());
+}
+
+} // namespace
