@@ -1,0 +1,189 @@
+// The search engine's tables and scanning loop.
+#include "search/TextSearch.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <climits>
+
+TTextSearch::TTextSearch()
+{
+    // Marked case-sensitive first so that the case-insensitive table is built exactly once.
+    m_foldMode = true;
+    BuildFoldTable(false);
+    BuildWordDelimiters();
+}
+
+TTextSearch::~TTextSearch() { NotifyDestruction(); }
+
+void TTextSearch::AssignPattern(const std::string& text)
+{
+    if (text != m_pattern) {
+        m_pattern = text;
+        m_prepared = false;
+    }
+}
+
+int TTextSearch::MatchLength(int /*index*/) const { return m_patternLength; }
+
+int TTextSearch::MatchPosition(int index) const
+{
+    if (index < 0 || index >= MatchCount()) {
+        return 0;
+    }
+    return m_results[static_cast<std::size_t>(index)];
+}
+
+void TTextSearch::ApplyOptions(TTextSearchOptions options)
+{
+    const bool caseSensitive = options.Contains(TTextSearchOption::tsoMatchCase);
+    if (caseSensitive != m_caseSensitive) {
+        m_caseSensitive = caseSensitive;
+        BuildFoldTable(caseSensitive);
+        m_prepared = false;
+    }
+    // Whole word only filters candidates; the shift table does not depend on it.
+    m_wholeWord = options.Contains(TTextSearchOption::tsoWholeWord);
+}
+
+int TTextSearch::FindInLine(std::string_view line)
+{
+    m_results.clear();
+    for (int position = FindFirstInLine(line); position > 0; position = FindNextInLine()) {
+        m_results.push_back(position);
+    }
+    return MatchCount();
+}
+
+std::string TTextSearch::ReplacementText(const std::string& /*occurrence*/, const std::string& replacement) const
+{
+    return replacement;
+}
+
+void TTextSearch::BuildFoldTable(bool caseSensitive)
+{
+    if (caseSensitive == m_foldMode) {
+        return;
+    }
+    m_foldMode = caseSensitive;
+    char table[256];
+    for (int c = 0; c < 256; ++c) {
+        table[c] = static_cast<char>(c);
+    }
+    if (!caseSensitive) {
+        Win1252::LowerBuffer(table, sizeof table);
+    }
+    for (int c = 0; c < 256; ++c) {
+        m_fold[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(table[c]);
+    }
+}
+
+void TTextSearch::BuildWordDelimiters()
+{
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        m_delimiters[byte] = !(Win1252::IsAlphaNumeric(byte) || byte == '_');
+    }
+}
+
+void TTextSearch::PrepareShiftTable()
+{
+    const auto m = static_cast<int>(m_pattern.size());
+    if (m == 0) {
+        throw Exception(std::string(Messages::SPatternEmpty));
+    }
+    m_patternLength = m;
+    m_patternLengthPlusOne = m + 1;
+    m_foldedPattern.resize(m_pattern.size());
+    for (int i = 0; i < m; ++i) {
+        m_foldedPattern[static_cast<std::size_t>(i)] =
+            static_cast<char>(m_fold[static_cast<std::uint8_t>(m_pattern[static_cast<std::size_t>(i)])]);
+    }
+    m_shift.fill(m + 1);
+    // Later positions overwrite earlier ones: each byte gets the distance from its
+    // last occurrence to just past the pattern, the last byte 1.
+    for (int i = 1; i <= m; ++i) {
+        m_shift[static_cast<std::uint8_t>(m_foldedPattern[static_cast<std::size_t>(i - 1)])] = m + 1 - i;
+    }
+    // After a failed full comparison the last byte of the window equals the last
+    // pattern byte, so the next candidate lines it up with that byte's previous occurrence.
+    const char last = m_foldedPattern[static_cast<std::size_t>(m - 1)];
+    m_lastCharStep = m;
+    for (int k = 1; k < m; ++k) {
+        if (m_foldedPattern[static_cast<std::size_t>(m - 1 - k)] == last) {
+            m_lastCharStep = k;
+            break;
+        }
+    }
+    m_prepared = true;
+}
+
+int TTextSearch::FindFirstInLine(std::string_view line)
+{
+    if (!m_prepared) {
+        PrepareShiftTable();
+    }
+    // Positions are reported as int; a longer line is searched up to that limit.
+    const auto n = static_cast<std::ptrdiff_t>(std::min<std::size_t>(line.size(), INT_MAX - 1));
+    if (n < m_patternLength) {
+        return 0;
+    }
+    m_lineStart = reinterpret_cast<const std::uint8_t*>(line.data());
+    m_lineLength = n;
+    m_scan = -1;
+    return FindNextInLine();
+}
+
+int TTextSearch::FindNextInLine()
+{
+    const std::uint8_t* const text = m_lineStart;
+    const std::ptrdiff_t n = m_lineLength;
+    const std::ptrdiff_t m = m_patternLength;
+    const auto* const pattern = reinterpret_cast<const std::uint8_t*>(m_foldedPattern.data());
+    const std::uint8_t lastPattern = pattern[m - 1];
+    const std::uint8_t* const fold = m_fold.data();
+    const int* const shift = m_shift.data();
+
+    std::ptrdiff_t r = m_scan + m;
+    // Invariant: every window ending before r has been rejected.
+    while (r < n) {
+        if (fold[text[r]] != lastPattern) {
+            if (r == n - 1) {
+                break;
+            }
+            r += shift[fold[text[r + 1]]];
+            continue;
+        }
+        const std::ptrdiff_t first = r - m + 1;
+        std::ptrdiff_t i = 0;
+        while (i < m && fold[text[first + i]] == pattern[i]) {
+            ++i;
+        }
+        if (i == m && (!m_wholeWord || IsWholeWordMatch(first, r))) {
+            // The next call starts with the window just after this match: no overlaps.
+            m_scan = r;
+            return static_cast<int>(first + 1);
+        }
+        r += m_lastCharStep;
+        if (r >= n) {
+            break;
+        }
+        r += shift[fold[text[r]]] - 1;
+    }
+    m_scan = r;
+    return 0;
+}
+
+bool TTextSearch::IsWholeWordMatch(std::ptrdiff_t first, std::ptrdiff_t last) const
+{
+    // Raw bytes, not folded ones: the delimiter table is built on the real characters.
+    if (first > 0 && !m_delimiters[m_lineStart[first - 1]]) {
+        return false;
+    }
+    if (last < m_lineLength - 1 && !m_delimiters[m_lineStart[last + 1]]) {
+        return false;
+    }
+    return true;
+}

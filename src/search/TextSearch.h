@@ -1,0 +1,115 @@
+// The search engine: finds every non-overlapping occurrence of a pattern in one line.
+#pragma once
+
+#include "platform/Object.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TTextSearchOption : std::uint8_t { tsoMatchCase = 0, tsoWholeWord = 1, tsoBackwards = 2 };
+
+// A set of TTextSearchOption values, one bit each.
+class TTextSearchOptions {
+public:
+    constexpr TTextSearchOptions() = default;
+    constexpr TTextSearchOptions(std::initializer_list<TTextSearchOption> options)
+    {
+        for (TTextSearchOption option : options) {
+            m_bits |= Bit(option);
+        }
+    }
+
+    constexpr bool Contains(TTextSearchOption option) const { return (m_bits & Bit(option)) != 0; }
+    constexpr bool Empty() const { return m_bits == 0; }
+    constexpr std::uint8_t Bits() const { return m_bits; }
+    constexpr TTextSearchOptions& Include(TTextSearchOption option)
+    {
+        m_bits |= Bit(option);
+        return *this;
+    }
+    constexpr TTextSearchOptions& Exclude(TTextSearchOption option)
+    {
+        m_bits &= static_cast<std::uint8_t>(~Bit(option));
+        return *this;
+    }
+    friend constexpr bool operator==(TTextSearchOptions a, TTextSearchOptions b) = default;
+
+private:
+    static constexpr std::uint8_t Bit(TTextSearchOption option)
+    {
+        return static_cast<std::uint8_t>(1u << static_cast<int>(option));
+    }
+    std::uint8_t m_bits = 0;
+};
+
+// What a view needs from a search engine. The view hands it one line at a time
+// and picks among the matches it reports; the engine knows nothing of carets.
+class TTextSearchCustom : public TComponent {
+public:
+    virtual std::string PatternText() const = 0;
+    virtual void AssignPattern(const std::string& text) = 0;
+    virtual int MatchLength(int index) const = 0;
+    // 1-based column of match `index`, or 0 when there is no such match.
+    virtual int MatchPosition(int index) const = 0;
+    virtual int MatchCount() const = 0;
+    // Takes the case and whole-word options; the direction is the caller's business.
+    virtual void ApplyOptions(TTextSearchOptions options) = 0;
+    // Finds all matches in the line, left to right, and returns their number.
+    // Raises Exception("Pattern is empty") when no pattern is assigned.
+    virtual int FindInLine(std::string_view line) = 0;
+    virtual std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const = 0;
+};
+
+// Skip search over 8-bit text: the quick-search shift from the byte after the
+// window, and after a failed full comparison a step to the previous occurrence of
+// the last pattern byte followed by a Horspool shift. Both shifts share one table,
+// built lazily for each pattern and case mode. Case folding is Windows-1252
+// lower-casing; word characters are its letters and digits plus "_".
+class TTextSearch : public TTextSearchCustom {
+public:
+    TTextSearch();
+    ~TTextSearch() override;
+
+    std::string PatternText() const override { return m_pattern; }
+    void AssignPattern(const std::string& text) override;
+    int MatchLength(int index) const override;
+    int MatchPosition(int index) const override;
+    int MatchCount() const override { return static_cast<int>(m_results.size()); }
+    void ApplyOptions(TTextSearchOptions options) override;
+    int FindInLine(std::string_view line) override;
+    std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const override;
+
+    // For tests: the state a preparation leaves behind.
+    bool Prepared() const { return m_prepared; }
+    int LastCharacterStep() const { return m_lastCharStep; }
+    int Shift(std::uint8_t c) const { return m_shift[c]; }
+
+private:
+    void BuildFoldTable(bool caseSensitive);
+    void BuildWordDelimiters();
+    void PrepareShiftTable();
+    int FindFirstInLine(std::string_view line);
+    int FindNextInLine();
+    bool IsWholeWordMatch(std::ptrdiff_t first, std::ptrdiff_t last) const;
+
+    bool m_foldMode = true; // true: the fold table is the identity
+    std::array<std::uint8_t, 256> m_fold{};
+    std::array<bool, 256> m_delimiters{};
+    std::ptrdiff_t m_scan = -1; // the line index aligned with the last pattern byte
+    const std::uint8_t* m_lineStart = nullptr;
+    std::ptrdiff_t m_lineLength = 0;
+    std::string m_pattern;
+    std::string m_foldedPattern; // the pattern through the fold table, kept with the preparation
+    int m_lastCharStep = 0;
+    int m_patternLength = 0;
+    int m_patternLengthPlusOne = 0;
+    std::array<int, 256> m_shift{};
+    bool m_caseSensitive = false;
+    bool m_wholeWord = false;
+    std::vector<int> m_results;
+    bool m_prepared = false;
+};

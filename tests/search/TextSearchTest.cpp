@@ -1,0 +1,219 @@
+// The search engine: match positions, case folding, whole words, preparation.
+#include "search/TextSearch.h"
+
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enum TTextSearchOption;
+
+std::vector<int> Positions(TTextSearch& engine)
+{
+    std::vector<int> positions;
+    for (int i = 0; i < engine.MatchCount(); ++i) {
+        positions.push_back(engine.MatchPosition(i));
+    }
+    return positions;
+}
+
+std::vector<int> Find(const std::string& pattern, const std::string& line, TTextSearchOptions options = {})
+{
+    TTextSearch engine;
+    engine.ApplyOptions(options);
+    engine.AssignPattern(pattern);
+    const int count = engine.FindInLine(line);
+    EXPECT_EQ(count, engine.MatchCount());
+    return Positions(engine);
+}
+
+struct TFindCase {
+    const char* name;
+    std::string pattern;
+    std::string line;
+    TTextSearchOptions options;
+    std::vector<int> expected;
+};
+
+void PrintTo(const TFindCase& c, std::ostream* os) { *os << c.name; }
+
+class FindInLineTest : public testing::TestWithParam<TFindCase> {};
+
+TEST_P(FindInLineTest, ReportsNonOverlappingPositionsLeftToRight)
+{
+    const TFindCase& c = GetParam();
+    EXPECT_EQ(Find(c.pattern, c.line, c.options), c.expected);
+}
+
+// The naive reference finds what the engine must find; these cases aim at the
+// places a skip search goes wrong: the first and last window, repeats inside the
+// pattern, the byte just past the line.
+INSTANTIATE_TEST_SUITE_P(Engine, FindInLineTest, testing::Values(
+    TFindCase{"RepeatsDoNotOverlap", "aa", "aaaa", {}, {1, 3}},
+    TFindCase{"OddRunOfRepeats", "aa", "aaaaa", {}, {1, 3}},
+    TFindCase{"PatternLongerThanLine", "begin", "beg", {}, {}},
+    TFindCase{"PatternEqualsLine", "begin", "begin", {}, {1}},
+    TFindCase{"EmptyLine", "x", "", {}, {}},
+    TFindCase{"OneCharacterEveryOccurrence", "a", "banana", {}, {2, 4, 6}},
+    TFindCase{"MatchAtEnd", "end", "xx end", {}, {4}},
+    TFindCase{"MatchAtStartAndEnd", "ab", "ab--ab", {}, {1, 5}},
+    TFindCase{"LastByteRepeatsInPattern", "abcab", "xabcabcabx abcab", {}, {2, 12}},
+    TFindCase{"NearMissThenHit", "abcab", "abcaxabcab", {}, {6}},
+    TFindCase{"ShiftFromByteAfterWindow", "needle", "haystack with a needle in it", {}, {17}},
+    TFindCase{"AbsentWord", "qzxwvy", "procedure TForm1.Button1Click(Sender: TObject);", {}, {}},
+    TFindCase{"CaseInsensitiveUpper", "BEGIN", "begin Begin BEGIN", {}, {1, 7, 13}},
+    TFindCase{"CaseInsensitiveLowerPattern", "begin", "BeGiN", {}, {1}},
+    TFindCase{"MatchCaseExactOnly", "BEGIN", "begin Begin BEGIN", {tsoMatchCase}, {13}},
+    TFindCase{"FoldsAccentedCapitals", "\xE4rger", "\xC4RGER \xE4rger", {}, {1, 7}},
+    TFindCase{"FoldsHighCapitals", "\x9A", "\x8A\x9A", {}, {1, 2}},
+    TFindCase{"MatchCaseKeepsAccents", "\xE4", "\xC4\xE4", {tsoMatchCase}, {2}},
+    TFindCase{"WholeWordSkipsInsideWords", "in", "begin in", {tsoWholeWord}, {7}},
+    TFindCase{"UnderscoreIsWordCharacter", "in", "my_in", {tsoWholeWord}, {}},
+    TFindCase{"DigitIsWordCharacter", "in", "in2", {tsoWholeWord}, {}},
+    TFindCase{"AccentedLetterIsWordCharacter", "in", "\xE4in in\xE9", {tsoWholeWord}, {}},
+    TFindCase{"LineEndsAreDelimiters", "in", "in", {tsoWholeWord}, {1}},
+    TFindCase{"PunctuationDelimits", "x", "(x)+x.x", {tsoWholeWord}, {2, 5, 7}},
+    TFindCase{"WholeWordAfterRejectedCandidate", "ab", "abab ab", {tsoWholeWord}, {6}},
+    TFindCase{"WholeWordIgnoresCase", "Begin", "BEGIN beginx", {tsoWholeWord}, {1}},
+    TFindCase{"BackwardsIsIgnored", "aa", "aaaa", {tsoBackwards}, {1, 3}}),
+    [](const testing::TestParamInfo<TFindCase>& info) { return std::string(info.param.name); });
+
+// Every position a plain left-to-right scan without overlaps finds, for random lines
+// over a small alphabet where skip rules are most likely to jump over a match.
+std::vector<int> NaiveFind(const std::string& pattern, const std::string& line)
+{
+    std::vector<int> positions;
+    std::size_t from = 0;
+    while (from + pattern.size() <= line.size()) {
+        const std::size_t at = line.find(pattern, from);
+        if (at == std::string::npos) {
+            break;
+        }
+        positions.push_back(static_cast<int>(at) + 1);
+        from = at + pattern.size();
+    }
+    return positions;
+}
+
+TEST(TextSearch, AgreesWithNaiveScanOnSmallAlphabet)
+{
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    TTextSearch engine;
+    engine.ApplyOptions({tsoMatchCase});
+    for (int round = 0; round < 2000; ++round) {
+        std::string pattern(1 + next() % 5, 'a');
+        for (char& ch : pattern) {
+            ch = static_cast<char>('a' + next() % 3);
+        }
+        std::string line(next() % 40, 'a');
+        for (char& ch : line) {
+            ch = static_cast<char>('a' + next() % 3);
+        }
+        engine.AssignPattern(pattern);
+        engine.FindInLine(line);
+        ASSERT_EQ(Positions(engine), NaiveFind(pattern, line)) << pattern << " in " << line;
+    }
+}
+
+TEST(TextSearch, LastCharacterStepAndShiftTable)
+{
+    struct TStepCase {
+        std::string pattern;
+        int step;
+    };
+    const TStepCase cases[] = {{"a", 1}, {"abcab", 3}, {"aa", 1}, {"abc", 3}, {"abca", 3}, {"ABcb", 2}};
+    for (const TStepCase& c : cases) {
+        TTextSearch engine;
+        engine.AssignPattern(c.pattern);
+        engine.FindInLine("");
+        EXPECT_EQ(engine.LastCharacterStep(), c.step) << c.pattern;
+    }
+
+    TTextSearch engine;
+    engine.AssignPattern("aBcab");
+    engine.FindInLine("");
+    EXPECT_EQ(engine.Shift('b'), 1);
+    EXPECT_EQ(engine.Shift('a'), 2);
+    EXPECT_EQ(engine.Shift('c'), 3);
+    EXPECT_EQ(engine.Shift('B'), 6) << "folded: only the lower-case byte is in the table";
+    EXPECT_EQ(engine.Shift('z'), 6);
+}
+
+TEST(TextSearch, PreparationIsLazyAndSurvivesWholeWordAlone)
+{
+    TTextSearch engine;
+    EXPECT_FALSE(engine.Prepared());
+    engine.AssignPattern("Ab");
+    engine.FindInLine("ab");
+    EXPECT_TRUE(engine.Prepared());
+
+    engine.AssignPattern("Ab");
+    engine.ApplyOptions({tsoWholeWord, tsoBackwards});
+    EXPECT_TRUE(engine.Prepared()) << "same pattern and case mode";
+
+    engine.ApplyOptions({tsoMatchCase, tsoWholeWord});
+    EXPECT_FALSE(engine.Prepared()) << "case mode changed";
+    EXPECT_EQ(engine.FindInLine("ab Ab"), 1);
+    EXPECT_EQ(engine.MatchPosition(0), 4);
+
+    engine.ApplyOptions({});
+    EXPECT_EQ(engine.FindInLine("ab Ab"), 2) << "fold table rebuilt for case-insensitive";
+
+    engine.AssignPattern("b");
+    EXPECT_FALSE(engine.Prepared());
+}
+
+TEST(TextSearch, EmptyPatternRaises)
+{
+    TTextSearch engine;
+    try {
+        engine.FindInLine("text");
+        FAIL() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Pattern is empty");
+    }
+}
+
+TEST(TextSearch, ResultsAreReplacedAndIndexedSafely)
+{
+    TTextSearch engine;
+    engine.AssignPattern("ab");
+    EXPECT_EQ(engine.FindInLine("ab ab"), 2);
+    EXPECT_EQ(engine.MatchPosition(-1), 0);
+    EXPECT_EQ(engine.MatchPosition(2), 0);
+    EXPECT_EQ(engine.MatchLength(7), 2);
+    EXPECT_EQ(engine.FindInLine("a"), 0);
+    EXPECT_EQ(engine.MatchCount(), 0);
+    EXPECT_EQ(engine.MatchPosition(0), 0);
+    EXPECT_EQ(engine.PatternText(), "ab");
+    EXPECT_EQ(engine.ReplacementText("ab", "xy"), "xy");
+}
+
+TEST(TextSearch, DoesNotReadPastTheLine)
+{
+    // Each line sits in a heap block of its exact size, so the sanitizer build
+    // catches a read of the byte after the last window.
+    const std::string lines[] = {"a", "xa", "xxab", "abx", "xab", "ab", "abab", "xxxxxxxxb"};
+    for (const char* pattern : {"a", "ab", "xb", "bx"}) {
+        TTextSearch engine;
+        engine.AssignPattern(pattern);
+        for (const std::string& line : lines) {
+            const auto block = std::make_unique<char[]>(line.size());
+            line.copy(block.get(), line.size());
+            engine.FindInLine(std::string_view(block.get(), line.size()));
+            EXPECT_EQ(Positions(engine), NaiveFind(pattern, line)) << pattern << " in " << line;
+        }
+    }
+}
+
+} // namespace
