@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -77,9 +76,24 @@ std::string BenchFile(const std::string& name, const std::string& bytes)
     return path.string();
 }
 
-std::size_t PeakResidentBytes()
+namespace {
+
+std::size_t StatusKilobytes(const std::string& key)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stoul(line.substr(key.size() + 1));
+        }
+    }
+    return 0;
 }
+
+} // namespace
+
+std::size_t PeakResidentBytes() { return StatusKilobytes("VmHWM") * 1024; }
+
+std::size_t ResidentBytes() { return StatusKilobytes("VmRSS") * 1024; }
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }

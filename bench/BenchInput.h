@@ -11,5 +11,8 @@ const std::string& PascalSource(std::size_t bytes);
 // Writes bytes to a file under the temporary folder once and returns its path.
 std::string BenchFile(const std::string& name, const std::string& bytes);
 
-// The process's peak resident memory in bytes.
+// The process's peak and current resident memory in bytes; the peak can be reset
+// to the current value so that one step's peak can be measured.
 std::size_t PeakResidentBytes();
+std::size_t ResidentBytes();
+void ResetPeakResident();

@@ -4,62 +4,38 @@
 #include "platform/Stream.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 
-// Finds the next CR or LF from pos, remembering where each byte was last found so
-// that a file without one of them is searched for it only once.
-class TBreakFinder {
-public:
-    TBreakFinder(const char* data, std::size_t size)
-        : m_data(data), m_size(size), m_nextCR(Find(kCR, 0)), m_nextLF(Find(kLF, 0))
-    {
-    }
-
-    std::size_t Next(std::size_t pos)
-    {
-        if (m_nextCR < pos) {
-            m_nextCR = Find(kCR, pos);
-        }
-        if (m_nextLF < pos) {
-            m_nextLF = Find(kLF, pos);
-        }
-        return m_nextCR < m_nextLF ? m_nextCR : m_nextLF;
-    }
-
-private:
-    std::size_t Find(char c, std::size_t pos) const
-    {
-        const void* hit = std::memchr(m_data + pos, c, m_size - pos);
-        return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_data) : m_size;
-    }
-
-    const char* m_data;
-    std::size_t m_size;
-    std::size_t m_nextCR;
-    std::size_t m_nextLF;
-};
-
-// Walks the lines of data; calls onLine(start, end, breakEnd) for each line.
-template <typename OnLine>
-void ForEachLine(const char* data, std::size_t size, OnLine onLine)
+// Calls onBreakByte(pos) for every CR and LF in data[0, size), in order. Sixteen
+// bytes at a time: lines are short, so a call per line would cost more than the scan.
+template <typename OnBreakByte>
+void ForEachBreakByte(const char* data, std::size_t size, OnBreakByte onBreakByte)
 {
-    TBreakFinder finder(data, size);
-    std::size_t pos = 0;
-    while (pos < size) {
-        const std::size_t end = finder.Next(pos);
-        std::size_t next = end;
-        if (next < size && data[next] == kCR) {
-            ++next;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(kCR);
+    const __m128i lf = _mm_set1_epi8(kLF);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        while (mask != 0) {
+            onBreakByte(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
         }
-        if (next < size && data[next] == kLF) {
-            ++next;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == kCR || data[i] == kLF) {
+            onBreakByte(i);
         }
-        onLine(pos, end, next);
-        pos = next;
     }
 }
 
@@ -71,51 +47,73 @@ std::string_view TLineList::Line(int i) const
     const std::uint64_t start = m_starts[index];
     const std::uint64_t next = m_starts[index + 1];
     // A CR LF break keeps its LF after the NUL; every other break is one byte.
-    const std::uint64_t breakLength = (next - start >= 2 && m_buffer[next - 1] == kLF) ? 2 : 1;
-    return {m_buffer.data() + start, static_cast<std::size_t>(next - start - breakLength)};
+    const std::uint64_t breakLength = (next - start >= 2 && m_buffer.Data()[next - 1] == kLF) ? 2 : 1;
+    return {m_buffer.Data() + start, static_cast<std::size_t>(next - start - breakLength)};
 }
 
 void TLineList::Clear()
 {
-    m_buffer = std::string();
+    m_buffer = TByteBuffer();
     m_starts = {};
     m_states = {};
 }
 
-void TLineList::LoadFromBytes(std::string bytes)
+void TLineList::LoadFromBytes(std::string_view bytes)
 {
     Clear();
-    const std::size_t size = bytes.size();
-    if (size == 0) {
+    if (bytes.empty()) {
         return;
     }
-    m_buffer = std::move(bytes);
-    m_buffer.push_back('\0');
-    char* data = m_buffer.data();
-
-    std::size_t count = 0;
-    ForEachLine(data, size, [&count](std::size_t, std::size_t, std::size_t) { ++count; });
-    const bool trailingBreak = data[size - 1] == kCR || data[size - 1] == kLF;
-    count += trailingBreak ? 1 : 0;
-
-    m_starts.reserve(count + 1);
-    ForEachLine(data, size, [this, data](std::size_t start, std::size_t end, std::size_t) {
-        m_starts.push_back(start);
-        data[end] = '\0';
-    });
-    if (trailingBreak) {
-        m_starts.push_back(size);
-    }
-    m_starts.push_back(size + 1);
-    m_states.assign(count, kNotScanned);
+    m_buffer = TByteBuffer(bytes.size() + 1);
+    std::memcpy(m_buffer.Data(), bytes.data(), bytes.size());
+    Split();
 }
 
 void TLineList::LoadFromStream(TStream& stream)
 {
+    Clear();
     stream.SetPosition(0);
     const std::int64_t size = stream.Size();
-    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    const std::size_t got = stream.Read(bytes.data(), bytes.size());
-    bytes.resize(got);
-    LoadFromBytes(std::move(bytes));
+    if (size <= 0) {
+        return;
+    }
+    m_buffer = TByteBuffer(static_cast<std::size_t>(size) + 1);
+    // The file may have shrunk since its size was taken: keep what was read.
+    const std::size_t got = stream.Read(m_buffer.Data(), static_cast<std::size_t>(size));
+    if (got == 0) {
+        Clear();
+        return;
+    }
+    m_buffer.Shrink(got + 1);
+    Split();
+}
+
+// Turns the buffer's text into lines: CR LF, a lone CR and a lone LF each end a
+// line, the first byte of each break becomes the line's NUL, and a break as the
+// last byte leaves an empty last line.
+void TLineList::Split()
+{
+    char* data = m_buffer.Data();
+    const std::size_t size = m_buffer.Size() - 1;
+    data[size] = '\0';
+    m_starts.reserve(size / 32 + 16);
+
+    std::size_t lineStart = 0;
+    std::size_t pairedLF = SIZE_MAX; // the LF of a CR LF pair, already consumed
+    ForEachBreakByte(data, size, [&](std::size_t pos) {
+        if (pos == pairedLF) {
+            return;
+        }
+        std::size_t next = pos + 1;
+        if (data[pos] == kCR && next < size && data[next] == kLF) {
+            pairedLF = next;
+            ++next;
+        }
+        m_starts.push_back(lineStart);
+        data[pos] = '\0';
+        lineStart = next;
+    });
+    m_starts.push_back(lineStart); // the last line, empty when the text ends in a break
+    m_starts.push_back(size + 1);
+    m_states.assign(m_starts.size() - 1, kNotScanned);
 }

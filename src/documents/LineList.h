@@ -1,6 +1,8 @@
 // A document's lines: one byte buffer, the start of each line, and each line's stored range state.
 #pragma once
 
+#include "platform/ByteBuffer.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,23 +28,25 @@ public:
     // Line i without its break; valid until the list is loaded or cleared again.
     std::string_view Line(int i) const;
     // Line i as a NUL-terminated string (a NUL inside the line ends it early).
-    const char* LineData(int i) const { return m_buffer.data() + m_starts[static_cast<std::size_t>(i)]; }
+    const char* LineData(int i) const { return m_buffer.Data() + m_starts[static_cast<std::size_t>(i)]; }
 
     std::int32_t RangeState(int i) const { return m_states[static_cast<std::size_t>(i)]; }
     void SetRangeState(int i, std::int32_t state) { m_states[static_cast<std::size_t>(i)] = state; }
 
     // Total bytes of text, line breaks included.
-    std::size_t ByteCount() const { return m_buffer.empty() ? 0 : m_buffer.size() - 1; }
+    std::size_t ByteCount() const { return m_buffer.Empty() ? 0 : m_buffer.Size() - 1; }
 
     void Clear();
     // Splits bytes into lines: CR LF, a lone CR and a lone LF each end a line; a
     // break as the last byte adds an empty last line. Every other byte is kept.
-    void LoadFromBytes(std::string bytes);
+    void LoadFromBytes(std::string_view bytes);
     // Reads the whole stream from position 0 and splits it.
     void LoadFromStream(TStream& stream);
 
 private:
-    std::string m_buffer;               // the text, breaks turned to NUL, one NUL appended
+    void Split();
+
+    TByteBuffer m_buffer;                // the text, breaks turned to NUL, one NUL appended
     std::vector<std::uint64_t> m_starts; // start of each line, plus one past the last
     std::vector<std::int32_t> m_states;  // end state per line, kNotScanned until scanned
 };

@@ -23,10 +23,12 @@ void RaiseInOutError(int error)
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : m_fileName(fileName)
 {
     if (mode == TFileMode::fmOpenRead) {
-        m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking open so that a FIFO without a writer cannot hang us; reads block again after.
+        m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (m_fd < 0) {
             throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {fileName, SystemReason(errno)}));
         }
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     } else {
         m_fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (m_fd < 0) {
@@ -88,6 +90,9 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
         whence = SEEK_END;
     }
     const off_t result = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (result < 0 && errno == ESPIPE) {
+        return 0; // a pipe or socket: no position, no known size
+    }
     if (result < 0) {
         RaiseInOutError(errno);
     }

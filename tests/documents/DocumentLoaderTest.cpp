@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -70,32 +74,57 @@ TEST_F(DocumentLoader, NonAsciiPathLoads)
     ASSERT_EQ(lines.Count(), 1);
 }
 
-TEST_F(DocumentLoader, UnreadablePlainFileRaisesTheOpenError)
+// A path that exists but cannot be opened, even by root: a Unix socket.
+std::string MakeSocket(const fs::path& path)
 {
-    const std::string path = Write("locked.pas", "secret");
-    fs::permissions(path, fs::perms::none);
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    return path.string();
+}
+
+TEST_F(DocumentLoader, UnopenablePlainFileRaisesTheOpenError)
+{
+    const std::string path = MakeSocket(m_dir / "socket.pas");
     TLineList lines;
     try {
         LoadDocumentLines(path, lines);
         FAIL() << "no error raised";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), "Datei " + path + " kann nicht geöffnet werden. Permission denied");
+        EXPECT_EQ(error.Message(), "Datei " + path + " kann nicht geöffnet werden. No such device or address");
     }
+}
+
+TEST_F(DocumentLoader, UnreadablePlainFileRaisesTheOpenError)
+{
+    const std::string path = Write("locked.pas", "secret");
+    fs::permissions(path, fs::perms::none);
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file; the socket case covers the error path";
+    }
+    TLineList lines;
+    EXPECT_THROW(LoadDocumentLines(path, lines), EFOpenError);
+}
+
+TEST_F(DocumentLoader, FifoWithoutWriterDoesNotHang)
+{
+    const std::string path = (m_dir / "pipe.pas").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TLineList lines;
+    EXPECT_EQ(LoadDocumentLines(path, lines), TLoadOutcome::loPlain);
+    EXPECT_TRUE(lines.Empty());
 }
 
 TEST_F(DocumentLoader, UnreadableFormFileGivesAnEmptyDocumentSilently)
 {
-    const std::string path = Write("Form1.dfm", "object Form1: TForm1\r\nend\r\n");
-    fs::permissions(path, fs::perms::none);
+    const std::string path = MakeSocket(m_dir / "Form1.dfm");
     TLineList lines;
     lines.LoadFromBytes("old");
-    if (::geteuid() != 0) {
-        EXPECT_EQ(LoadDocumentLines(path, lines), TLoadOutcome::loForm);
-        EXPECT_TRUE(lines.Empty());
-    }
+    EXPECT_EQ(LoadDocumentLines(path, lines), TLoadOutcome::loForm);
+    EXPECT_TRUE(lines.Empty());
 }
 
 } // namespace
