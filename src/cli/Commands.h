@@ -8,3 +8,4 @@ using TCliArgs = std::vector<std::string>;
 
 // Each returns the process exit code.
 int RunLinesCommand(const TCliArgs& args);
+int RunFindCommand(const TCliArgs& args);

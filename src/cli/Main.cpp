@@ -17,6 +17,7 @@ struct TCliCommand {
 
 const TCliCommand kCommands[] = {
     {"lines", RunLinesCommand, "lines FILE"},
+    {"find", RunFindCommand, "find [--match-case] [--whole-word] [--backwards] [--caret COL:LINE] [--all] PATTERN FILE"},
 };
 
 int Usage()
