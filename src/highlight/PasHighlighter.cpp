@@ -1,0 +1,631 @@
+// The Pascal source highlighter.
+#include "highlight/PasHighlighter.h"
+
+#include "platform/Win1252.h"
+
+#include <memory>
+#include <utility>
+
+using enum TPasTokenKind;
+using enum TPasRangeState;
+using enum TDelphiVersion;
+
+namespace {
+
+constexpr std::string_view kDefaultFilter =
+    "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc";
+
+bool IsHexDigit(std::uint8_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// White space that stays in one token: every control character and the blank, except NUL, LF and CR.
+bool IsSpaceRunChar(std::uint8_t c)
+{
+    return c >= 1 && c <= 32 && c != '\n' && c != '\r';
+}
+
+} // namespace
+
+TPasHighlighter::TPasHighlighter()
+{
+    const auto add = [this](std::string name, TFontStyles style) {
+        auto attribute = std::make_unique<THighlighterAttributes>(std::move(name));
+        attribute->SetStyle(style);
+        return AddAttribute(std::move(attribute));
+    };
+    const TFontStyles italic{TFontStyle::fsItalic};
+    m_asmAttri = add("Assembler", {});
+    m_commentAttri = add("Comment", italic);
+    m_directiveAttri = add("Preprocessor", italic);
+    m_identifierAttri = add("Identifier", {});
+    m_keyAttri = add("Reserved Word", {TFontStyle::fsBold});
+    m_numberAttri = add("Number", {});
+    m_floatAttri = add("Float", {});
+    m_hexAttri = add("Hexadecimal", {});
+    m_spaceAttri = add("Space", {});
+    m_stringAttri = add("String", {});
+    m_charAttri = add("Character", {});
+    m_symbolAttri = add("Symbol", {});
+    BindAttributeChanges();
+
+    InitIdentifierTable();
+    InitDispatchTable();
+    m_range = rsNormal;
+    m_asmStart = false;
+    SetDefaultFilter(std::string(kDefaultFilter));
+}
+
+THighlighterAttributes* TPasHighlighter::DefaultAttribute(int role) const
+{
+    switch (role) {
+    case daComment:
+        return m_commentAttri;
+    case daIdentifier:
+        return m_identifierAttri;
+    case daKeyword:
+        return m_keyAttri;
+    case daString:
+        return m_stringAttri;
+    case daWhitespace:
+        return m_spaceAttri;
+    case daSymbol:
+        return m_symbolAttri;
+    default:
+        return nullptr;
+    }
+}
+
+TCharSet TPasHighlighter::IdentifierChars() const
+{
+    // Wider than the scanner's own identifier characters: the accented letters
+    // count for word wrap and word selection.
+    TCharSet set = TCharSet::Of("_");
+    for (const auto& [from, to] : {std::pair{'0', '9'}, std::pair{'A', 'Z'}, std::pair{'a', 'z'}}) {
+        for (int c = from; c <= to; ++c) {
+            set.Include(static_cast<std::uint8_t>(c));
+        }
+    }
+    for (const auto& [from, to] : {std::pair{192, 214}, std::pair{216, 246}, std::pair{248, 255}}) {
+        for (int c = from; c <= to; ++c) {
+            set.Include(static_cast<std::uint8_t>(c));
+        }
+    }
+    return set;
+}
+
+std::string TPasHighlighter::LanguageName() { return "Object Pascal"; }
+
+std::string TPasHighlighter::TokenText() const
+{
+    return std::string(reinterpret_cast<const char*>(m_line) + m_tokenPos, static_cast<std::size_t>(m_run - m_tokenPos));
+}
+
+TPasTokenKind TPasHighlighter::ReportedKind() const
+{
+    if (!m_asmStart && m_range == rsAsm && m_tokenKind != tkComment && m_tokenKind != tkNull &&
+        m_tokenKind != tkSpace && m_tokenKind != tkDirective) {
+        return tkAsm;
+    }
+    return m_tokenKind;
+}
+
+THighlighterAttributes* TPasHighlighter::TokenAttribute() const
+{
+    switch (ReportedKind()) {
+    case tkAsm:
+        return m_asmAttri;
+    case tkComment:
+        return m_commentAttri;
+    case tkIdentifier:
+        return m_identifierAttri;
+    case tkKey:
+        return m_keyAttri;
+    case tkNull:
+        return nullptr;
+    case tkNumber:
+        return m_numberAttri;
+    case tkSpace:
+        return m_spaceAttri;
+    case tkString:
+        return m_stringAttri;
+    case tkSymbol:
+    case tkUnknown:
+        return m_symbolAttri;
+    case tkFloat:
+        return m_floatAttri;
+    case tkHex:
+        return m_hexAttri;
+    case tkDirective:
+        return m_directiveAttri;
+    case tkChar:
+        return m_charAttri;
+    }
+    return nullptr;
+}
+
+void TPasHighlighter::StartLine(std::string_view line, int lineIndex)
+{
+    // The caller guarantees a NUL at line.data()[line.size()], so no rule reads past the text.
+    m_line = reinterpret_cast<const std::uint8_t*>(line.data());
+    m_lineIndex = lineIndex;
+    m_run = 0;
+    NextToken();
+}
+
+void TPasHighlighter::NextToken()
+{
+    m_asmStart = false;
+    m_tokenPos = m_run;
+    switch (m_range) {
+    case rsParenComment:
+    case rsParenCommentAsm:
+        AnsiProc();
+        break;
+    case rsBraceComment:
+    case rsBraceCommentAsm:
+    case rsDirective:
+    case rsDirectiveAsm:
+        BorProc();
+        break;
+    default:
+        (this->*m_procTable[At(m_run)])();
+        break;
+    }
+}
+
+void TPasHighlighter::SetDelphiVersion(TDelphiVersion value)
+{
+    if (m_delphiVersion == value) {
+        return;
+    }
+    m_delphiVersion = value;
+    if (value <= dvDelphi2 && m_packageSource) {
+        m_packageSource = false;
+    }
+    HighlightChanged(this);
+}
+
+void TPasHighlighter::SetPackageSource(bool value)
+{
+    if (m_packageSource == value) {
+        return;
+    }
+    m_packageSource = value;
+    if (value && m_delphiVersion <= dvDelphi2) {
+        m_delphiVersion = dvDelphi3;
+    }
+    HighlightChanged(this);
+}
+
+// ---- Keyword lookup -------------------------------------------------------
+
+TPasTokenKind TPasHighlighter::IdentKind(int position)
+{
+    // Sum the letters only; a digit or '_' right after them joins the candidate so
+    // that names like end1 or begin_x can never equal a keyword.
+    int run = position;
+    int hash = 0;
+    while (PasTables::IsAsciiLetter(At(run))) {
+        hash += PasTables::kLetterValue[At(run)];
+        ++run;
+    }
+    const std::uint8_t next = At(run);
+    m_candidateStart = position;
+    m_candidateLength = run - position + ((next == '_' || (next >= '0' && next <= '9')) ? 1 : 0);
+    if (hash >= PasTables::kRecogniserCount) {
+        return tkIdentifier;
+    }
+    return (this->*m_identFuncTable[hash])();
+}
+
+bool TPasHighlighter::CandidateIs(std::string_view word) const
+{
+    if (static_cast<int>(word.size()) != m_candidateLength) {
+        return false;
+    }
+    const std::uint8_t* candidate = m_line + m_candidateStart;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (PasTables::kLetterValue[candidate[i]] != PasTables::kLetterValue[static_cast<std::uint8_t>(word[i])]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <int Index>
+TPasTokenKind TPasHighlighter::Recognise()
+{
+    for (const TPasKeyword& keyword : PasTables::kBucket<Index>) {
+        if (m_delphiVersion < keyword.fromVersion || (keyword.packageOnly && !m_packageSource)) {
+            continue;
+        }
+        switch (keyword.range) {
+        case TKeywordRange::krAny:
+            break;
+        case TKeywordRange::krProperty:
+            if (m_range != rsProperty) {
+                continue;
+            }
+            break;
+        case TKeywordRange::krExports:
+            if (m_range != rsExports) {
+                continue;
+            }
+            break;
+        case TKeywordRange::krPropertyOrExports:
+            if (m_range != rsProperty && m_range != rsExports) {
+                continue;
+            }
+            break;
+        }
+        if (!CandidateIs(keyword.word)) {
+            continue;
+        }
+        switch (keyword.effect) {
+        case TKeywordEffect::keNone:
+            break;
+        case TKeywordEffect::keEnd:
+            m_range = rsNormal;
+            break;
+        case TKeywordEffect::keAsm:
+            m_range = rsAsm;
+            m_asmStart = true;
+            break;
+        case TKeywordEffect::keProperty:
+            m_range = rsProperty;
+            break;
+        case TKeywordEffect::keExports:
+            m_range = rsExports;
+            break;
+        }
+        return tkKey;
+    }
+    return tkIdentifier;
+}
+
+void TPasHighlighter::InitIdentifierTable()
+{
+    for (TRecogniser& recogniser : m_identFuncTable) {
+        recogniser = &TPasHighlighter::DefaultRecogniser;
+    }
+    [this]<std::size_t... I>(std::index_sequence<I...>) {
+        ((m_identFuncTable[PasTables::kRecogniserIndexes[I]] =
+              &TPasHighlighter::Recognise<PasTables::kRecogniserIndexes[I]>),
+         ...);
+    }(std::make_index_sequence<PasTables::kRecogniserIndexCount>{});
+}
+
+// ---- Scanning rules ----------------------------------------------------------
+
+void TPasHighlighter::NullProc() { m_tokenKind = tkNull; }
+
+void TPasHighlighter::SpaceProc()
+{
+    m_tokenKind = tkSpace;
+    ++m_run;
+    while (IsSpaceRunChar(At(m_run))) {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::LFProc()
+{
+    m_tokenKind = tkSpace;
+    ++m_run;
+}
+
+void TPasHighlighter::CRProc()
+{
+    m_tokenKind = tkSpace;
+    ++m_run;
+    if (At(m_run) == '\n') {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::AsciiCharProc()
+{
+    m_tokenKind = tkChar;
+    ++m_run;
+    while (At(m_run) == '$' || IsHexDigit(At(m_run))) {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::IntegerProc()
+{
+    m_tokenKind = tkHex;
+    ++m_run;
+    while (IsHexDigit(At(m_run))) {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::StringProc()
+{
+    m_tokenKind = tkString;
+    ++m_run;
+    for (;;) {
+        const std::uint8_t c = At(m_run);
+        if (EndsLine(c)) {
+            return; // unclosed: the string ends with the line, no range is carried
+        }
+        ++m_run;
+        if (c == '\'') {
+            if (At(m_run) != '\'') {
+                return;
+            }
+            ++m_run; // a doubled apostrophe stays inside
+        }
+    }
+}
+
+void TPasHighlighter::RoundOpenProc()
+{
+    ++m_run;
+    switch (At(m_run)) {
+    case '*':
+        ++m_run;
+        m_tokenKind = tkComment;
+        m_range = m_range == rsAsm ? rsParenCommentAsm : rsParenComment;
+        if (!EndsLine(At(m_run))) {
+            AnsiProc();
+        }
+        break;
+    case '.':
+        ++m_run;
+        m_tokenKind = tkSymbol;
+        break;
+    default:
+        m_tokenKind = tkSymbol;
+        break;
+    }
+}
+
+void TPasHighlighter::PointProc()
+{
+    m_tokenKind = tkSymbol;
+    ++m_run;
+    if (At(m_run) == ')' || At(m_run) == '.') {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::SlashProc()
+{
+    ++m_run;
+    if (At(m_run) == '/' && m_delphiVersion != dvDelphi1) {
+        m_tokenKind = tkComment;
+        while (!EndsLine(At(m_run))) {
+            ++m_run;
+        }
+    } else {
+        m_tokenKind = tkSymbol;
+    }
+}
+
+void TPasHighlighter::NumberProc()
+{
+    m_tokenKind = tkNumber;
+    ++m_run;
+    for (;;) {
+        const std::uint8_t c = At(m_run);
+        if (c >= '0' && c <= '9') {
+            ++m_run;
+        } else if (c == '.') {
+            if (At(m_run + 1) == '.') {
+                return; // a range '..' follows the number
+            }
+            m_tokenKind = tkFloat;
+            ++m_run;
+        } else if (c == 'E' || c == 'e') {
+            m_tokenKind = tkFloat;
+            ++m_run;
+        } else if ((c == '+' || c == '-') && m_tokenKind == tkFloat &&
+                   (At(m_run - 1) == 'E' || At(m_run - 1) == 'e')) {
+            ++m_run;
+        } else {
+            return;
+        }
+    }
+}
+
+void TPasHighlighter::ColonOrGreaterProc()
+{
+    m_tokenKind = tkSymbol;
+    ++m_run;
+    if (At(m_run) == '=') {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::SemicolonProc()
+{
+    m_tokenKind = tkSymbol;
+    ++m_run;
+    if (m_range == rsProperty || m_range == rsExports) {
+        m_range = rsNormal;
+    }
+}
+
+void TPasHighlighter::LowerProc()
+{
+    m_tokenKind = tkSymbol;
+    ++m_run;
+    if (At(m_run) == '=' || At(m_run) == '>') {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::AddressOpProc()
+{
+    m_tokenKind = tkSymbol;
+    ++m_run;
+    if (At(m_run) == '@') {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::IdentProc()
+{
+    m_tokenKind = IdentKind(m_run);
+    m_run += m_candidateLength;
+    while (PasTables::kIdentifierChar[At(m_run)]) {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::BraceOpenProc()
+{
+    if (At(m_run + 1) == '$') {
+        m_range = m_range == rsAsm ? rsDirectiveAsm : rsDirective;
+    } else {
+        m_range = m_range == rsAsm ? rsBraceCommentAsm : rsBraceComment;
+    }
+    BorProc();
+}
+
+void TPasHighlighter::UnknownProc()
+{
+    m_tokenKind = tkUnknown;
+    const std::uint8_t c = At(m_run);
+    ++m_run;
+    if (Win1252::IsLeadByte(c) && At(m_run) != 0) {
+        ++m_run;
+    }
+}
+
+void TPasHighlighter::SymbolProc()
+{
+    m_tokenKind = tkSymbol;
+    ++m_run;
+}
+
+// Continues a '{' comment or '{$' directive, on its first line or a later one.
+void TPasHighlighter::BorProc()
+{
+    switch (At(m_run)) {
+    case 0:
+        NullProc();
+        return;
+    case '\n':
+        LFProc();
+        return;
+    case '\r':
+        CRProc();
+        return;
+    default:
+        break;
+    }
+    m_tokenKind = (m_range == rsDirective || m_range == rsDirectiveAsm) ? tkDirective : tkComment;
+    for (;;) {
+        if (At(m_run) == '}') {
+            ++m_run;
+            m_range = (m_range == rsBraceCommentAsm || m_range == rsDirectiveAsm) ? rsAsm : rsNormal;
+            return;
+        }
+        ++m_run;
+        if (EndsLine(At(m_run))) {
+            return; // still open: goes on in the next token or on the next line
+        }
+    }
+}
+
+// Continues a '(*' comment, on its first line or a later one.
+void TPasHighlighter::AnsiProc()
+{
+    switch (At(m_run)) {
+    case 0:
+        NullProc();
+        return;
+    case '\n':
+        LFProc();
+        return;
+    case '\r':
+        CRProc();
+        return;
+    default:
+        break;
+    }
+    m_tokenKind = tkComment;
+    for (;;) {
+        if (At(m_run) == '*' && At(m_run + 1) == ')') {
+            m_run += 2;
+            m_range = m_range == rsParenCommentAsm ? rsAsm : rsNormal;
+            return;
+        }
+        ++m_run;
+        if (EndsLine(At(m_run))) {
+            return;
+        }
+    }
+}
+
+void TPasHighlighter::InitDispatchTable()
+{
+    for (int c = 0; c < 256; ++c) {
+        TScanRule rule = &TPasHighlighter::UnknownProc;
+        switch (c) {
+        case 0:
+            rule = &TPasHighlighter::NullProc;
+            break;
+        case '\n':
+            rule = &TPasHighlighter::LFProc;
+            break;
+        case '\r':
+            rule = &TPasHighlighter::CRProc;
+            break;
+        case '#':
+            rule = &TPasHighlighter::AsciiCharProc;
+            break;
+        case '$':
+            rule = &TPasHighlighter::IntegerProc;
+            break;
+        case '\'':
+            rule = &TPasHighlighter::StringProc;
+            break;
+        case '(':
+            rule = &TPasHighlighter::RoundOpenProc;
+            break;
+        case '.':
+            rule = &TPasHighlighter::PointProc;
+            break;
+        case '/':
+            rule = &TPasHighlighter::SlashProc;
+            break;
+        case ':':
+        case '>':
+            rule = &TPasHighlighter::ColonOrGreaterProc;
+            break;
+        case ';':
+            rule = &TPasHighlighter::SemicolonProc;
+            break;
+        case '<':
+            rule = &TPasHighlighter::LowerProc;
+            break;
+        case '@':
+            rule = &TPasHighlighter::AddressOpProc;
+            break;
+        case '{':
+            rule = &TPasHighlighter::BraceOpenProc;
+            break;
+        case '!': case '"': case '%': case '&': case ')': case '*': case '+': case ',': case '-':
+        case '=': case '?': case '[': case '\\': case ']': case '^': case '`': case '}': case '~':
+            rule = &TPasHighlighter::SymbolProc;
+            break;
+        default:
+            if (c <= 32) {
+                rule = &TPasHighlighter::SpaceProc;
+            } else if (c >= '0' && c <= '9') {
+                rule = &TPasHighlighter::NumberProc;
+            } else if (PasTables::kIdentifierChar[static_cast<std::size_t>(c)]) {
+                rule = &TPasHighlighter::IdentProc; // letters and '_'; digits were taken above
+            }
+            // '|' and 127..255 stay unknown
+            break;
+        }
+        m_procTable[c] = rule;
+    }
+}
