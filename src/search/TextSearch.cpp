@@ -117,6 +117,10 @@ void TTextSearch::PrepareShiftTable()
             break;
         }
     }
+    // The scan loop looks shifts up by raw byte; folding them in here saves a lookup per step.
+    for (int c = 0; c < 256; ++c) {
+        m_rawShift[static_cast<std::size_t>(c)] = m_shift[m_fold[static_cast<std::size_t>(c)]];
+    }
     m_prepared = true;
 }
 
@@ -144,7 +148,7 @@ int TTextSearch::FindNextInLine()
     const auto* const pattern = reinterpret_cast<const std::uint8_t*>(m_foldedPattern.data());
     const std::uint8_t lastPattern = pattern[m - 1];
     const std::uint8_t* const fold = m_fold.data();
-    const int* const shift = m_shift.data();
+    const int* const shift = m_rawShift.data(); // shift[c] == m_shift[fold(c)]
 
     std::ptrdiff_t r = m_scan + m;
     // Invariant: every window ending before r has been rejected.
@@ -153,7 +157,7 @@ int TTextSearch::FindNextInLine()
             if (r == n - 1) {
                 break;
             }
-            r += shift[fold[text[r + 1]]];
+            r += shift[text[r + 1]];
             continue;
         }
         const std::ptrdiff_t first = r - m + 1;
@@ -170,7 +174,7 @@ int TTextSearch::FindNextInLine()
         if (r >= n) {
             break;
         }
-        r += shift[fold[text[r]]] - 1;
+        r += shift[text[r]] - 1;
     }
     m_scan = r;
     return 0;

@@ -108,6 +108,7 @@ private:
     int m_patternLength = 0;
     int m_patternLengthPlusOne = 0;
     std::array<int, 256> m_shift{};
+    std::array<int, 256> m_rawShift{}; // m_shift through the fold table, indexed by raw byte
     bool m_caseSensitive = false;
     bool m_wholeWord = false;
     std::vector<int> m_results;
