@@ -1,0 +1,377 @@
+// Tests of the form-file highlighter: golden files, single lines from given states, and random lines.
+#include "highlight/DfmHighlighter.h"
+
+#include "documents/LineList.h"
+#include "highlight/RangeScan.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kComment = 1;
+constexpr std::int32_t kNormal = 2;
+
+const char* const kKindNames[] = {"comment", "identifier", "key",    "null",   "number",
+                                  "space",   "string",     "symbol", "unknown"};
+
+// The current line's tokens as "{kind}text...", from the token after StartLine
+// up to (not including) the line end.
+std::string RenderTokens(TDfmHighlighter& highlighter)
+{
+    std::string out;
+    while (!highlighter.AtLineEnd()) {
+        out += '{';
+        out += kKindNames[highlighter.TokenKind()];
+        out += '}';
+        out += highlighter.TokenText();
+        highlighter.NextToken();
+    }
+    return out;
+}
+
+// A golden line: the tokens, then the end state when a brace block is still open
+// (or anything else unusual), so state kept in the wrong place shows up.
+std::string RenderGoldenLine(TDfmHighlighter& highlighter)
+{
+    std::string out = RenderTokens(highlighter);
+    if (highlighter.RangeState() != kNormal) {
+        out += "{state " + std::to_string(highlighter.RangeState()) + "}";
+    }
+    return out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// An expected-tokens file: one line per input line, each ended by a line feed.
+std::vector<std::string> SplitExpected(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        result.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    EXPECT_EQ(start, text.size()) << "the last expected line lacks its line feed";
+    return result;
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// ---- golden files ---------------------------------------------------------------
+
+struct TGoldenCase {
+    const char* file;
+    bool crlf;
+};
+
+std::string GoldenName(const testing::TestParamInfo<TGoldenCase>& info)
+{
+    std::string name = info.param.file;
+    name = name.substr(0, name.find('.'));
+    return name + (info.param.crlf ? "_CrLf" : "_Lf");
+}
+
+class DfmGolden : public testing::TestWithParam<TGoldenCase> {
+protected:
+    void SetUp() override
+    {
+        const std::string base = std::string(QUELLORA_FIXTURES) + "/dfm/" + GetParam().file;
+        std::string input = ReadFile(base);
+        if (GetParam().crlf) {
+            input = WithCrLf(input);
+        }
+        m_lines.LoadFromBytes(std::move(input));
+        m_expected = SplitExpected(ReadFile(base + ".tokens"));
+        ASSERT_EQ(m_lines.Count(), static_cast<int>(m_expected.size()));
+    }
+
+    TLineList m_lines;
+    std::vector<std::string> m_expected;
+};
+
+// One pass from the top with one highlighter, as the full range scan does.
+TEST_P(DfmGolden, WholeDocument)
+{
+    TDfmHighlighter highlighter;
+    highlighter.ResetRangeState();
+    for (int i = 0; i < m_lines.Count(); ++i) {
+        highlighter.StartLine(m_lines.Line(i), i);
+        EXPECT_EQ(RenderGoldenLine(highlighter), m_expected[static_cast<std::size_t>(i)]) << "line " << i + 1;
+    }
+}
+
+// Each line on its own from the stored end state above, bottom up, as drawing does.
+TEST_P(DfmGolden, LineByLineFromStoredStates)
+{
+    TDfmHighlighter scanner;
+    ScanAllRanges(scanner, m_lines);
+    TDfmHighlighter drawer;
+    for (int i = m_lines.Count() - 1; i >= 0; --i) {
+        StartLineScan(drawer, m_lines, i);
+        EXPECT_EQ(RenderGoldenLine(drawer), m_expected[static_cast<std::size_t>(i)]) << "line " << i + 1;
+        EXPECT_EQ(drawer.RangeState(), m_lines.RangeState(i)) << "line " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DfmGolden,
+                         testing::Values(TGoldenCase{"form.dfm", false}, TGoldenCase{"form.dfm", true},
+                                         TGoldenCase{"edges.dfm", false}, TGoldenCase{"edges.dfm", true}),
+                         GoldenName);
+
+// ---- single lines with characters a line list never holds, and odd start states ---
+
+struct TLineCase {
+    std::int32_t startState;
+    std::string line;
+    std::string tokens;
+    std::int32_t endState;
+    int endStart; // where the line-end token starts
+};
+
+TEST(DfmHighlighter, SingleLines)
+{
+    using namespace std::string_literals;
+    const TLineCase cases[] = {
+        {kNormal, "a\nb", "{identifier}a{space}\n{identifier}b", kNormal, 3},
+        {kNormal, "a\r\n\rb", "{identifier}a{space}\r\n{space}\r{identifier}b", kNormal, 5},
+        {kNormal, " \t\x01\x1f \r ", "{space} \t\x01\x1f {space}\r{space} ", kNormal, 7},
+        {kNormal, "\x05x", "{space}\x05{identifier}x", kNormal, 2},
+        // A string ends before a line break character and leaves no state behind.
+        {kNormal, "'ab\rcd'", "{string}'ab{space}\r{identifier}cd{string}'", kNormal, 7},
+        // A brace block stops its token at a break but stays open past it.
+        {kNormal, "{ab\ncd}x", "{comment}{ab{comment}\ncd}{identifier}x", kNormal, 8},
+        {kComment, "\n}", "{comment}\n}", kNormal, 2},
+        // A NUL ends the line for the scanner, in every state and inside any token.
+        {kNormal, "ab\0cd"s, "{identifier}ab", kNormal, 2},
+        {kNormal, "'a\0b'"s, "{string}'a", kNormal, 2},
+        {kNormal, "{x\0}"s, "{comment}{x", kComment, 2},
+        {kComment, "\0}"s, "", kComment, 0},
+        {kNormal, "end\0x"s, "{key}end", kNormal, 3},
+        {kNormal, "\0"s, "", kNormal, 0},
+        // The end of the line counts as a non-identifier character after a keyword.
+        {kNormal, "inline", "{key}inline", kNormal, 6},
+        {kNormal, "inherit", "{identifier}inherit", kNormal, 7},
+        {kNormal, "OBJECT:", "{key}OBJECT{unknown}:", kNormal, 7},
+        // Only the low byte of a stored state counts, and only 1 means inside a block.
+        {0x101, "ab", "{comment}ab", kComment, 2},
+        {0, "ab", "{identifier}ab", 0, 2},
+        {255, "{", "{comment}{", kComment, 1},
+        {0x1FF, "a}", "{identifier}a{identifier}}", kNormal, 2},
+        {-1, "x", "{identifier}x", 255, 1},
+        {kComment, "", "", kComment, 0},
+        {0, "", "", 0, 0},
+    };
+    TDfmHighlighter highlighter;
+    for (const TLineCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line) + " from " + std::to_string(c.startState));
+        highlighter.SetRangeState(c.startState);
+        highlighter.StartLine(c.line, 7);
+        EXPECT_EQ(RenderTokens(highlighter), c.tokens);
+        EXPECT_EQ(highlighter.TokenStart(), c.endStart);
+        EXPECT_EQ(highlighter.TokenText(), "");
+        EXPECT_EQ(highlighter.TokenAttribute(), nullptr);
+        EXPECT_EQ(highlighter.RangeState(), c.endState);
+        highlighter.NextToken(); // past the end stays at the end
+        EXPECT_TRUE(highlighter.AtLineEnd());
+        EXPECT_EQ(highlighter.TokenStart(), c.endStart);
+    }
+}
+
+TEST(DfmHighlighter, ResetStartsOutsideABlock)
+{
+    TDfmHighlighter highlighter;
+    EXPECT_EQ(highlighter.RangeState(), kNormal);
+    highlighter.SetRangeState(kComment);
+    highlighter.ResetRangeState();
+    EXPECT_EQ(highlighter.RangeState(), kNormal);
+    highlighter.StartLine("x", 0);
+    EXPECT_EQ(highlighter.TokenKind(), static_cast<int>(TDfmTokenKind::tkIdentifier));
+}
+
+// ---- attributes and class values ---------------------------------------------------
+
+TEST(DfmHighlighter, AttributesRolesAndKinds)
+{
+    TDfmHighlighter highlighter;
+    struct TAttributeCase {
+        const char* name;
+        THighlighterAttributes* attribute;
+        TFontStyles style;
+        int role; // -1: no role
+    };
+    const TAttributeCase attributes[] = {
+        {"Comment", highlighter.CommentAttri(), {TFontStyle::fsItalic}, daComment},
+        {"Identifier", highlighter.IdentifierAttri(), {}, daIdentifier},
+        {"Key", highlighter.KeyAttri(), {TFontStyle::fsBold}, daKeyword},
+        {"Number", highlighter.NumberAttri(), {}, -1},
+        {"Space", highlighter.SpaceAttri(), {}, daWhitespace},
+        {"String", highlighter.StringAttri(), {}, daString},
+        {"Symbol", highlighter.SymbolAttri(), {}, daSymbol},
+    };
+    ASSERT_EQ(highlighter.AttributeCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const TAttributeCase& expected = attributes[i];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(highlighter.AttributeAt(i), expected.attribute);
+        EXPECT_EQ(expected.attribute->DisplayName(), expected.name);
+        EXPECT_EQ(expected.attribute->Style(), expected.style);
+        EXPECT_EQ(expected.attribute->Foreground(), clNone);
+        EXPECT_EQ(expected.attribute->Background(), clNone);
+        if (expected.role >= 0) {
+            EXPECT_EQ(highlighter.DefaultAttribute(expected.role), expected.attribute);
+        }
+    }
+    EXPECT_EQ(highlighter.DefaultAttribute(-1), nullptr);
+    EXPECT_EQ(highlighter.DefaultAttribute(6), nullptr);
+
+    // Each kind's attribute, reached through a line that yields that kind.
+    struct TKindCase {
+        const char* line;
+        TDfmTokenKind kind;
+        THighlighterAttributes* attribute;
+    };
+    const TKindCase kinds[] = {
+        {"{", TDfmTokenKind::tkComment, highlighter.CommentAttri()},
+        {"x", TDfmTokenKind::tkIdentifier, highlighter.IdentifierAttri()},
+        {"end", TDfmTokenKind::tkKey, highlighter.KeyAttri()},
+        {"1", TDfmTokenKind::tkNumber, highlighter.NumberAttri()},
+        {" ", TDfmTokenKind::tkSpace, highlighter.SpaceAttri()},
+        {"'", TDfmTokenKind::tkString, highlighter.StringAttri()},
+        {"=", TDfmTokenKind::tkSymbol, highlighter.SymbolAttri()},
+        {"+", TDfmTokenKind::tkUnknown, highlighter.IdentifierAttri()},
+    };
+    for (const TKindCase& c : kinds) {
+        SCOPED_TRACE(c.line);
+        highlighter.ResetRangeState();
+        highlighter.StartLine(c.line, 0);
+        EXPECT_EQ(highlighter.TokenKind(), static_cast<int>(c.kind));
+        EXPECT_EQ(highlighter.TokenAttribute(), c.attribute);
+    }
+}
+
+TEST(DfmHighlighter, ClassValues)
+{
+    TDfmHighlighter highlighter;
+    EXPECT_EQ(TDfmHighlighter::LanguageName(), "Borland Forms");
+    EXPECT_EQ(static_cast<TCustomHighlighter&>(highlighter).InstanceLanguageName(), "Borland Forms");
+    EXPECT_EQ(highlighter.DefaultFilter(), "Borland Form Files (*.dfm;*.xfm)|*.dfm;*.xfm");
+
+    const TCharSet chars = highlighter.IdentifierChars();
+    std::string members;
+    for (int c = 0; c < 256; ++c) {
+        if (chars.Contains(static_cast<std::uint8_t>(c))) {
+            members += static_cast<char>(c);
+        }
+    }
+    std::string expected = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+    for (int c = 192; c <= 255; ++c) {
+        if (c != 215 && c != 247) {
+            expected += static_cast<char>(c);
+        }
+    }
+    EXPECT_EQ(members, expected);
+}
+
+TEST(DfmHighlighter, AttributeChangeReachesHooksWithTheAttribute)
+{
+    struct TRecorder {
+        std::vector<TObject*> senders;
+        void Changed(TObject* sender) { senders.push_back(sender); }
+    } recorder;
+    TDfmHighlighter highlighter;
+    highlighter.HookAttributeChange(TNotifyEvent::Of<&TRecorder::Changed>(&recorder));
+    highlighter.NumberAttri()->SetForeground(clBlue);
+    highlighter.NumberAttri()->SetForeground(clBlue);
+    highlighter.KeyAttri()->SetStyle({});
+    EXPECT_EQ(recorder.senders, (std::vector<TObject*>{highlighter.NumberAttri(), highlighter.KeyAttri()}));
+}
+
+// ---- random lines --------------------------------------------------------------------
+
+struct TToken {
+    int start;
+    int kind;
+    std::string text;
+    friend bool operator==(const TToken&, const TToken&) = default;
+};
+
+std::vector<TToken> CollectTokens(TDfmHighlighter& highlighter, const std::string& line, std::int32_t state)
+{
+    highlighter.SetRangeState(state);
+    highlighter.StartLine(line, 0);
+    std::vector<TToken> tokens;
+    for (;;) {
+        tokens.push_back({highlighter.TokenStart(), highlighter.TokenKind(), highlighter.TokenText()});
+        if (highlighter.AtLineEnd()) {
+            return tokens;
+        }
+        highlighter.NextToken();
+    }
+}
+
+TEST(DfmHighlighter, RandomLinesKeepTheTokenRules)
+{
+    // Bytes that steer the rules, mixed with arbitrary ones.
+    const std::string steering = std::string("{}'#$0123456789.eEiIoOndbjectlhr_ \t\r\n\0+-", 41);
+    std::mt19937 random(20261214);
+    const std::int32_t states[] = {kNormal, kComment, 0, 255, -1, 0x12345601};
+    TDfmHighlighter highlighter;
+    TDfmHighlighter other;
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(random() % 60, '\0');
+        for (char& c : line) {
+            c = (random() % 3 == 0) ? static_cast<char>(random() % 256)
+                                    : steering[random() % steering.size()];
+        }
+        const std::int32_t state = states[random() % std::size(states)];
+        SCOPED_TRACE(testing::PrintToString(line) + " from " + std::to_string(state));
+
+        const std::vector<TToken> tokens = CollectTokens(highlighter, line, state);
+        const std::int32_t endState = highlighter.RangeState();
+        const int end = static_cast<int>(std::string_view(line.c_str()).size());
+        int expectedStart = 0;
+        for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+            ASSERT_EQ(tokens[i].start, expectedStart);
+            ASSERT_FALSE(tokens[i].text.empty());
+            ASSERT_NE(tokens[i].kind, static_cast<int>(TDfmTokenKind::tkNull));
+            ASSERT_EQ(tokens[i].text, line.substr(static_cast<std::size_t>(tokens[i].start), tokens[i].text.size()));
+            expectedStart += static_cast<int>(tokens[i].text.size());
+        }
+        ASSERT_EQ(tokens.back().start, end);
+        ASSERT_EQ(tokens.back().kind, static_cast<int>(TDfmTokenKind::tkNull));
+        ASSERT_TRUE(tokens.back().text.empty());
+        ASSERT_NE(endState, -1);
+        ASSERT_GE(endState, 0);
+        ASSERT_LE(endState, 255);
+
+        // Rescanning from the same state, by this or another instance, gives the same.
+        EXPECT_EQ(CollectTokens(highlighter, line, state), tokens);
+        EXPECT_EQ(highlighter.RangeState(), endState);
+        EXPECT_EQ(CollectTokens(other, line, state), tokens);
+        EXPECT_EQ(other.RangeState(), endState);
+    }
+}
+
+} // namespace
