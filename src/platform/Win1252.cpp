@@ -87,6 +87,19 @@ char32_t ToUnicode(std::uint8_t c)
     return c;
 }
 
+int FromUnicode(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        return static_cast<int>(cp);
+    }
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == cp && cp != 0xFFFD) {
+            return static_cast<int>(0x80 + i);
+        }
+    }
+    return -1;
+}
+
 std::string ToUtf8(std::string_view bytes)
 {
     std::string out;

@@ -23,6 +23,9 @@ bool IsAlphaNumeric(std::uint8_t c);
 // The Unicode code point that byte c stands for; the five unassigned bytes map to U+FFFD.
 char32_t ToUnicode(std::uint8_t c);
 
+// The byte that stands for code point cp, or -1 when code page 1252 has none.
+int FromUnicode(char32_t cp);
+
 // UTF-8 rendering of 8-bit text, for messages and tools.
 std::string ToUtf8(std::string_view bytes);
 

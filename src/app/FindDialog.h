@@ -1,0 +1,87 @@
+// The modeless find dialog: search text, match case, whole word, direction.
+#pragma once
+
+#include "search/TextSearch.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+enum class TFindOption : std::uint8_t { frDown = 0, frMatchCase = 1, frWholeWord = 2 };
+
+// A set of TFindOption values, one bit each.
+class TFindOptions {
+public:
+    constexpr TFindOptions() = default;
+    constexpr TFindOptions(std::initializer_list<TFindOption> options)
+    {
+        for (TFindOption option : options) {
+            m_bits |= Bit(option);
+        }
+    }
+    constexpr bool Contains(TFindOption option) const { return (m_bits & Bit(option)) != 0; }
+    constexpr TFindOptions& Include(TFindOption option)
+    {
+        m_bits |= Bit(option);
+        return *this;
+    }
+    friend constexpr bool operator==(TFindOptions a, TFindOptions b) = default;
+
+private:
+    static constexpr std::uint8_t Bit(TFindOption option) { return static_cast<std::uint8_t>(1u << static_cast<int>(option)); }
+    std::uint8_t m_bits = 0;
+};
+
+// What the dialog's options ask of a search: up is backwards.
+TTextSearchOptions SearchOptionsFor(TFindOptions options);
+
+// The search text as Windows-1252 bytes, or none when it holds a character the
+// code page lacks (such a text cannot occur in a document).
+std::optional<std::string> ToWin1252(const QString& text);
+
+// Stays open across finds; every press of the find button (or Enter) emits Find
+// and leaves the dialog as it is. Closing only hides it.
+class TFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxFindText = 255;
+
+    explicit TFindDialog(QWidget* parent = nullptr);
+
+    QString FindText() const;
+    void SetFindText(const QString& text);
+    TFindOptions Options() const;
+    void SetOptions(TFindOptions options);
+
+    // Shows the dialog, or brings it to the front when it is already shown.
+    void Execute();
+
+    QLineEdit* FindEdit() const { return m_findEdit; }
+    QCheckBox* WholeWordBox() const { return m_wholeWord; }
+    QCheckBox* MatchCaseBox() const { return m_matchCase; }
+    QRadioButton* UpButton() const { return m_up; }
+    QRadioButton* DownButton() const { return m_down; }
+    QPushButton* FindButton() const { return m_findButton; }
+    QPushButton* CloseButton() const { return m_closeButton; }
+
+signals:
+    void Find();
+
+private:
+    QLineEdit* m_findEdit = nullptr;
+    QCheckBox* m_wholeWord = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QRadioButton* m_up = nullptr;
+    QRadioButton* m_down = nullptr;
+    QPushButton* m_findButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+};
