@@ -9,3 +9,5 @@ using TCliArgs = std::vector<std::string>;
 // Each returns the process exit code.
 int RunLinesCommand(const TCliArgs& args);
 int RunFindCommand(const TCliArgs& args);
+int RunTokensCommand(const TCliArgs& args);
+int RunStatsCommand(const TCliArgs& args);

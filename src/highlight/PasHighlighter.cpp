@@ -205,15 +205,15 @@ TPasTokenKind TPasHighlighter::IdentKind(int position)
 {
     // Sum the letters only; a digit or '_' right after them joins the candidate so
     // that names like end1 or begin_x can never equal a keyword.
-    int run = position;
+    const std::uint8_t* const start = m_line + position;
+    const std::uint8_t* p = start;
     int hash = 0;
-    while (PasTables::IsAsciiLetter(At(run))) {
-        hash += PasTables::kLetterValue[At(run)];
-        ++run;
+    for (unsigned value = PasTables::kLetterValue[*p]; value - 1u < 26u; value = PasTables::kLetterValue[*++p]) {
+        hash += static_cast<int>(value);
     }
-    const std::uint8_t next = At(run);
+    const std::uint8_t next = *p;
     m_candidateStart = position;
-    m_candidateLength = run - position + ((next == '_' || (next >= '0' && next <= '9')) ? 1 : 0);
+    m_candidateLength = static_cast<int>(p - start) + ((next == '_' || (next >= '0' && next <= '9')) ? 1 : 0);
     if (hash >= PasTables::kRecogniserCount) {
         return tkIdentifier;
     }
@@ -304,10 +304,11 @@ void TPasHighlighter::NullProc() { m_tokenKind = tkNull; }
 void TPasHighlighter::SpaceProc()
 {
     m_tokenKind = tkSpace;
-    ++m_run;
-    while (IsSpaceRunChar(At(m_run))) {
-        ++m_run;
+    const std::uint8_t* p = m_line + m_run + 1;
+    while (IsSpaceRunChar(*p)) {
+        ++p;
     }
+    m_run = static_cast<int>(p - m_line);
 }
 
 void TPasHighlighter::LFProc()
@@ -471,10 +472,11 @@ void TPasHighlighter::AddressOpProc()
 void TPasHighlighter::IdentProc()
 {
     m_tokenKind = IdentKind(m_run);
-    m_run += m_candidateLength;
-    while (PasTables::kIdentifierChar[At(m_run)]) {
-        ++m_run;
+    const std::uint8_t* p = m_line + m_run + m_candidateLength;
+    while (PasTables::kIdentifierChar[*p]) {
+        ++p;
     }
+    m_run = static_cast<int>(p - m_line);
 }
 
 void TPasHighlighter::BraceOpenProc()

@@ -44,7 +44,7 @@ enum class TPasRangeState : std::uint8_t {
 // Scans one line at a time into Pascal tokens and carries comments, directives,
 // asm blocks and property/exports clauses from line to line in its range state.
 // Scanning allocates nothing; only TokenText copies characters.
-class TPasHighlighter : public TCustomHighlighter {
+class TPasHighlighter final : public TCustomHighlighter {
 public:
     TPasHighlighter();
     ~TPasHighlighter() override = default;

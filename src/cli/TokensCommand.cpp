@@ -1,0 +1,184 @@
+// quellora-cli tokens and stats: the highlighter's view of a document, for tools and checks.
+#include "cli/CliDocument.h"
+#include "cli/CliHighlighter.h"
+#include "cli/Commands.h"
+
+#include "highlight/PasHighlighter.h"
+#include "highlight/RangeScan.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr const char* kTokensUsage =
+    "usage: quellora-cli tokens [--as pas|dfm] [--version dvDelphi1..dvDelphi2005] [--package-source 0|1] FILE\n";
+
+constexpr std::array<const char*, 9> kVersionNames = {
+    "dvDelphi1", "dvDelphi2", "dvDelphi3", "dvDelphi4", "dvDelphi5",
+    "dvDelphi6", "dvDelphi7", "dvDelphi8", "dvDelphi2005",
+};
+
+struct TTokensOptions {
+    std::optional<TDocumentKind> as;
+    std::optional<TDelphiVersion> version;
+    std::optional<bool> packageSource;
+    std::string fileName;
+};
+
+std::optional<TTokensOptions> ParseTokensOptions(const TCliArgs& args)
+{
+    TTokensOptions options;
+    bool haveFile = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--as" || arg == "--version" || arg == "--package-source";
+        if (takesValue) {
+            if (i + 1 >= args.size()) {
+                return std::nullopt;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--as") {
+                if (value == "pas") {
+                    options.as = TDocumentKind::dkPlainSource;
+                } else if (value == "dfm") {
+                    options.as = TDocumentKind::dkFormFile;
+                } else {
+                    return std::nullopt;
+                }
+            } else if (arg == "--version") {
+                for (std::size_t v = 0; v < kVersionNames.size(); ++v) {
+                    if (value == kVersionNames[v]) {
+                        options.version = static_cast<TDelphiVersion>(v);
+                    }
+                }
+                if (!options.version) {
+                    return std::nullopt;
+                }
+            } else if (value == "0" || value == "1") {
+                options.packageSource = value == "1";
+            } else {
+                return std::nullopt;
+            }
+        } else if (arg.starts_with("--") || haveFile) {
+            return std::nullopt;
+        } else {
+            options.fileName = arg;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::unique_ptr<TCustomHighlighter> CreateOrComplain(TDocumentKind kind)
+{
+    auto highlighter = CreateHighlighterFor(kind);
+    if (!highlighter) {
+        std::cerr << "quellora-cli: no highlighter for form files in this build\n";
+    }
+    return highlighter;
+}
+
+// Buffered stdout for outputs that run to hundreds of megabytes.
+class TOutput {
+public:
+    ~TOutput() { Flush(); }
+    void Put(char c)
+    {
+        m_buffer.push_back(c);
+        if (m_buffer.size() >= kFlushAt) {
+            Flush();
+        }
+    }
+    void PutInt(std::int64_t value)
+    {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        m_buffer.append(digits, result.ptr);
+    }
+    void Flush()
+    {
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+    std::string m_buffer;
+};
+
+} // namespace
+
+int RunTokensCommand(const TCliArgs& args)
+{
+    const auto options = ParseTokensOptions(args);
+    if (!options) {
+        std::cerr << kTokensUsage;
+        return 2;
+    }
+    TLineList lines;
+    const TLoadOutcome outcome = LoadCliDocument(options->fileName, lines);
+    const TDocumentKind kind = options->as.value_or(
+        outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
+    auto highlighter = CreateOrComplain(kind);
+    if (!highlighter) {
+        return 1;
+    }
+    auto* pascal = dynamic_cast<TPasHighlighter*>(highlighter.get());
+    if ((options->version || options->packageSource) && pascal == nullptr) {
+        std::cerr << "quellora-cli: --version and --package-source need the Pascal highlighter\n";
+        return 2;
+    }
+
+    const TLineListBinding binding(*highlighter, lines);
+    // Through the setters, in this order, so their interplay and rescans apply as in the viewer.
+    if (options->version) {
+        pascal->SetDelphiVersion(*options->version);
+    }
+    if (options->packageSource) {
+        pascal->SetPackageSource(*options->packageSource);
+    }
+
+    TOutput out;
+    for (int i = 0; i < lines.Count(); ++i) {
+        out.PutInt(lines.RangeState(i));
+        StartLineScan(*highlighter, lines, i);
+        for (;;) {
+            out.Put(' ');
+            out.PutInt(highlighter->TokenStart());
+            out.Put(':');
+            out.PutInt(highlighter->TokenKind());
+            if (highlighter->AtLineEnd()) {
+                break;
+            }
+            highlighter->NextToken();
+        }
+        out.Put('\n');
+    }
+    return 0;
+}
+
+int RunStatsCommand(const TCliArgs& args)
+{
+    if (args.size() != 1) {
+        std::cerr << "usage: quellora-cli stats FILE\n";
+        return 2;
+    }
+    TLineList lines;
+    const TLoadOutcome outcome = LoadCliDocument(args[0], lines);
+    auto highlighter =
+        CreateOrComplain(outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
+    if (!highlighter) {
+        return 1;
+    }
+    const TLineListBinding binding(*highlighter, lines);
+    std::cout << "lines=" << lines.Count() << " tokens=" << binding.TokenCount() << " bytes=" << lines.ByteCount()
+              << '\n';
+    return 0;
+}
