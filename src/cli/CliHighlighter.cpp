@@ -2,6 +2,7 @@
 #include "cli/CliHighlighter.h"
 
 #include "documents/LineList.h"
+#include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
 
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
@@ -10,7 +11,7 @@ std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
     case TDocumentKind::dkPlainSource:
         return std::make_unique<TPasHighlighter>();
     case TDocumentKind::dkFormFile:
-        return nullptr; // no form-file highlighter in this build yet
+        return std::make_unique<TDfmHighlighter>();
     }
     return nullptr;
 }

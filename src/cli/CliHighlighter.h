@@ -9,8 +9,7 @@
 
 class TLineList;
 
-// The highlighter a document window binds for this kind of document; none when
-// this build has no highlighter for the kind.
+// The highlighter a document window binds for this kind of document.
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind);
 
 // Binds a highlighter to a line list the way the view does: binding runs the full

@@ -76,15 +76,6 @@ std::optional<TTokensOptions> ParseTokensOptions(const TCliArgs& args)
     return options;
 }
 
-std::unique_ptr<TCustomHighlighter> CreateOrComplain(TDocumentKind kind)
-{
-    auto highlighter = CreateHighlighterFor(kind);
-    if (!highlighter) {
-        std::cerr << "quellora-cli: no highlighter for form files in this build\n";
-    }
-    return highlighter;
-}
-
 // Buffered stdout for outputs that run to hundreds of megabytes.
 class TOutput {
 public:
@@ -126,10 +117,7 @@ int RunTokensCommand(const TCliArgs& args)
     const TLoadOutcome outcome = LoadCliDocument(options->fileName, lines);
     const TDocumentKind kind = options->as.value_or(
         outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
-    auto highlighter = CreateOrComplain(kind);
-    if (!highlighter) {
-        return 1;
-    }
+    const auto highlighter = CreateHighlighterFor(kind);
     auto* pascal = dynamic_cast<TPasHighlighter*>(highlighter.get());
     if ((options->version || options->packageSource) && pascal == nullptr) {
         std::cerr << "quellora-cli: --version and --package-source need the Pascal highlighter\n";
@@ -172,11 +160,8 @@ int RunStatsCommand(const TCliArgs& args)
     }
     TLineList lines;
     const TLoadOutcome outcome = LoadCliDocument(args[0], lines);
-    auto highlighter =
-        CreateOrComplain(outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
-    if (!highlighter) {
-        return 1;
-    }
+    const auto highlighter =
+        CreateHighlighterFor(outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
     const TLineListBinding binding(*highlighter, lines);
     std::cout << "lines=" << lines.Count() << " tokens=" << binding.TokenCount() << " bytes=" << lines.ByteCount()
               << '\n';

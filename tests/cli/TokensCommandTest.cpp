@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kSample = "asm mov ax, 1 { c } end;\r\nproperty X: Integer\r\n  read FX;\r\n// x";
@@ -46,6 +48,22 @@ TEST(TokensCommand, VersionThenPackageSourceGoThroughTheirSetters)
         EXPECT_EQ(result.exitCode, 0) << ::testing::PrintToString(c.options);
         EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.options);
     }
+}
+
+TEST(TokensCommand, AsChoosesTheHighlighterOverTheExtension)
+{
+    const TScratchDir dir;
+    const std::string file = dir.Write("form.txt", "object Form1: TForm1\r\n  Caption = 'x'\r\nend\r\n");
+    const auto pascal = RunCli({"tokens", file});
+    const auto form = RunCli({"tokens", "--as", "dfm", file});
+    EXPECT_EQ(RunCli({"tokens", "--as", "pas", file}).out, pascal.out);
+    EXPECT_EQ(form.exitCode, 0);
+    EXPECT_EQ(std::count(form.out.begin(), form.out.end(), '\n'), 4);
+    EXPECT_NE(form.out, pascal.out);
+
+    const auto refused = RunCli({"tokens", "--as", "dfm", "--version", "dvDelphi3", file});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("Pascal"), std::string::npos);
 }
 
 TEST(TokensCommand, EmptyFilePrintsNothing)
