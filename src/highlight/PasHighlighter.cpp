@@ -81,18 +81,21 @@ TCharSet TPasHighlighter::IdentifierChars() const
 {
     // Wider than the scanner's own identifier characters: the accented letters
     // count for word wrap and word selection.
-    TCharSet set = TCharSet::Of("_");
-    for (const auto& [from, to] : {std::pair{'0', '9'}, std::pair{'A', 'Z'}, std::pair{'a', 'z'}}) {
-        for (int c = from; c <= to; ++c) {
-            set.Include(static_cast<std::uint8_t>(c));
+    static const TCharSet kChars = [] {
+        TCharSet set = TCharSet::Of("_");
+        for (const auto& [from, to] : {std::pair{'0', '9'}, std::pair{'A', 'Z'}, std::pair{'a', 'z'}}) {
+            for (int c = from; c <= to; ++c) {
+                set.Include(static_cast<std::uint8_t>(c));
+            }
         }
-    }
-    for (const auto& [from, to] : {std::pair{192, 214}, std::pair{216, 246}, std::pair{248, 255}}) {
-        for (int c = from; c <= to; ++c) {
-            set.Include(static_cast<std::uint8_t>(c));
+        for (const auto& [from, to] : {std::pair{192, 214}, std::pair{216, 246}, std::pair{248, 255}}) {
+            for (int c = from; c <= to; ++c) {
+                set.Include(static_cast<std::uint8_t>(c));
+            }
         }
-    }
-    return set;
+        return set;
+    }();
+    return kChars;
 }
 
 std::string TPasHighlighter::LanguageName() { return "Object Pascal"; }
@@ -158,20 +161,15 @@ void TPasHighlighter::NextToken()
 {
     m_asmStart = false;
     m_tokenPos = m_run;
-    switch (m_range) {
-    case rsParenComment:
-    case rsParenCommentAsm:
-        AnsiProc();
-        break;
-    case rsBraceComment:
-    case rsBraceCommentAsm:
-    case rsDirective:
-    case rsDirectiveAsm:
-        BorProc();
-        break;
-    default:
+    // One test for the common case: ranges in which code is scanned.
+    constexpr unsigned kCommentRanges = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9);
+    const unsigned range = static_cast<unsigned>(m_range);
+    if (range > 9 || ((kCommentRanges >> range) & 1u) == 0) [[likely]] {
         (this->*m_procTable[At(m_run)])();
-        break;
+    } else if (m_range == rsParenComment || m_range == rsParenCommentAsm) {
+        AnsiProc();
+    } else {
+        BorProc();
     }
 }
 
@@ -201,7 +199,7 @@ void TPasHighlighter::SetPackageSource(bool value)
 
 // ---- Keyword lookup -------------------------------------------------------
 
-TPasTokenKind TPasHighlighter::IdentKind(int position)
+inline TPasTokenKind TPasHighlighter::IdentKind(int position)
 {
     // Sum the letters only; a digit or '_' right after them joins the candidate so
     // that names like end1 or begin_x can never equal a keyword.
