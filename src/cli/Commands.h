@@ -11,3 +11,4 @@ int RunLinesCommand(const TCliArgs& args);
 int RunFindCommand(const TCliArgs& args);
 int RunTokensCommand(const TCliArgs& args);
 int RunStatsCommand(const TCliArgs& args);
+int RunForm2TextCommand(const TCliArgs& args);

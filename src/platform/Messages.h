@@ -15,6 +15,7 @@ inline constexpr std::string_view SFCreateErrorEx = "Datei \"%s\" kann nicht ers
 inline constexpr std::string_view SDuplicateString = "In der Stringliste sind Duplikate nicht erlaubt";
 inline constexpr std::string_view SInvalidPropertyValue = "Ungültiger Eigenschaftswert";
 inline constexpr std::string_view SPropertyException = "Fehler beim Lesen von %s%s%s: %s";
+inline constexpr std::string_view SFormNestingTooDeep = "Formular zu tief verschachtelt";
 inline constexpr std::string_view SPatternEmpty = "Pattern is empty";
 inline constexpr std::string_view STabAlreadyExists = "Tab already existent.";
 

@@ -1,0 +1,63 @@
+// quellora-cli form2text: the text form on stdout, format and error lines on stderr.
+#include "cli/CliRunner.h"
+#include "documents/FormEncoder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TForm2TextCase {
+    const char* what;
+    std::string file;
+    std::string out;
+    std::string err;
+    int exitCode;
+};
+
+TEST(Form2TextCommand, Cases)
+{
+    const std::string binary =
+        FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Int(8).End().End().Bytes());
+    const std::string cut =
+        FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Type(TFormValueType::fvInt32).Bytes());
+    const TForm2TextCase cases[] = {
+        {"binary", binary, "object Form1: TForm1\r\n  Left = 8\r\nend\r\n", "format: fsfBinary\n", 0},
+        {"text", "object A: TA\nend\n\xFF", "object A: TA\nend\n\xFF", "format: fsfText\n", 0},
+        {"cut binary", cut, "object Form1: TForm1\r\n  Left = ",
+         "format: fsfBinary\nerror: EReadError: Stream-Lesefehler\n", 1},
+        {"neither", "\xEF\xBB\xBFobject", "", "format: fsfUnknown\nerror: EInvalidImage: Ungültiges Stream-Format\n",
+         1},
+        {"empty", "", "", "format: fsfUnknown\nerror: EInvalidImage: Ungültiges Stream-Format\n", 1},
+    };
+    const TScratchDir dir;
+    for (const TForm2TextCase& c : cases) {
+        // Any file name: the command converts whatever it is given.
+        const auto result = RunCli({"form2text", dir.Write("form.bin", c.file)});
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
+    }
+}
+
+TEST(Form2TextCommand, MissingFileAndUsage)
+{
+    const TScratchDir dir;
+    const auto missing = RunCli({"form2text", dir.Path() + "/none.dfm"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err.rfind("format: fsfUnknown\nerror: EFOpenError: Datei ", 0), 0u) << missing.err;
+    EXPECT_EQ(RunCli({"form2text"}).exitCode, 2);
+}
+
+TEST(Form2TextCommand, LinesShowsConvertedForms)
+{
+    const TScratchDir dir;
+    const std::string form = FormResource(TFormEncoder().Object("TX", "").Property("B").Binary("\x01").End().End().Bytes());
+    const auto result = RunCli({"lines", dir.Write("x.dfm", form)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "object TX\n  B = {01}\nend\n\n");
+}
+
+} // namespace
