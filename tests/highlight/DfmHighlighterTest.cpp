@@ -1,8 +1,11 @@
 // Tests of the form-file highlighter: golden files, single lines from given states, and random lines.
 #include "highlight/DfmHighlighter.h"
 
+#include "documents/BinaryFormToText.h"
+#include "documents/FormEncoder.h"
 #include "documents/LineList.h"
 #include "highlight/RangeScan.h"
+#include "platform/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,97 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DfmGolden,
                          testing::Values(TGoldenCase{"form.dfm", false}, TGoldenCase{"form.dfm", true},
                                          TGoldenCase{"edges.dfm", false}, TGoldenCase{"edges.dfm", true}),
                          GoldenName);
+
+// ---- the text of a converted binary form -------------------------------------------
+
+// Two hexadecimal digits for each of count bytes counting up from first.
+std::string HexRun(int first, int count)
+{
+    const char* const digits = "0123456789ABCDEF";
+    std::string hex;
+    for (int b = first; b < first + count; ++b) {
+        hex += digits[(b >> 4) & 15];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+std::string CountingBytes(int count)
+{
+    std::string bytes;
+    for (int b = 0; b < count; ++b) {
+        bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+// Long strings broken over lines with " +", codes, a brace and "end" inside
+// strings, an indentation-only line before a long string in a list, and binary
+// data over several lines, in a property and in a collection item.
+TEST(DfmHighlighter, ConvertedBinaryFormScannedAsAWhole)
+{
+    using V = TFormValueType;
+    const std::string caption = "It's " + std::string(60, 'x') + "\r\nend{";
+    TFormEncoder form;
+    form.Object("TForm1", "Form1");
+    form.Property("Caption").LongString(caption);
+    form.Property("Hint").String("Gr\xFC\xDF" "e");
+    form.Property("Scale").Double(1.5);
+    form.Property("Lines.Strings").List().String("one").String(std::string(66, 'a')).End();
+    form.Property("Picture.Data").Binary(CountingBytes(70));
+    form.Property("Items").Collection().Item(2).Property("Data").Binary(CountingBytes(40)).End().End();
+    form.End();
+    form.Object("TFrame", "Frame",
+                static_cast<unsigned>(TFormObjectFlag::ofInline) | static_cast<unsigned>(TFormObjectFlag::ofChildPos), 1);
+    form.Property("Tag").Type(V::fvInt8).Byte(0xFF);
+    form.End().End(); // the frame's properties and children
+    form.End();       // the form's children
+
+    TMemoryStream input(form.Bytes());
+    TMemoryStream output;
+    BinaryFormToText(input, output);
+    TLineList lines;
+    lines.LoadFromBytes(output.TakeData());
+
+    const std::string assign = "{space} {symbol}={space} ";
+    const std::vector<std::string> expected = {
+        "{key}object{space} {identifier}Form1{unknown}:{space} {identifier}TForm1",
+        "{space}  {identifier}Caption" + assign,
+        "{space}    {string}'It'{string}#39{string}'s " + std::string(59, 'x') + "'{space} {unknown}+",
+        "{space}    {string}'x'{string}#13{string}#10{string}'end{'",
+        "{space}  {identifier}Hint" + assign + "{string}'Gr\xFC\xDF" "e'",
+        "{space}  {identifier}Scale" + assign + "{number}1.{number}500000000000000000",
+        "{space}  {identifier}Lines{symbol}.{identifier}Strings" + assign + "{symbol}(",
+        "{space}    {string}'one'",
+        "{space}    ",
+        "{space}      {string}'" + std::string(64, 'a') + "'{space} {unknown}+",
+        "{space}      {string}'aa'{symbol})",
+        "{space}  {identifier}Picture{symbol}.{identifier}Data" + assign + "{comment}{{state 1}",
+        "{comment}    " + HexRun(0, 32) + "{state 1}",
+        "{comment}    " + HexRun(32, 32) + "{state 1}",
+        "{comment}    " + HexRun(64, 6) + "}",
+        "{space}  {identifier}Items" + assign + "{symbol}<",
+        "{space}    {identifier}item{space} {symbol}[{number}2{symbol}]",
+        "{space}      {identifier}Data" + assign + "{comment}{{state 1}",
+        "{comment}        " + HexRun(0, 32) + "{state 1}",
+        "{comment}        " + HexRun(32, 8) + "}",
+        "{space}    {key}end{symbol}>",
+        "{space}  {key}inline{space} {identifier}Frame{unknown}:{space} {identifier}TFrame{space} {symbol}[{number}1{symbol}]",
+        "{space}    {identifier}Tag" + assign + "{unknown}-{number}1",
+        "{space}  {key}end",
+        "{key}end",
+        "",
+    };
+    ASSERT_EQ(lines.Count(), static_cast<int>(expected.size()));
+
+    TDfmHighlighter scanner;
+    ScanAllRanges(scanner, lines);
+    TDfmHighlighter drawer;
+    for (int i = 0; i < lines.Count(); ++i) {
+        StartLineScan(drawer, lines, i);
+        EXPECT_EQ(RenderGoldenLine(drawer), expected[static_cast<std::size_t>(i)]) << "line " << i + 1;
+    }
+}
 
 // ---- single lines with characters a line list never holds, and odd start states ---
 
