@@ -92,7 +92,11 @@ public:
     THighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
 
 private:
-    using TScanRule = void (TPasHighlighter::*)();
+    // The scanning rule for a token's first character; NextToken runs it.
+    enum class TScanRule : std::uint8_t {
+        srNull, srSpace, srLF, srCR, srAsciiChar, srInteger, srString, srRoundOpen, srPoint, srSlash,
+        srNumber, srColonOrGreater, srSemicolon, srLower, srAddressOp, srIdent, srBraceOpen, srUnknown, srSymbol,
+    };
     using TRecogniser = TPasTokenKind (TPasHighlighter::*)();
 
     std::uint8_t At(int position) const { return m_line[position]; }
