@@ -3,6 +3,7 @@
 
 #include "platform/Win1252.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -25,6 +26,22 @@ bool IsSpaceRunChar(std::uint8_t c)
 {
     return c >= 1 && c <= 32 && c != '\n' && c != '\r';
 }
+
+// Characters at which a run inside a comment, directive or string must look closer:
+// its closing character and the three that end a line.
+constexpr std::array<bool, 256> StopTable(std::string_view closers)
+{
+    std::array<bool, 256> table{};
+    table[0] = table['\n'] = table['\r'] = true;
+    for (char c : closers) {
+        table[static_cast<std::uint8_t>(c)] = true;
+    }
+    return table;
+}
+constexpr auto kLineEndStop = StopTable("");
+constexpr auto kBraceStop = StopTable("}");
+constexpr auto kParenStop = StopTable("*");
+constexpr auto kStringStop = StopTable("'");
 
 } // namespace
 
@@ -409,20 +426,21 @@ void TPasHighlighter::IntegerProc()
 void TPasHighlighter::StringProc()
 {
     m_tokenKind = tkString;
-    ++m_run;
+    const std::uint8_t* p = m_line + m_run + 1;
     for (;;) {
-        const std::uint8_t c = At(m_run);
-        if (EndsLine(c)) {
-            return; // unclosed: the string ends with the line, no range is carried
+        while (!kStringStop[*p]) {
+            ++p;
         }
-        ++m_run;
-        if (c == '\'') {
-            if (At(m_run) != '\'') {
-                return;
-            }
-            ++m_run; // a doubled apostrophe stays inside
+        if (*p != '\'') {
+            break; // unclosed: the string ends with the line, no range is carried
         }
+        ++p;
+        if (*p != '\'') {
+            break;
+        }
+        ++p; // a doubled apostrophe stays inside
     }
+    m_run = static_cast<int>(p - m_line);
 }
 
 void TPasHighlighter::RoundOpenProc()
@@ -461,9 +479,11 @@ void TPasHighlighter::SlashProc()
     ++m_run;
     if (At(m_run) == '/' && m_delphiVersion != dvDelphi1) {
         m_tokenKind = tkComment;
-        while (!EndsLine(At(m_run))) {
-            ++m_run;
+        const std::uint8_t* p = m_line + m_run;
+        while (!kLineEndStop[*p]) {
+            ++p;
         }
+        m_run = static_cast<int>(p - m_line);
     } else {
         m_tokenKind = tkSymbol;
     }
@@ -584,17 +604,17 @@ void TPasHighlighter::BorProc()
         break;
     }
     m_tokenKind = (m_range == rsDirective || m_range == rsDirectiveAsm) ? tkDirective : tkComment;
-    for (;;) {
-        if (At(m_run) == '}') {
-            ++m_run;
-            m_range = (m_range == rsBraceCommentAsm || m_range == rsDirectiveAsm) ? rsAsm : rsNormal;
-            return;
-        }
-        ++m_run;
-        if (EndsLine(At(m_run))) {
-            return; // still open: goes on in the next token or on the next line
-        }
+    // The character at the position is neither NUL, LF nor CR here, so the run may start on it.
+    const std::uint8_t* p = m_line + m_run;
+    while (!kBraceStop[*p]) {
+        ++p;
     }
+    if (*p == '}') {
+        ++p;
+        m_range = (m_range == rsBraceCommentAsm || m_range == rsDirectiveAsm) ? rsAsm : rsNormal;
+    }
+    // Otherwise still open: it goes on in the next token or on the next line.
+    m_run = static_cast<int>(p - m_line);
 }
 
 // Continues a '(*' comment, on its first line or a later one.
@@ -614,17 +634,22 @@ void TPasHighlighter::AnsiProc()
         break;
     }
     m_tokenKind = tkComment;
+    const std::uint8_t* p = m_line + m_run;
     for (;;) {
-        if (At(m_run) == '*' && At(m_run + 1) == ')') {
-            m_run += 2;
+        while (!kParenStop[*p]) {
+            ++p;
+        }
+        if (*p != '*') {
+            break; // still open at the line end
+        }
+        if (p[1] == ')') {
+            p += 2;
             m_range = m_range == rsParenCommentAsm ? rsAsm : rsNormal;
-            return;
+            break;
         }
-        ++m_run;
-        if (EndsLine(At(m_run))) {
-            return;
-        }
+        ++p;
     }
+    m_run = static_cast<int>(p - m_line);
 }
 
 void TPasHighlighter::InitDispatchTable()
