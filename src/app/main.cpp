@@ -1,14 +1,14 @@
-// Program start: the application object and the main window.
-#include <QApplication>
-#include <QMainWindow>
+// Program start: the application object, its title, the main window and the message loop.
+#include "app/Application.h"
+#include "app/Main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TApplication application(argc, argv);
+    InstallGermanTranslations(application);
+    // The main window names its settings folder after the title while it is created.
     QApplication::setApplicationName(QStringLiteral("Quellora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quellora"));
-    window.resize(730, 453);
-    window.show();
+    TMainForm mainForm;
+    mainForm.show();
     return QApplication::exec();
 }

@@ -1,0 +1,73 @@
+// The application object: German Qt texts and a last stop for exceptions from event handlers.
+#include "app/Application.h"
+
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv), m_reporter(&TApplication::ShowException)
+{
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    // Qt must never see an exception unwind through its event loop.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        Report(QString::fromUtf8(error.what()));
+    } catch (...) {
+        Report(QStringLiteral("Unbekannter Fehler"));
+    }
+    return false;
+}
+
+void TApplication::Report(const QString& message)
+{
+    // An exception thrown while its predecessor is still on screen is dropped rather
+    // than stacking message boxes without end.
+    if (m_reporting || !m_reporter) {
+        return;
+    }
+    m_reporting = true;
+    try {
+        m_reporter(message);
+    } catch (...) {
+    }
+    m_reporting = false;
+}
+
+void TApplication::ShowException(const QString& message)
+{
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+}
+
+void TApplication::HandleException()
+{
+    QString message;
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        message = QString::fromUtf8(error.what());
+    } catch (...) {
+        message = QStringLiteral("Unbekannter Fehler");
+    }
+    if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+        application->Report(message);
+    } else {
+        qWarning("%s", qUtf8Printable(message));
+    }
+}
+
+bool InstallGermanTranslations(QCoreApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}

@@ -1,0 +1,35 @@
+// The application object: German Qt texts and a last stop for exceptions from event handlers.
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    // Shows an exception's message to the user; replaceable so tests can record it.
+    using TExceptionReporter = std::function<void(const QString& message)>;
+
+    TApplication(int& argc, char** argv);
+
+    // Delivers the event; an exception escaping the handler is shown and the program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    void SetExceptionReporter(TExceptionReporter reporter) { m_reporter = std::move(reporter); }
+    // The default report: a message box titled with the application's name.
+    static void ShowException(const QString& message);
+    // For a catch block outside the event delivery (a constructor's or destructor's
+    // own work): reports the exception in flight the same way and returns.
+    static void HandleException();
+
+private:
+    void Report(const QString& message);
+
+    TExceptionReporter m_reporter;
+    bool m_reporting = false;
+};
+
+// Loads Qt's own German texts (buttons, standard dialogs, "Strg+" in shortcuts).
+// Returns false when the translation file is missing.
+bool InstallGermanTranslations(QCoreApplication& application);

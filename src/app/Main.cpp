@@ -1,0 +1,397 @@
+// The main window: the frame of the document windows, with the program's commands.
+#include "app/Main.h"
+
+#include "app/Application.h"
+#include "app/ImageList.h"
+#include "app/OpenDialog.h"
+#include "shell/TMdiTabs_class.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A menu entry with a caption of its own for an action: it shows the action's
+// state and shortcut and runs the action when chosen.
+QAction* AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
+{
+    auto* entry = new QAction(caption, menu);
+    // The action itself owns the shortcut in the window; the entry only shows it.
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    const auto mirror = [entry, action] {
+        entry->setEnabled(action->isEnabled());
+        entry->setVisible(action->isVisible());
+        entry->setCheckable(action->isCheckable());
+        entry->setChecked(action->isChecked());
+        entry->setIcon(action->icon());
+        entry->setShortcut(action->shortcut());
+        entry->setStatusTip(action->statusTip());
+    };
+    mirror();
+    QObject::connect(action, &QAction::changed, entry, mirror);
+    QObject::connect(action, &QAction::toggled, entry, mirror);
+    QObject::connect(entry, &QAction::triggered, action, [action] { action->trigger(); });
+    menu->addAction(entry);
+    return entry;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Quellora"));
+    QFont smallFont = font();
+    smallFont.setPointSize(8);
+    setFont(smallFont);
+
+    m_mdiArea = new QMdiArea;
+    m_mdiArea->setBackground(QGuiApplication::palette().color(QPalette::Dark));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_mdiArea);
+    setCentralWidget(client);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    move(194, 111);
+    resize(730, 453);
+
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
+    // Action states follow the program whenever it has nothing else to do.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::UpdateActions);
+    }
+
+    // A failure while the window is being set up is reported, and the window stays.
+    try {
+        FormCreate();
+    } catch (...) {
+        TApplication::HandleException();
+    }
+    UpdateActions();
+}
+
+TMainForm::~TMainForm()
+{
+    for (QMdiSubWindow* window : MdiChildren()) {
+        delete window;
+    }
+    try {
+        FormDestroy();
+    } catch (...) {
+        TApplication::HandleException();
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    m_mdiTabs = new TMdiTabs(this);
+    m_mdiTabs->SetColor(QGuiApplication::palette().color(QPalette::Button));
+    // Under the toolbar, above the frame's client area.
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, m_mdiTabs);
+
+    m_wrapLines = true;
+    m_saveFormPos = false;
+    m_saveFormPos = LoadStoredPosition();
+    m_viewSaveFormPos->setChecked(m_saveFormPos);
+    if (!m_saveFormPos) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect bounds = screen->geometry();
+            move(bounds.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+}
+
+void TMainForm::FormDestroy()
+{
+    if (m_saveFormPos) {
+        SaveStoredPosition();
+    }
+}
+
+bool TMainForm::LoadStoredPosition()
+{
+    // No settings file is read yet, so the position is not remembered.
+    return false;
+}
+
+void TMainForm::SaveStoredPosition() {}
+
+void TMainForm::DeleteStoredSettings() {}
+
+void TMainForm::CreateActions()
+{
+    const auto create = [this](const char* category, const QString& caption, QKeyCombination shortcut, int image,
+                               const QString& hint) {
+        auto* action = new QAction(caption, this);
+        action->setProperty("category", QString::fromUtf8(category));
+        if (shortcut.key() != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(shortcut));
+        }
+        if (image >= 0) {
+            action->setIcon(ImageListIcon(image));
+        }
+        // "Short|long": the short part is the tooltip, the long one goes to the status bar.
+        if (!hint.isEmpty()) {
+            const qsizetype bar = hint.indexOf(u'|');
+            action->setToolTip(bar < 0 ? hint : hint.left(bar));
+            action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+        }
+        addAction(action);
+        return action;
+    };
+    const QKeyCombination none(Qt::Key_unknown);
+
+    m_editCopy2 = create("Bearbeiten", QStringLiteral("&Kopieren"), Qt::CTRL | Qt::Key_C, 1,
+                         QStringLiteral("Kopieren|Markiertes Objekt in die Zwischenablage kopieren"));
+    m_editSelectAll1 = create("Bearbeiten", QStringLiteral("Alles &markieren"), Qt::CTRL | Qt::Key_A, -1,
+                              QStringLiteral("Alles markieren|Markiert das gesamte Dokument"));
+    m_windowCascade2 = create("Fenster", QStringLiteral("Ü&berlappend"), none, 5, QStringLiteral("Überlappend"));
+    m_windowTileHorizontal2 = create("Fenster", QStringLiteral("Hori&zontal anordnen"), none, 9,
+                                     QStringLiteral("Horizontal anordnen"));
+    m_windowTileVertical2 = create("Fenster", QStringLiteral("&Vertikal anordnen"), none, 6,
+                                   QStringLiteral("Vertikal anordnen"));
+    m_windowMinimizeAll2 = create("Fenster", QStringLiteral("&Alle verkleinern"), none, -1,
+                                  QStringLiteral("Alle verkleinern"));
+    m_fileOpen2 = create("Datei", QStringLiteral("Ö&ffnen..."), Qt::CTRL | Qt::Key_O, 2,
+                         QStringLiteral("Öffnen|Vorhandene Datei öffnen"));
+    m_fileExit2 = create("Datei", QStringLiteral("&Beenden"), Qt::CTRL | Qt::Key_Q, 3,
+                         QStringLiteral("Beenden|Anwendung beenden"));
+    m_fileClose = create("Datei", QStringLiteral("Schie&ßen"), Qt::CTRL | Qt::Key_W, -1, {});
+    m_helpAbout = create("Hilfe", QStringLiteral("Info..."), none, 8, {});
+    m_editFind = create("Bearbeiten", QStringLiteral("Suchen..."), Qt::CTRL | Qt::Key_F, 7, {});
+    m_viewWordWrap = create("Ansicht", QStringLiteral("Zeilenumbruch"), none, -1, {});
+    m_viewSaveFormPos = create("Ansicht", QStringLiteral("Fensterposition merken"), none, -1, {});
+
+    m_editCopy2->setEnabled(false);
+    for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2}) {
+        action->setEnabled(false);
+    }
+    m_viewWordWrap->setCheckable(true);
+    m_viewWordWrap->setChecked(true);
+    m_viewSaveFormPos->setCheckable(true);
+    m_viewSaveFormPos->setChecked(false);
+
+    connect(m_fileOpen2, &QAction::triggered, this, &TMainForm::FileOpen2Execute);
+    connect(m_fileClose, &QAction::triggered, this, &TMainForm::FileCloseExecute);
+    connect(m_fileExit2, &QAction::triggered, this, &QWidget::close);
+    connect(m_editFind, &QAction::triggered, this, &TMainForm::EditFindExecute);
+    connect(m_viewWordWrap, &QAction::triggered, this, &TMainForm::ViewWordWrapExecute);
+    connect(m_viewSaveFormPos, &QAction::triggered, this, &TMainForm::ViewSaveFormPosExecute);
+    connect(m_helpAbout, &QAction::triggered, this, &TMainForm::HelpAboutExecute);
+    connect(m_windowCascade2, &QAction::triggered, this, &TMainForm::WindowCascade2Execute);
+    connect(m_windowTileHorizontal2, &QAction::triggered, this, &TMainForm::WindowTileHorizontal2Execute);
+    connect(m_windowTileVertical2, &QAction::triggered, this, &TMainForm::WindowTileVertical2Execute);
+    connect(m_windowMinimizeAll2, &QAction::triggered, this, &TMainForm::WindowMinimizeAll2Execute);
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
+    file->addActions({m_fileOpen2, m_fileClose, m_fileExit2});
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
+    edit->addActions({m_editCopy2, m_editSelectAll1});
+    AddMenuEntry(edit, m_editFind, QStringLiteral("&Suchen..."));
+
+    QMenu* view = bar->addMenu(QStringLiteral("&Ansicht"));
+    AddMenuEntry(view, m_viewWordWrap, QStringLiteral("&Zeilenumbruch"));
+    view->addAction(m_viewSaveFormPos);
+
+    QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
+    window->addActions({m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2});
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
+    AddMenuEntry(help, m_helpAbout, QStringLiteral("&Info..."));
+}
+
+void TMainForm::CreateToolBar()
+{
+    m_actionToolBar1 = addToolBar(QStringLiteral("ActionToolBar1"));
+    m_actionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    m_actionToolBar1->setMovable(false);
+    m_actionToolBar1->setFloatable(false);
+    m_actionToolBar1->setIconSize(QSize(16, 16));
+    m_actionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_actionToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_actionToolBar1->addAction(m_fileOpen2);
+    m_actionToolBar1->addSeparator();
+    m_actionToolBar1->addActions({m_editCopy2, m_editFind});
+    m_actionToolBar1->addSeparator();
+    m_actionToolBar1->addActions({m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2});
+    m_actionToolBar1->addSeparator();
+    m_actionToolBar1->addAction(m_helpAbout);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    // One simple panel: the long part of whatever hint is current.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(true);
+}
+
+QList<QAction*> TMainForm::Actions() const
+{
+    return {m_editCopy2,  m_editSelectAll1, m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2,
+            m_windowMinimizeAll2, m_fileOpen2, m_fileExit2, m_fileClose, m_helpAbout,
+            m_editFind,   m_viewWordWrap,   m_viewSaveFormPos};
+}
+
+QList<QMdiSubWindow*> TMainForm::MdiChildren() const
+{
+    return m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+}
+
+int TMainForm::MdiChildCount() const
+{
+    return static_cast<int>(m_mdiArea->subWindowList().size());
+}
+
+void TMainForm::UpdateActions()
+{
+    FileCloseUpdate();
+    EditFindUpdate();
+    const bool anyWindow = MdiChildCount() > 0;
+    for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2}) {
+        action->setEnabled(anyWindow);
+    }
+    // Copy and select all need a focused document view; none exists yet.
+    m_editCopy2->setEnabled(false);
+    m_editSelectAll1->setEnabled(false);
+}
+
+void TMainForm::FileCloseUpdate()
+{
+    m_fileClose->setEnabled(MdiChildCount() > 0);
+}
+
+void TMainForm::EditFindUpdate()
+{
+    m_editFind->setEnabled(MdiChildCount() > 0);
+}
+
+void TMainForm::FileOpen2Execute()
+{
+    if (m_openDialog == nullptr) {
+        m_openDialog = new TOpenDialog(this);
+    }
+    if (m_openDialog->exec() != QDialog::Accepted) {
+        return;
+    }
+}
+
+void TMainForm::FileCloseExecute()
+{
+    if (QMdiSubWindow* window = m_mdiArea->currentSubWindow()) {
+        window->close();
+    }
+}
+
+void TMainForm::EditFindExecute()
+{
+    // The find dialog is shown here once it exists.
+}
+
+void TMainForm::ViewWordWrapExecute()
+{
+    m_wrapLines = !m_wrapLines;
+    m_viewWordWrap->setChecked(m_wrapLines);
+}
+
+void TMainForm::ViewSaveFormPosExecute()
+{
+    m_saveFormPos = !m_saveFormPos;
+    m_viewSaveFormPos->setChecked(m_saveFormPos);
+    if (!m_saveFormPos) {
+        DeleteStoredSettings();
+    }
+}
+
+void TMainForm::HelpAboutExecute()
+{
+    // The About box is shown here once it exists.
+}
+
+void TMainForm::WindowCascade2Execute()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+void TMainForm::WindowTileHorizontal2Execute()
+{
+    TileWindows(Qt::Horizontal);
+}
+
+void TMainForm::WindowTileVertical2Execute()
+{
+    TileWindows(Qt::Vertical);
+}
+
+void TMainForm::WindowMinimizeAll2Execute()
+{
+    const QList<QMdiSubWindow*> windows = MdiChildren();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        (*it)->showMinimized();
+    }
+}
+
+void TMainForm::TileWindows(Qt::Orientation orientation)
+{
+    // Horizontal puts the windows one above the other, each as wide as the frame;
+    // vertical puts them side by side. The most recently active window comes first,
+    // minimised windows keep their place.
+    QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end());
+    int minimisedHeight = 0;
+    windows.removeIf([&minimisedHeight](QMdiSubWindow* window) {
+        if (window->isMinimized()) {
+            minimisedHeight = std::max(minimisedHeight, window->height());
+            return true;
+        }
+        return window->isHidden();
+    });
+    if (windows.isEmpty()) {
+        return;
+    }
+    QRect area = m_mdiArea->viewport()->rect();
+    area.setHeight(std::max(area.height() - minimisedHeight, 1));
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized()) {
+            window->showNormal();
+        }
+        if (orientation == Qt::Horizontal) {
+            const int top = area.height() * i / count;
+            const int bottom = area.height() * (i + 1) / count;
+            window->setGeometry(area.left(), area.top() + top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / count;
+            const int right = area.width() * (i + 1) / count;
+            window->setGeometry(area.left() + left, area.top(), right - left, area.height());
+        }
+    }
+}

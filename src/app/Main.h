@@ -1,0 +1,108 @@
+// The main window: the frame of the document windows, with the program's commands.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class TMdiTabs;
+class TOpenDialog;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    // Document windows go first, so that their tabs leave before the strip does.
+    ~TMainForm() override;
+
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // The word-wrap setting every document view follows.
+    bool WrapLines() const { return m_wrapLines; }
+    // Whether the window position is remembered when the program ends.
+    bool SaveFormPos() const { return m_saveFormPos; }
+
+    TMdiTabs* MdiTabs() const { return m_mdiTabs; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QToolBar* ActionToolBar1() const { return m_actionToolBar1; }
+
+    QAction* EditCopy2() const { return m_editCopy2; }
+    QAction* EditSelectAll1() const { return m_editSelectAll1; }
+    QAction* WindowCascade2() const { return m_windowCascade2; }
+    QAction* WindowTileHorizontal2() const { return m_windowTileHorizontal2; }
+    QAction* WindowTileVertical2() const { return m_windowTileVertical2; }
+    QAction* WindowMinimizeAll2() const { return m_windowMinimizeAll2; }
+    QAction* FileOpen2() const { return m_fileOpen2; }
+    QAction* FileExit2() const { return m_fileExit2; }
+    QAction* FileClose() const { return m_fileClose; }
+    QAction* HelpAbout() const { return m_helpAbout; }
+    QAction* EditFind() const { return m_editFind; }
+    QAction* ViewWordWrap() const { return m_viewWordWrap; }
+    QAction* ViewSaveFormPos() const { return m_viewSaveFormPos; }
+    // Every action, in the order the window holds them.
+    QList<QAction*> Actions() const;
+
+    // The document windows in the order they were opened.
+    QList<QMdiSubWindow*> MdiChildren() const;
+    int MdiChildCount() const;
+
+public slots:
+    // Refreshes the enabled state of the actions; runs whenever the program goes idle.
+    void UpdateActions();
+
+    void FileOpen2Execute();
+    void FileCloseExecute();
+    void EditFindExecute();
+    void ViewWordWrapExecute();
+    void ViewSaveFormPosExecute();
+    void HelpAboutExecute();
+    void WindowCascade2Execute();
+    void WindowTileHorizontal2Execute();
+    void WindowTileVertical2Execute();
+    void WindowMinimizeAll2Execute();
+
+protected:
+    void FormCreate();
+    void FormDestroy();
+    void FileCloseUpdate();
+    void EditFindUpdate();
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void TileWindows(Qt::Orientation orientation);
+
+    // The settings file's side of remembering the position.
+    bool LoadStoredPosition();
+    void SaveStoredPosition();
+    void DeleteStoredSettings();
+
+    QMdiArea* m_mdiArea = nullptr;
+    TMdiTabs* m_mdiTabs = nullptr;
+    QToolBar* m_actionToolBar1 = nullptr;
+    TOpenDialog* m_openDialog = nullptr;
+
+    QAction* m_editCopy2 = nullptr;
+    QAction* m_editSelectAll1 = nullptr;
+    QAction* m_windowCascade2 = nullptr;
+    QAction* m_windowTileHorizontal2 = nullptr;
+    QAction* m_windowTileVertical2 = nullptr;
+    QAction* m_windowMinimizeAll2 = nullptr;
+    QAction* m_fileOpen2 = nullptr;
+    QAction* m_fileExit2 = nullptr;
+    QAction* m_fileClose = nullptr;
+    QAction* m_helpAbout = nullptr;
+    QAction* m_editFind = nullptr;
+    QAction* m_viewWordWrap = nullptr;
+    QAction* m_viewSaveFormPos = nullptr;
+
+    bool m_wrapLines = true;
+    bool m_saveFormPos = false;
+};

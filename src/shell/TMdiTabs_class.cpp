@@ -1,0 +1,359 @@
+// The document tab strip and the base class of the document windows it works with.
+#include "shell/TMdiTabs_class.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStatusTipEvent>
+
+#include <cstdlib>
+
+// ---------------------------------------------------------------------------
+// TTabedMdiChild
+
+TTabedMdiChild::TTabedMdiChild(QWidget* parent) : QMdiSubWindow(parent)
+{
+    // The frame marks its active window with WindowActive; every way a window can
+    // become active (click, Ctrl+Tab, closing another, arranging) passes here.
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                if (!oldState.testFlag(Qt::WindowActive) && newState.testFlag(Qt::WindowActive)) {
+                    Activate();
+                }
+            });
+}
+
+TTabedMdiChild::~TTabedMdiChild()
+{
+    if (m_onChildDestroy) {
+        m_onChildDestroy(this);
+    }
+}
+
+void TTabedMdiChild::SetTabName(QString value)
+{
+    if (value == m_tabName) {
+        return;
+    }
+    if (m_onTabNameChange) {
+        m_onTabNameChange(this, m_tabName, value);
+    }
+    m_tabName = value;
+}
+
+void TTabedMdiChild::SetHint(QString value)
+{
+    const QString current = statusTip();
+    if (value == current) {
+        return;
+    }
+    if (m_onHintChange) {
+        m_onHintChange(this, current, value);
+    }
+    setStatusTip(value);
+}
+
+void TTabedMdiChild::Activate()
+{
+    emit Activated();
+    if (m_onChildActivate) {
+        m_onChildActivate(this);
+    }
+}
+
+void TTabedMdiChild::ShowAndActivate()
+{
+    if (isHidden()) {
+        show();
+    }
+    raise();
+    if (QMdiArea* area = mdiArea()) {
+        area->setActiveSubWindow(this);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TMdiTab
+
+TMdiTab::TMdiTab(TMdiTabs* owner, TTabedMdiChild* child) : QObject(owner), m_mdiChild(child) {}
+
+// ---------------------------------------------------------------------------
+// TMdiTabs
+
+TMdiTabs::TMdiTabs(QWidget* owner) : QTabBar(owner)
+{
+    // One row, always 25 pixels; scroll arrows appear when the tabs do not fit.
+    setFixedHeight(25);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setUsesScrollButtons(true);
+    setExpanding(false);
+    setElideMode(Qt::ElideNone);
+    setAttribute(Qt::WA_Hover);
+    // Hints follow the pointer without a button held.
+    setMouseTracking(true);
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->addAction(QStringLiteral("Seite schließen"), this, &TMdiTabs::CloseActiveTab);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(QStringLiteral("nach links verschieben"), this, &TMdiTabs::MoveTabLeft);
+    m_popupMenu->addAction(QStringLiteral("nach rechts verschieben"), this, &TMdiTabs::MoveTabRight);
+
+    connect(this, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_silent) {
+            Change(index);
+        }
+    });
+}
+
+TMdiTabs::~TMdiTabs()
+{
+    for (int i = 0; i < count(); ++i) {
+        TTabedMdiChild* child = Tab(i) != nullptr ? Tab(i)->MdiChild() : nullptr;
+        if (child != nullptr && child->OnChildDestroy().Receiver() == this) {
+            child->SetOnTabNameChange({});
+            child->SetOnHintChange({});
+            child->SetOnChildDestroy({});
+            child->SetOnChildActivate({});
+        }
+    }
+}
+
+void TMdiTabs::SetColor(const QColor& color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, color);
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TMdiTabs::SetHint(const QString& value)
+{
+    if (value == statusTip()) {
+        return;
+    }
+    setStatusTip(value);
+    // The status bar shows a widget's tip only when the pointer enters it, and
+    // the pointer is already inside: pass the new one on now.
+    if (underMouse()) {
+        QStatusTipEvent tip(value);
+        QCoreApplication::sendEvent(this, &tip);
+    }
+}
+
+TMdiTab* TMdiTabs::Tab(int index) const
+{
+    return tabData(index).value<TMdiTab*>();
+}
+
+int TMdiTabs::IndexOfTab(const TMdiTab* tab) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (Tab(i) == tab) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TMdiTab* TMdiTabs::FindTab(TTabedMdiChild* child) const
+{
+    for (int i = count() - 1; i >= 0; --i) {
+        TMdiTab* tab = Tab(i);
+        if (tab != nullptr && tab->MdiChild() == child) {
+            return tab;
+        }
+    }
+    return nullptr;
+}
+
+void TMdiTabs::ChildTabNameChange(TTabedMdiChild* sender, const QString& /*oldName*/, QString& newName)
+{
+    if (TMdiTab* tab = FindTab(sender)) {
+        setTabText(IndexOfTab(tab), newName);
+    }
+}
+
+void TMdiTabs::ChildHintChange(TTabedMdiChild* sender, const QString& /*oldHint*/, QString& newHint)
+{
+    if (TMdiTab* tab = FindTab(sender)) {
+        tab->SetHint(newHint);
+    }
+}
+
+void TMdiTabs::ChildDestroy(TTabedMdiChild* sender)
+{
+    TMdiTab* tab = FindTab(sender);
+    if (tab == nullptr) {
+        return;
+    }
+    {
+        // The bar picks a neighbour as current by itself; the window the frame
+        // activates next selects its own tab.
+        const QScopedValueRollback silence(m_silent, true);
+        removeTab(IndexOfTab(tab));
+    }
+    delete tab;
+}
+
+void TMdiTabs::ChildActivate(TTabedMdiChild* sender)
+{
+    if (TMdiTab* tab = FindTab(sender)) {
+        SelectSilently(IndexOfTab(tab));
+    }
+}
+
+void TMdiTabs::CloseActiveTab()
+{
+    if (TMdiTab* tab = ActiveTab(); tab != nullptr && tab->MdiChild() != nullptr) {
+        tab->MdiChild()->close();
+    }
+}
+
+void TMdiTabs::MoveTabLeft()
+{
+    const int index = currentIndex();
+    if (index > 0) {
+        const QScopedValueRollback silence(m_silent, true);
+        moveTab(index, index - 1);
+    }
+}
+
+void TMdiTabs::MoveTabRight()
+{
+    const int index = currentIndex();
+    if (index >= 0 && index < count() - 1) {
+        const QScopedValueRollback silence(m_silent, true);
+        moveTab(index, index + 1);
+    }
+}
+
+void TMdiTabs::AddMdiChild(TTabedMdiChild* child)
+{
+    if (FindTab(child) != nullptr) {
+        throw Exception(std::string(Messages::STabAlreadyExists));
+    }
+    auto* tab = new TMdiTab(this, child);
+    {
+        const QScopedValueRollback silence(m_silent, true);
+        const int index = addTab(child->TabName());
+        setTabData(index, QVariant::fromValue(tab));
+    }
+    tab->SetHint(child->Hint());
+    child->SetOnTabNameChange(TTabTextChangeEvent::Of<&TMdiTabs::ChildTabNameChange>(this));
+    child->SetOnChildDestroy(TMdiChildEvent::Of<&TMdiTabs::ChildDestroy>(this));
+    child->SetOnHintChange(TTabTextChangeEvent::Of<&TMdiTabs::ChildHintChange>(this));
+    child->SetOnChildActivate(TMdiChildEvent::Of<&TMdiTabs::ChildActivate>(this));
+    child->Activate();
+}
+
+void TMdiTabs::Change(int index)
+{
+    if (TMdiTab* tab = Tab(index); tab != nullptr && tab->MdiChild() != nullptr) {
+        tab->MdiChild()->ShowAndActivate();
+    }
+}
+
+void TMdiTabs::SelectSilently(int index)
+{
+    const QScopedValueRollback silence(m_silent, true);
+    setCurrentIndex(index);
+}
+
+void TMdiTabs::mousePressEvent(QMouseEvent* event)
+{
+    // A left press selects the tab under the pointer here, and Change runs.
+    QTabBar::mousePressEvent(event);
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        // The popup that follows works on the active tab, so make it the one clicked.
+        const int index = tabAt(position);
+        if (index >= 0) {
+            SelectSilently(index);
+            Change(index);
+        }
+        event->accept();
+    } else if (event->button() == Qt::LeftButton && m_tabMoving) {
+        m_dragPending = true;
+        m_dragStart = position;
+        event->accept();
+    }
+}
+
+void TMdiTabs::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (m_dragPending && event->buttons().testFlag(Qt::LeftButton)) {
+        const QPoint moved = position - m_dragStart;
+        if (std::abs(moved.x()) >= kDragThreshold || std::abs(moved.y()) >= kDragThreshold) {
+            m_dragPending = false;
+            m_dragging = true;
+        }
+    }
+    if (m_dragging) {
+        setCursor(DragOver(position) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    }
+    if (m_useChildHints) {
+        if (TMdiTab* tab = Tab(tabAt(position)); tab != nullptr && tab->MdiChild() != nullptr) {
+            SetHint(tab->MdiChild()->Hint());
+        }
+    }
+    event->accept();
+}
+
+void TMdiTabs::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        const QPoint position = event->position().toPoint();
+        if (DragOver(position)) {
+            DragDrop(position);
+        }
+        EndDrag();
+    } else if (event->button() == Qt::LeftButton) {
+        m_dragPending = false;
+    }
+    QTabBar::mouseReleaseEvent(event);
+}
+
+void TMdiTabs::keyPressEvent(QKeyEvent* event)
+{
+    if (m_dragging && event->key() == Qt::Key_Escape) {
+        EndDrag();
+        event->accept();
+        return;
+    }
+    QTabBar::keyPressEvent(event);
+}
+
+void TMdiTabs::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_popupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+bool TMdiTabs::DragOver(QPoint position)
+{
+    return tabAt(position) >= 0;
+}
+
+void TMdiTabs::DragDrop(QPoint position)
+{
+    const int from = currentIndex();
+    const int to = tabAt(position);
+    if (from >= 0 && to >= 0 && from != to) {
+        const QScopedValueRollback silence(m_silent, true);
+        moveTab(from, to);
+    }
+}
+
+void TMdiTabs::EndDrag()
+{
+    m_dragging = false;
+    m_dragPending = false;
+    unsetCursor();
+}

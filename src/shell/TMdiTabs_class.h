@@ -1,0 +1,146 @@
+// The document tab strip and the base class of the document windows it works with.
+#pragma once
+
+#include "platform/Method.h"
+
+#include <QMdiSubWindow>
+#include <QPoint>
+#include <QString>
+#include <QTabBar>
+
+class QMenu;
+class TTabedMdiChild;
+
+// Sender, old text, new text; the handler may change the new text before it is stored.
+using TTabTextChangeEvent = TMethod<TTabedMdiChild*, const QString&, QString&>;
+using TMdiChildEvent = TMethod<TTabedMdiChild*>;
+
+// A document window as the tab strip sees it: a tab label, a hint and four
+// notifications the strip binds when the window is registered with it.
+class TTabedMdiChild : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TTabedMdiChild(QWidget* parent = nullptr);
+    // Tells OnChildDestroy first, while the window is still whole enough to be looked up.
+    ~TTabedMdiChild() override;
+
+    const QString& TabName() const { return m_tabName; }
+    virtual void SetTabName(QString value);
+    // Kept as the status tip, so hovering the window shows it in the status bar.
+    QString Hint() const { return statusTip(); }
+    virtual void SetHint(QString value);
+
+    const TTabTextChangeEvent& OnTabNameChange() const { return m_onTabNameChange; }
+    void SetOnTabNameChange(TTabTextChangeEvent handler) { m_onTabNameChange = handler; }
+    const TTabTextChangeEvent& OnHintChange() const { return m_onHintChange; }
+    void SetOnHintChange(TTabTextChangeEvent handler) { m_onHintChange = handler; }
+    const TMdiChildEvent& OnChildDestroy() const { return m_onChildDestroy; }
+    void SetOnChildDestroy(TMdiChildEvent handler) { m_onChildDestroy = handler; }
+    const TMdiChildEvent& OnChildActivate() const { return m_onChildActivate; }
+    void SetOnChildActivate(TMdiChildEvent handler) { m_onChildActivate = handler; }
+
+    // Runs whenever the window becomes the active document window: Activated first,
+    // then OnChildActivate. The strip also runs it once when it registers the window.
+    virtual void Activate();
+
+    // Brings the window to the front of its frame and makes it the active one.
+    void ShowAndActivate();
+
+signals:
+    // The window's own activation event, before the strip hears of it.
+    void Activated();
+
+private:
+    QString m_tabName;
+    TTabTextChangeEvent m_onTabNameChange;
+    TTabTextChangeEvent m_onHintChange;
+    TMdiChildEvent m_onChildDestroy;
+    TMdiChildEvent m_onChildActivate;
+};
+
+class TMdiTabs;
+
+// One tab of the strip. It names its document window but does not own it.
+class TMdiTab : public QObject {
+    Q_OBJECT
+public:
+    TMdiTab(TMdiTabs* owner, TTabedMdiChild* child);
+
+    TTabedMdiChild* MdiChild() const { return m_mdiChild; }
+    const QString& Hint() const { return m_hint; }
+    void SetHint(const QString& value) { m_hint = value; }
+
+private:
+    TTabedMdiChild* m_mdiChild;
+    QString m_hint;
+};
+
+// The strip of tabs under the toolbar: one tab per registered document window,
+// kept in step with the window activation in both directions.
+class TMdiTabs : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TMdiTabs(QWidget* owner = nullptr);
+    // Unbinds the windows that are still registered, so none calls into a dead strip.
+    ~TMdiTabs() override;
+
+    bool UseChildHints() const { return m_useChildHints; }
+    void SetUseChildHints(bool value) { m_useChildHints = value; }
+    bool TabMoving() const { return m_tabMoving; }
+    void SetTabMoving(bool value) { m_tabMoving = value; }
+    void SetColor(const QColor& color);
+
+    // The strip's own hint, shown in the status bar while the pointer is over it.
+    QString Hint() const { return statusTip(); }
+    void SetHint(const QString& value);
+
+    QMenu* PopupMenu() const { return m_popupMenu; }
+
+    int TabCount() const { return count(); }
+    TMdiTab* Tab(int index) const;
+    int IndexOfTab(const TMdiTab* tab) const;
+    TMdiTab* ActiveTab() const { return Tab(currentIndex()); }
+
+    // Searches from the last tab to the first; nullptr when the window has none.
+    virtual TMdiTab* FindTab(TTabedMdiChild* child) const;
+    virtual void ChildTabNameChange(TTabedMdiChild* sender, const QString& oldName, QString& newName);
+    virtual void ChildDestroy(TTabedMdiChild* sender);
+    // Selects the window's tab without showing any window.
+    virtual void ChildActivate(TTabedMdiChild* sender);
+    virtual void ChildHintChange(TTabedMdiChild* sender, const QString& oldHint, QString& newHint);
+    virtual void CloseActiveTab();
+    virtual void MoveTabLeft();
+    virtual void MoveTabRight();
+    // Adds the window's tab at the end, binds its notifications and makes the tab
+    // active. Raises "Tab already existent." for a window that already has a tab.
+    virtual void AddMdiChild(TTabedMdiChild* child);
+
+protected:
+    // The user selected another tab: bring its window to the front.
+    virtual void Change(int index);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // The drag of a tab to a new place; only a drop over a tab is accepted.
+    virtual bool DragOver(QPoint position);
+    virtual void DragDrop(QPoint position);
+
+private:
+    static constexpr int kDragThreshold = 10;
+
+    void SelectSilently(int index);
+    void EndDrag();
+
+    bool m_useChildHints = true;
+    bool m_tabMoving = true;
+    // Set while the program itself changes the current tab, so that no window is shown.
+    bool m_silent = false;
+    bool m_dragPending = false;
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    QMenu* m_popupMenu = nullptr;
+};
