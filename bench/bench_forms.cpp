@@ -126,12 +126,17 @@ private:
     std::int64_t m_size = 0;
 };
 
-void Report(benchmark::State& state, std::size_t peakGrowth, std::int64_t outputSize)
+void Report(benchmark::State& state, std::size_t peakGrowth)
 {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * GeneratedForm().size()));
     state.counters["input_MB"] = static_cast<double>(GeneratedForm().size()) / (1 << 20);
-    state.counters["output_MB"] = static_cast<double>(outputSize) / (1 << 20);
+    // Growth of resident memory during one conversion.
     state.counters["peak_MB"] = static_cast<double>(peakGrowth) / (1 << 20);
+}
+
+void ReportOutput(benchmark::State& state, std::int64_t outputSize)
+{
+    state.counters["output_MB"] = static_cast<double>(outputSize) / (1 << 20);
 }
 
 // File in, text discarded: the converter's memory must not grow with the input.
@@ -152,7 +157,8 @@ void BM_FormFileToSink(benchmark::State& state)
         outputSize = output.Position();
         peakGrowth = std::max(peakGrowth, PeakResidentBytes() - before);
     }
-    Report(state, peakGrowth, outputSize);
+    Report(state, peakGrowth);
+    ReportOutput(state, outputSize);
 }
 BENCHMARK(BM_FormFileToSink)->Unit(benchmark::kMillisecond);
 
@@ -174,7 +180,8 @@ void BM_FormMemoryToMemory(benchmark::State& state)
         outputSize = output.Size();
         peakGrowth = std::max(peakGrowth, PeakResidentBytes() - before);
     }
-    Report(state, peakGrowth, outputSize);
+    Report(state, peakGrowth);
+    ReportOutput(state, outputSize);
 }
 BENCHMARK(BM_FormMemoryToMemory)->Unit(benchmark::kMillisecond);
 
@@ -197,7 +204,7 @@ void BM_LoadFormFileLines(benchmark::State& state)
         }
         peakGrowth = std::max(peakGrowth, PeakResidentBytes() - before);
     }
-    Report(state, peakGrowth, 0);
+    Report(state, peakGrowth);
     state.counters["lines"] = lineCount;
 }
 BENCHMARK(BM_LoadFormFileLines)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,9 @@ int RunForm2TextCommand(const TCliArgs& args)
     }
     // Everything converted so far goes out, also after a failure.
     const std::string_view text = output.Data();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
     std::fflush(stdout);
     std::cerr << "format: " << FormatName(format) << '\n';
     if (!failure.empty()) {

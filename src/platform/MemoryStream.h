@@ -6,22 +6,31 @@
 #include <string>
 #include <string_view>
 
+// The bytes live in memory mapped straight from the system and grown by
+// remapping, so a stream that grows to hundreds of megabytes is never copied on
+// the way and holds no more resident memory than its size.
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(std::string bytes) : m_data(std::move(bytes)) {}
+    explicit TMemoryStream(std::string_view bytes);
+    ~TMemoryStream() override;
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
-    std::int64_t Size() override { return static_cast<std::int64_t>(m_data.size()); }
+    std::int64_t Size() override { return static_cast<std::int64_t>(m_size); }
 
-    std::string_view Data() const { return m_data; }
+    // Valid until the next write or Clear; never a null pointer, even when empty.
+    std::string_view Data() const { return m_data != nullptr ? std::string_view(m_data, m_size) : std::string_view(""); }
     // Hands the bytes over and leaves the stream empty at position 0.
     std::string TakeData();
     void Clear();
 
 private:
-    std::string m_data;
+    void Reserve(std::size_t capacity);
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     std::size_t m_position = 0;
 };

@@ -64,6 +64,25 @@ TEST(MemoryStream, ReadsWritesAndSeeksPastTheEnd)
     EXPECT_EQ(stream.Size(), 14);
 }
 
+TEST(MemoryStream, KeepsItsBytesWhileGrowing)
+{
+    TMemoryStream stream;
+    std::string expected;
+    for (int i = 0; expected.size() < 300000; ++i) {
+        const std::string piece(static_cast<std::size_t>(i % 5000) + 1, static_cast<char>('a' + i % 26));
+        stream.WriteBuffer(piece.data(), piece.size());
+        expected += piece;
+    }
+    EXPECT_EQ(stream.Data(), expected);
+    stream.Clear();
+    EXPECT_EQ(stream.Size(), 0);
+    stream.SetPosition(100000);
+    stream.WriteBuffer("z", 1);
+    EXPECT_EQ(stream.Data(), std::string(100000, '\0') + "z");
+    EXPECT_EQ(stream.TakeData().size(), 100001U);
+    EXPECT_EQ(stream.Data(), "");
+}
+
 TEST(MemoryStream, CopiesTheRestOfAnotherStream)
 {
     TMemoryStream source(std::string("0123456789"));
