@@ -29,6 +29,9 @@ void ScanAllRanges(TCustomHighlighter& highlighter, TLineList& lines)
 
 int ScanRangesFrom(TCustomHighlighter& highlighter, TLineList& lines, int n)
 {
+    if (n < 0) {
+        n = 0;
+    }
     if (n >= lines.Count()) {
         return n - 1;
     }

@@ -14,4 +14,5 @@ void ScanAllRanges(TCustomHighlighter& highlighter, TLineList& lines);
 
 // Rescans from line n until a line's end state equals the stored one, storing
 // the new states; returns the last line scanned, or n-1 when n is past the end.
+// A negative n counts as 0.
 int ScanRangesFrom(TCustomHighlighter& highlighter, TLineList& lines, int n);

@@ -1,0 +1,153 @@
+// The range scans over a line list and the test highlighter's tokens.
+#include "highlight/RangeScan.h"
+
+#include "TestHighlighter.h"
+#include "documents/LineList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the lines it is asked to scan, to check where scans start and stop.
+class TCountingHighlighter : public TTestHighlighter {
+public:
+    void StartLine(std::string_view line, int lineIndex) override
+    {
+        scanned.push_back(lineIndex);
+        TTestHighlighter::StartLine(line, lineIndex);
+    }
+    std::vector<int> scanned;
+};
+
+std::vector<std::int32_t> States(const TLineList& lines)
+{
+    std::vector<std::int32_t> states;
+    for (int i = 0; i < lines.Count(); ++i) {
+        states.push_back(lines.RangeState(i));
+    }
+    return states;
+}
+
+// "kind:text" for every token of one line, scanned from a given start state.
+std::string Tokens(TCustomHighlighter& highlighter, std::string text, std::int32_t start)
+{
+    highlighter.SetRangeState(start);
+    highlighter.StartLine(std::string_view(text.c_str(), text.size()), 0);
+    std::string out;
+    int expectedStart = 0;
+    while (!highlighter.AtLineEnd()) {
+        EXPECT_EQ(highlighter.TokenStart(), expectedStart) << text;
+        expectedStart += static_cast<int>(highlighter.TokenText().size());
+        out += std::to_string(highlighter.TokenKind()) + ":" + highlighter.TokenText() + " ";
+        highlighter.NextToken();
+    }
+    EXPECT_EQ(highlighter.TokenText(), "");
+    out += "eol@" + std::to_string(highlighter.TokenStart()) + " rs" + std::to_string(highlighter.RangeState());
+    return out;
+}
+
+TEST(TestHighlighterTokens, TokensAreContiguousAndEndAtTheFirstNul)
+{
+    TTestHighlighter h;
+    struct Case {
+        std::string text;
+        std::int32_t start;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", 0, "eol@0 rs0"},
+        {"", 1, "eol@0 rs1"},
+        {"ab12 +", 0, "2:ab 1:12 4:  5:+ eol@6 rs0"},
+        {"x{c\tc}y", 0, "2:x 3:{c\tc} 2:y eol@7 rs0"},
+        {"a{open", 0, "2:a 3:{open eol@6 rs1"},
+        {"still} 1", 1, "3:still} 4:  1:1 eol@8 rs0"},
+        {"ab" + std::string(1, '\0') + "cd", 0, "2:ab eol@2 rs0"},
+        {std::string(1, '\0') + "x", 0, "eol@0 rs0"},
+        {"\xE4\xFF", 0, "5:\xE4 5:\xFF eol@2 rs0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tokens(h, c.text, c.start), c.expected);
+    }
+}
+
+TEST(RangeScan, FullScanStoresEveryEndStateIncludingTheLast)
+{
+    TLineList lines;
+    lines.LoadFromBytes("a\n{b\nc\nd}\ne{\n");
+    TCountingHighlighter h;
+    ScanAllRanges(h, lines);
+    EXPECT_EQ(States(lines), (std::vector<std::int32_t>{0, 1, 1, 0, 1, 1}));
+    EXPECT_EQ(h.scanned, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(RangeScan, FullScanStartsFromResetStateWhateverWasLeftBefore)
+{
+    TLineList lines;
+    lines.LoadFromBytes("a\nb");
+    TTestHighlighter h;
+    h.SetRangeState(TTestHighlighter::rsComment);
+    ScanAllRanges(h, lines);
+    EXPECT_EQ(States(lines), (std::vector<std::int32_t>{0, 0}));
+}
+
+TEST(RangeScan, FullScanOfNoLinesScansNothing)
+{
+    TLineList lines;
+    TCountingHighlighter h;
+    ScanAllRanges(h, lines);
+    EXPECT_TRUE(h.scanned.empty());
+}
+
+TEST(RangeScan, ScanFromStopsAtTheFirstUnchangedEndState)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> stored; // states before the rescan
+        int from;
+        std::vector<int> scanned;
+        int result;
+        std::vector<std::int32_t> after;
+    };
+    // Lines: "a", "{b", "c", "d}", "e": true states 0 1 1 0 0.
+    const Case cases[] = {
+        {"all correct: stops on the first line", {0, 1, 1, 0, 0}, 1, {1}, 1, {0, 1, 1, 0, 0}},
+        {"not scanned: runs to the end", {-1, -1, -1, -1, -1}, 0, {0, 1, 2, 3, 4}, 4, {0, 1, 1, 0, 0}},
+        {"stale middle: stops after the repair", {0, 0, 0, 0, 0}, 1, {1, 2, 3}, 3, {0, 1, 1, 0, 0}},
+        {"starts from the stored state above", {0, 1, -1, -1, -1}, 2, {2, 3, 4}, 4, {0, 1, 1, 0, 0}},
+        {"last line", {0, 1, 1, 0, 7}, 4, {4}, 4, {0, 1, 1, 0, 0}},
+        {"past the end", {0, 1, 1, 0, 0}, 5, {}, 4, {0, 1, 1, 0, 0}},
+        {"negative counts as the first", {5, 1, 1, 0, 0}, -3, {0, 1}, 1, {0, 1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TLineList lines;
+        lines.LoadFromBytes("a\n{b\nc\nd}\ne");
+        for (int i = 0; i < lines.Count(); ++i) {
+            lines.SetRangeState(i, c.stored[static_cast<std::size_t>(i)]);
+        }
+        TCountingHighlighter h;
+        EXPECT_EQ(ScanRangesFrom(h, lines, c.from), c.result) << c.what;
+        EXPECT_EQ(h.scanned, c.scanned) << c.what;
+        EXPECT_EQ(States(lines), c.after) << c.what;
+    }
+}
+
+TEST(RangeScan, StartLineScanUsesTheStateOfTheLineAbove)
+{
+    TLineList lines;
+    lines.LoadFromBytes("{a\nb}c\nd");
+    TTestHighlighter h;
+    ScanAllRanges(h, lines);
+    StartLineScan(h, lines, 1);
+    EXPECT_EQ(h.TokenKind(), TTestHighlighter::tkComment);
+    EXPECT_EQ(h.TokenText(), "b}");
+    h.SetRangeState(TTestHighlighter::rsComment);
+    StartLineScan(h, lines, 0); // line 0 always starts from the reset state
+    EXPECT_EQ(h.TokenText(), "{a");
+    StartLineScan(h, lines, 2);
+    EXPECT_EQ(h.TokenKind(), TTestHighlighter::tkIdentifier);
+}
+
+} // namespace
