@@ -18,6 +18,8 @@ inline constexpr std::string_view SPropertyException = "Fehler beim Lesen von %s
 inline constexpr std::string_view SFormNestingTooDeep = "Formular zu tief verschachtelt";
 inline constexpr std::string_view SPatternEmpty = "Pattern is empty";
 inline constexpr std::string_view STabAlreadyExists = "Tab already existent.";
+// The view's hint while its vertical scroll thumb is dragged: the line that will be at the top.
+inline constexpr std::string_view SScrollHintLine = "Zeile %s";
 
 // Replaces each "%s" in pattern by the next argument, in order; "%%" gives "%".
 // Missing arguments leave the rest of the placeholders empty.

@@ -1,0 +1,680 @@
+// The text view: layout, scrolling, caret and selection, keyboard and mouse.
+#include "view/TextView.h"
+
+#include "platform/Messages.h"
+#include "platform/Win1252.h"
+#include "view/Gutter.h"
+#include "view/LineLayout.h"
+#include "view/ViewPainter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kGutterWidthPlain = 30; // gutter without line numbers
+constexpr int kMinGutterDigits = 4;
+
+QString ToUnicode(std::string_view bytes)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char c : bytes) {
+        text.append(QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(c)))));
+    }
+    return text;
+}
+
+} // namespace
+
+TTextView::TTextView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_binding(m_lines, TNotifyEvent::Of<&TTextView::HighlighterChanged>(this))
+{
+    m_gutter = new TGutter(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TTextView::ShowScrollHint);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+    UpdateLayout();
+}
+
+TTextView::~TTextView()
+{
+    // The owned highlighters go after this body; unbinding them must not call back into a half-destroyed view.
+    m_binding.SetViewDestroying();
+}
+
+TViewOptions TTextView::DefaultOptions()
+{
+    return {TViewOption::eoAutoIndent,   TViewOption::eoDragDropEditing, TViewOption::eoGroupUndo,
+            TViewOption::eoSmartTabs,    TViewOption::eoTabsToSpaces,    TViewOption::eoScrollPastEol,
+            TViewOption::eoShowScrollHint, TViewOption::eoEnhanceEndKey};
+}
+
+// ---- lines and highlighter ----
+
+void TTextView::LinesReplaced()
+{
+    m_caret = {};
+    m_anchor = {};
+    m_desiredCol = -1;
+    m_topRow = 0;
+    m_leftCol = 0;
+    m_maxLineLength = 0;
+    for (int i = 0; i < m_lines.Count(); ++i) {
+        m_maxLineLength = std::max(m_maxLineLength, m_lines.Line(i).size());
+    }
+    m_binding.RescanAll();
+    RebuildRows(true);
+    UpdateLayout();
+    Repaint();
+}
+
+void TTextView::ClearLines()
+{
+    m_lines.Clear();
+    LinesReplaced();
+}
+
+void TTextView::SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine) { m_searchEngine = std::move(engine); }
+
+void TTextView::HighlighterChanged(TObject* /*sender*/)
+{
+    m_style.MeasureCell(m_binding.Highlighter());
+    UpdateLayout();
+    Repaint();
+}
+
+TCharSet TTextView::WrapWordChars() const
+{
+    const TCustomHighlighter* h = m_binding.Highlighter();
+    return h != nullptr ? h->IdentifierChars() : TCharSet::Range(33, 255);
+}
+
+// ---- layout and scrolling ----
+
+int TTextView::GutterWidth() const
+{
+    if (!m_showLineNumbers) {
+        return kGutterWidthPlain;
+    }
+    int digits = 1;
+    for (int n = std::max(m_lines.Count(), 1); n >= 10; n /= 10) {
+        ++digits;
+    }
+    digits = std::max(digits, kMinGutterDigits);
+    return digits * m_style.gutterCharWidth + m_style.gutterCharWidth * 2 + 4;
+}
+
+int TTextView::LinesInWindow() const { return std::max(1, viewport()->height() / m_style.lineHeight); }
+
+int TTextView::CharsInWindow() const { return std::max(1, (viewport()->width() - kTextLeft) / m_style.charWidth); }
+
+void TTextView::UpdateLayout()
+{
+    UpdateGutterGeometry();
+    RebuildRows(false);
+    UpdateScrollBars();
+}
+
+void TTextView::UpdateGutterGeometry()
+{
+    const int width = GutterWidth();
+    setViewportMargins(width, 0, 0, 0);
+    const QRect contents = contentsRect();
+    m_gutter->setGeometry(contents.left(), contents.top(), width, viewport()->height());
+}
+
+void TTextView::RebuildRows(bool force)
+{
+    const int columns = CharsInWindow();
+    const TCharSet wordChars = WrapWordChars();
+    const bool same = m_rows.LineCount() == m_lines.Count() && m_rows.Wrapping() == m_wordWrap &&
+                      (!m_wordWrap || (m_rows.Columns() == columns && m_rows.WordChars() == wordChars));
+    if (!force && same) {
+        return;
+    }
+    // Keep the line at the top in view across the new layout; a map of other
+    // lines (filled but not yet announced) has nothing worth keeping.
+    force = force || m_rows.LineCount() != m_lines.Count();
+    int topLine = 0;
+    int topInLine = 0;
+    if (!force && !m_lines.Empty()) {
+        topLine = m_rows.LineOfRow(m_topRow);
+        topInLine = m_topRow - m_rows.FirstRow(topLine);
+    }
+    m_rows.Build(m_lines, m_wordWrap, columns, wordChars);
+    if (!force && !m_lines.Empty()) {
+        m_topRow = m_rows.FirstRow(topLine) + std::min(topInLine, m_rows.RowsOf(topLine) - 1);
+    }
+}
+
+int TTextView::MaxTopRow() const
+{
+    const int rows = m_rows.RowCount();
+    const int max = m_options.Contains(TViewOption::eoScrollPastEof) ? rows - 1 : rows - LinesInWindow();
+    return std::max(max, 0);
+}
+
+int TTextView::MaxLeftCol() const
+{
+    if (m_wordWrap) {
+        return 0;
+    }
+    const auto longest = static_cast<int>(std::min<std::size_t>(m_maxLineLength, INT_MAX / 2));
+    if (m_options.Contains(TViewOption::eoScrollPastEol)) {
+        return std::max(longest, 0);
+    }
+    return std::max(longest + 1 - CharsInWindow(), 0);
+}
+
+void TTextView::UpdateScrollBars()
+{
+    m_syncingScrollBars = true;
+    m_topRow = std::clamp(m_topRow, 0, MaxTopRow());
+    m_leftCol = m_wordWrap ? 0 : std::clamp(m_leftCol, 0, MaxLeftCol());
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, MaxTopRow());
+    vertical->setPageStep(LinesInWindow());
+    vertical->setSingleStep(1);
+    vertical->setValue(m_topRow);
+    setHorizontalScrollBarPolicy(m_wordWrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, MaxLeftCol());
+    horizontal->setPageStep(CharsInWindow());
+    horizontal->setSingleStep(1);
+    horizontal->setValue(m_leftCol);
+    m_syncingScrollBars = false;
+}
+
+void TTextView::scrollContentsBy(int /*dx*/, int /*dy*/)
+{
+    if (m_syncingScrollBars) {
+        return;
+    }
+    m_topRow = verticalScrollBar()->value();
+    m_leftCol = m_wordWrap ? 0 : horizontalScrollBar()->value();
+    Repaint();
+}
+
+void TTextView::SetTopLine(int row)
+{
+    m_topRow = std::clamp(row - 1, 0, MaxTopRow());
+    UpdateScrollBars();
+    Repaint();
+}
+
+void TTextView::SetLeftChar(int column)
+{
+    m_leftCol = std::clamp(column - 1, 0, MaxLeftCol());
+    UpdateScrollBars();
+    Repaint();
+}
+
+void TTextView::SetWordWrap(bool on)
+{
+    if (on == m_wordWrap) {
+        return;
+    }
+    m_wordWrap = on;
+    m_leftCol = 0;
+    // The line at the top stays there; the caret may scroll out of view.
+    RebuildRows(false);
+    UpdateScrollBars();
+    Repaint();
+}
+
+void TTextView::SetActiveLineColor(TColor color)
+{
+    if (color != m_activeLineColor) {
+        m_activeLineColor = color;
+        Repaint();
+    }
+}
+
+void TTextView::SetOptions(TViewOptions options)
+{
+    if (options == m_options) {
+        return;
+    }
+    m_options = options;
+    m_caret = ClampedPosition(m_caret);
+    m_anchor = ClampedPosition(m_anchor);
+    UpdateScrollBars();
+    Repaint();
+}
+
+void TTextView::SetShowLineNumbers(bool show)
+{
+    if (show != m_showLineNumbers) {
+        m_showLineNumbers = show;
+        UpdateLayout();
+        Repaint();
+    }
+}
+
+void TTextView::SetGutterGradient(bool gradient)
+{
+    if (gradient != m_gutterGradient) {
+        m_gutterGradient = gradient;
+        m_gutter->update();
+    }
+}
+
+void TTextView::SetExtraLineSpacing(int pixels)
+{
+    if (pixels != m_style.extraLineSpacing) {
+        m_style.extraLineSpacing = pixels;
+        m_style.MeasureCell(m_binding.Highlighter());
+        UpdateLayout();
+        Repaint();
+    }
+}
+
+void TTextView::Repaint()
+{
+    viewport()->update();
+    m_gutter->update();
+}
+
+void TTextView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateLayout();
+}
+
+// ---- positions ----
+
+TBufferCoord TTextView::ToCoord(TViewPosition position)
+{
+    return {static_cast<int>(std::min<std::size_t>(position.byte, INT_MAX - 1)) + 1, position.line + 1};
+}
+
+std::size_t TTextView::MaxCaretByte(int line) const
+{
+    const std::size_t length = m_lines.Empty() ? 0 : m_lines.Line(line).size();
+    if (m_wordWrap || !m_options.Contains(TViewOption::eoScrollPastEol)) {
+        return length;
+    }
+    return std::max(length, static_cast<std::size_t>(MaxLeftCol() + CharsInWindow()));
+}
+
+TViewPosition TTextView::ClampedPosition(TViewPosition position) const
+{
+    if (m_lines.Empty()) {
+        return {};
+    }
+    position.line = std::clamp(position.line, 0, m_lines.Count() - 1);
+    position.byte = std::min(position.byte, MaxCaretByte(position.line));
+    return position;
+}
+
+TViewPosition TTextView::Clamped(TBufferCoord coord) const
+{
+    const int line = std::max(coord.Line, 1) - 1;
+    const auto byte = static_cast<std::size_t>(std::max(coord.Char, 1) - 1);
+    return ClampedPosition({line, byte});
+}
+
+int TTextView::DisplayRow(TViewPosition position) const
+{
+    if (m_lines.Empty()) {
+        return 0;
+    }
+    return m_rows.FirstRow(position.line) + m_rows.RowInLine(m_lines, position.line, position.byte);
+}
+
+int TTextView::DisplayColumn(TViewPosition position) const
+{
+    if (m_lines.Empty()) {
+        return 0;
+    }
+    const std::string_view text = m_lines.Line(position.line);
+    const TRowSpan span = m_rows.Span(m_lines, position.line, m_rows.RowInLine(m_lines, position.line, position.byte));
+    int col = ColumnAfter(text, span.begin, std::min(position.byte, text.size()));
+    if (position.byte > text.size()) {
+        col += static_cast<int>(position.byte - text.size());
+    }
+    return col;
+}
+
+TViewPosition TTextView::PositionAtRow(int row, int col) const
+{
+    if (m_lines.Empty()) {
+        return {};
+    }
+    row = std::clamp(row, 0, m_rows.RowCount() - 1);
+    const int line = m_rows.LineOfRow(row);
+    const TRowSpan span = m_rows.Span(m_lines, line, row - m_rows.FirstRow(line));
+    const std::string_view text = m_lines.Line(line);
+    col = std::max(col, 0);
+    std::size_t byte = ByteAtColumn(text, span.begin, span.end, col);
+    if (byte == span.end) {
+        if (!span.last) {
+            // The row's end is the next row's start: stay on this row.
+            byte = span.end - 1;
+        } else {
+            const int width = ColumnAfter(text, span.begin, span.end);
+            if (col > width) {
+                byte = text.size() + static_cast<std::size_t>(col - width);
+            }
+        }
+    }
+    return ClampedPosition({line, byte});
+}
+
+TViewPosition TTextView::PositionAtPoint(QPoint point) const
+{
+    const int row = m_topRow + (point.y() >= 0 ? point.y() / m_style.lineHeight : -1);
+    const int x = point.x() - kTextLeft;
+    const int col = (x >= 0 ? (x + m_style.charWidth / 2) / m_style.charWidth : 0) + m_leftCol;
+    return PositionAtRow(row, col);
+}
+
+int TTextView::DisplayRowOf(TBufferCoord coord) const { return DisplayRow(Clamped(coord)) + 1; }
+
+// ---- caret and selection ----
+
+TBufferCoord TTextView::CaretXY() const { return ToCoord(m_caret); }
+
+void TTextView::SetCaretXY(TBufferCoord coord)
+{
+    m_caret = Clamped(coord);
+    m_anchor = m_caret;
+    m_desiredCol = -1;
+    EnsureCaretVisible();
+    Repaint();
+}
+
+TBufferCoord TTextView::BlockBegin() const { return ToCoord(std::min(m_anchor, m_caret)); }
+
+TBufferCoord TTextView::BlockEnd() const { return ToCoord(std::max(m_anchor, m_caret)); }
+
+void TTextView::SetSelection(TBufferCoord begin, TBufferCoord end)
+{
+    m_anchor = Clamped(begin);
+    m_caret = Clamped(end);
+    m_desiredCol = -1;
+    EnsureCaretVisible();
+    Repaint();
+}
+
+std::string TTextView::SelText() const { return SelectedBytes(m_lines, std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)); }
+
+void TTextView::CopyToClipboard()
+{
+    if (SelAvail()) {
+        QApplication::clipboard()->setText(ToUnicode(SelText()));
+    }
+}
+
+void TTextView::SelectAll()
+{
+    if (m_lines.Empty()) {
+        return;
+    }
+    m_anchor = {};
+    const int last = m_lines.Count() - 1;
+    m_caret = {last, m_lines.Line(last).size()};
+    m_desiredCol = -1;
+    Repaint();
+}
+
+void TTextView::MoveCaret(TViewPosition position, bool extend)
+{
+    m_caret = ClampedPosition(position);
+    if (!extend) {
+        m_anchor = m_caret;
+    }
+    EnsureCaretVisible();
+    Repaint();
+}
+
+void TTextView::MoveRows(int delta, bool extend)
+{
+    if (m_lines.Empty()) {
+        return;
+    }
+    if (m_desiredCol < 0) {
+        m_desiredCol = DisplayColumn(m_caret);
+    }
+    const int desired = m_desiredCol;
+    const int row = std::clamp(DisplayRow(m_caret) + delta, 0, m_rows.RowCount() - 1);
+    MoveCaret(PositionAtRow(row, desired), extend);
+    m_desiredCol = desired;
+}
+
+void TTextView::EnsureCaretVisible()
+{
+    if (m_lines.Empty()) {
+        return;
+    }
+    const int row = DisplayRow(m_caret);
+    const int lines = LinesInWindow();
+    if (row < m_topRow) {
+        m_topRow = row;
+    } else if (row >= m_topRow + lines) {
+        m_topRow = row - lines + 1;
+    }
+    if (!m_wordWrap) {
+        const int col = DisplayColumn(m_caret);
+        const int chars = CharsInWindow();
+        if (col < m_leftCol) {
+            m_leftCol = col;
+        } else if (col >= m_leftCol + chars) {
+            m_leftCol = col - chars + 1;
+        }
+    }
+    UpdateScrollBars();
+}
+
+void TTextView::SelectWordAt(TViewPosition position)
+{
+    if (m_lines.Empty()) {
+        return;
+    }
+    const TCustomHighlighter* h = m_binding.Highlighter();
+    const TCharSet identifierChars = h != nullptr ? h->IdentifierChars() : TCharSet::Range(33, 255);
+    static const TCharSet kDefaultBreaks = TCharSet::Of("!\"'()*+,-./:;=?[\\]^{|}");
+    const TCharSet& breaks = h != nullptr ? h->WordBreakChars() : kDefaultBreaks;
+    const std::string_view text = m_lines.Line(position.line);
+    const auto [first, last] = WordBounds(text, position.byte, identifierChars, breaks);
+    m_anchor = {position.line, first};
+    m_caret = {position.line, last};
+    m_desiredCol = -1;
+    EnsureCaretVisible();
+    Repaint();
+}
+
+// ---- events ----
+
+TPaintModel TTextView::Model() const
+{
+    TPaintModel model;
+    model.lines = &m_lines;
+    model.rows = &m_rows;
+    model.highlighter = m_binding.Highlighter();
+    model.topRow = m_topRow;
+    model.leftCol = m_wordWrap ? 0 : m_leftCol;
+    model.textLeft = kTextLeft;
+    model.caret = m_caret;
+    model.selectionBegin = std::min(m_anchor, m_caret);
+    model.selectionEnd = std::max(m_anchor, m_caret);
+    model.showCaret = hasFocus();
+    model.activeLineColor = m_activeLineColor;
+    return model;
+}
+
+void TTextView::paintEvent(QPaintEvent* event)
+{
+    if (m_rows.LineCount() != m_lines.Count()) {
+        LinesReplaced(); // lines were filled without being announced
+    }
+    QPainter painter(viewport());
+    PaintTextArea(painter, Model(), m_style, palette(), event->rect(), viewport()->width());
+}
+
+void TTextView::PaintGutter(QPainter& painter, const QRect& area)
+{
+    ::PaintGutter(painter, Model(), m_style, palette(), area, m_gutter->width(), m_showLineNumbers, m_gutterGradient);
+}
+
+void TTextView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const std::string_view text = m_lines.Empty() ? std::string_view() : m_lines.Line(m_caret.line);
+    TViewPosition to = m_caret;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (to.byte > 0) {
+            to.byte = std::min(to.byte, MaxCaretByte(to.line)) - 1;
+        } else if (to.line > 0) {
+            --to.line;
+            to.byte = m_lines.Line(to.line).size();
+        }
+        break;
+    case Qt::Key_Right:
+        if (to.byte < MaxCaretByte(to.line)) {
+            ++to.byte;
+        } else if (to.line + 1 < m_lines.Count()) {
+            ++to.line;
+            to.byte = 0;
+        }
+        break;
+    case Qt::Key_Up:
+        MoveRows(-1, extend);
+        return;
+    case Qt::Key_Down:
+        MoveRows(1, extend);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int page = LinesInWindow() * (event->key() == Qt::Key_PageUp ? -1 : 1);
+        m_topRow = std::clamp(m_topRow + page, 0, MaxTopRow());
+        MoveRows(page, extend);
+        return;
+    }
+    case Qt::Key_Home:
+        to = control ? TViewPosition{} : TViewPosition{to.line, 0};
+        break;
+    case Qt::Key_End:
+        if (control) {
+            to.line = std::max(m_lines.Count() - 1, 0);
+            to.byte = m_lines.Empty() ? 0 : m_lines.Line(to.line).size();
+        } else {
+            to.byte = m_options.Contains(TViewOption::eoEnhanceEndKey) ? EnhancedEnd(text, to.byte) : text.size();
+        }
+        break;
+    default:
+        // Read-only: typed text, paste, cut, delete and the like change nothing.
+        event->accept();
+        return;
+    }
+    m_desiredCol = -1;
+    MoveCaret(to, extend);
+}
+
+void TTextView::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }
+
+void TTextView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_desiredCol = -1;
+    MoveCaret(PositionAtPoint(event->position().toPoint()), event->modifiers().testFlag(Qt::ShiftModifier));
+    m_dragging = true;
+}
+
+void TTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging || !event->buttons().testFlag(Qt::LeftButton)) {
+        return;
+    }
+    QPoint point = event->position().toPoint();
+    // Dragging past the top or bottom scrolls one row per move.
+    if (point.y() < 0) {
+        m_topRow = std::max(m_topRow - 1, 0);
+        point.setY(0);
+    } else if (point.y() >= viewport()->height()) {
+        m_topRow = std::min(m_topRow + 1, MaxTopRow());
+        point.setY(viewport()->height() - 1);
+    }
+    m_desiredCol = -1;
+    MoveCaret(PositionAtPoint(point), true);
+}
+
+void TTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = false;
+    }
+}
+
+void TTextView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        SelectWordAt(PositionAtPoint(event->position().toPoint()));
+    }
+}
+
+void TTextView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TTextView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool TTextView::viewportEvent(QEvent* event)
+{
+    // Nothing may be dropped into a read-only view.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        event->ignore();
+        return true;
+    default:
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+}
+
+void TTextView::ShowScrollHint(int value)
+{
+    if (!m_options.Contains(TViewOption::eoShowScrollHint) || m_lines.Empty()) {
+        return;
+    }
+    const int line = m_rows.LineOfRow(value) + 1;
+    m_scrollHint = QString::fromStdString(Messages::Format(Messages::SScrollHintLine, {std::to_string(line)}));
+    const QScrollBar* bar = verticalScrollBar();
+    QToolTip::showText(bar->mapToGlobal(QPoint(-bar->width() * 3, bar->height() / 2)), m_scrollHint, this);
+}

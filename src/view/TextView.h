@@ -1,0 +1,179 @@
+// The read-only text view: lines with a gutter, highlighting, caret, selection and word wrap.
+#pragma once
+
+#include "documents/LineList.h"
+#include "highlight/Highlighter.h"
+#include "highlight/HighlighterBinding.h"
+#include "platform/Graphics.h"
+#include "search/BufferCoord.h"
+#include "search/TextSearch.h"
+#include "view/RowMap.h"
+#include "view/ViewOptions.h"
+#include "view/ViewSelection.h"
+#include "view/ViewStyle.h"
+
+#include <QAbstractScrollArea>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGutter;
+struct TPaintModel;
+
+// Shows a document that never changes while shown. Positions in the public
+// interface are 1-based (column = byte index + 1); rows are display rows, which
+// differ from lines only under word wrap.
+//
+// Ownership: the view owns its lines, every highlighter handed to
+// AdoptHighlighter and its search engine; binding a highlighter with
+// SetHighlighter does not transfer ownership, and a bound highlighter that is
+// destroyed unbinds itself.
+class TTextView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TTextView(QWidget* parent = nullptr);
+    ~TTextView() override;
+
+    static TViewOptions DefaultOptions();
+    // Pixels between the gutter and the first column of text.
+    static constexpr int kTextLeft = 2;
+
+    // Fill the lines, then call LinesReplaced: caret to (1,1), no selection, scrolled
+    // to the top, rows laid out again, and every line scanned when a highlighter is bound.
+    TLineList& Lines() { return m_lines; }
+    const TLineList& Lines() const { return m_lines; }
+    void LinesReplaced();
+    void ClearLines();
+
+    template <typename T>
+    T* AdoptHighlighter(std::unique_ptr<T> highlighter)
+    {
+        T* raw = highlighter.get();
+        m_ownedHighlighters.push_back(std::move(highlighter));
+        return raw;
+    }
+    TCustomHighlighter* Highlighter() const { return m_binding.Highlighter(); }
+    // nullptr unbinds. Binding scans every line once.
+    void SetHighlighter(TCustomHighlighter* highlighter) { m_binding.SetHighlighter(highlighter); }
+
+    void SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine);
+    TTextSearchCustom* SearchEngine() const { return m_searchEngine.get(); }
+
+    TBufferCoord CaretXY() const;
+    // Moves the caret (clamped to the text) and drops the selection.
+    void SetCaretXY(TBufferCoord coord);
+    TBufferCoord BlockBegin() const;
+    TBufferCoord BlockEnd() const;
+    // Selects from begin to end and puts the caret at end, scrolled into view.
+    void SetSelection(TBufferCoord begin, TBufferCoord end);
+    bool SelAvail() const { return m_anchor != m_caret; }
+    // The selected bytes (Windows-1252), lines joined by CR LF.
+    std::string SelText() const;
+    // Puts the selection on the clipboard as Unicode text; nothing without a selection.
+    void CopyToClipboard();
+    void SelectAll();
+
+    int TopLine() const { return m_topRow + 1; }
+    void SetTopLine(int row);
+    int LinesInWindow() const;
+    int CharsInWindow() const;
+    int DisplayRowOf(TBufferCoord coord) const;
+    int DisplayRowCount() const { return m_rows.RowCount(); }
+    int LeftChar() const { return m_leftCol + 1; }
+    void SetLeftChar(int column);
+
+    bool WordWrap() const { return m_wordWrap; }
+    void SetWordWrap(bool on);
+    TColor ActiveLineColor() const { return m_activeLineColor; }
+    void SetActiveLineColor(TColor color);
+    TViewOptions Options() const { return m_options; }
+    void SetOptions(TViewOptions options);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool ShowLineNumbers() const { return m_showLineNumbers; }
+    void SetShowLineNumbers(bool show);
+    bool GutterGradient() const { return m_gutterGradient; }
+    void SetGutterGradient(bool gradient);
+    int ExtraLineSpacing() const { return m_style.extraLineSpacing; }
+    void SetExtraLineSpacing(int pixels);
+
+    const TViewStyle& Style() const { return m_style; }
+    const TRowMap& RowMap() const { return m_rows; }
+    int GutterWidth() const;
+    // The hint last shown while the vertical thumb was dragged, for tests.
+    QString ScrollHintText() const { return m_scrollHint; }
+
+    // Called by the gutter widget.
+    void PaintGutter(QPainter& painter, const QRect& area);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    // Run by the binding after any highlighter change (and its scan, if any).
+    void HighlighterChanged(TObject* sender);
+    TPaintModel Model() const;
+
+    void UpdateLayout();
+    void RebuildRows(bool force);
+    void UpdateGutterGeometry();
+    void UpdateScrollBars();
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    void Repaint();
+
+    TViewPosition Clamped(TBufferCoord coord) const;
+    TViewPosition ClampedPosition(TViewPosition position) const;
+    static TBufferCoord ToCoord(TViewPosition position);
+    std::size_t MaxCaretByte(int line) const;
+    int DisplayRow(TViewPosition position) const;
+    int DisplayColumn(TViewPosition position) const;
+    TViewPosition PositionAtRow(int row, int col) const;
+    TViewPosition PositionAtPoint(QPoint point) const;
+    void MoveCaret(TViewPosition position, bool extend);
+    void MoveRows(int delta, bool extend);
+    void EnsureCaretVisible();
+    void SelectWordAt(TViewPosition position);
+    void ShowScrollHint(int value);
+    TCharSet WrapWordChars() const;
+
+    // Declared in this order so that highlighters go before the binding and the
+    // binding before the lines it refers to.
+    TLineList m_lines;
+    THighlighterBinding m_binding;
+    std::vector<std::unique_ptr<TCustomHighlighter>> m_ownedHighlighters;
+    std::unique_ptr<TTextSearchCustom> m_searchEngine;
+
+    TViewStyle m_style;
+    TRowMap m_rows;
+    TGutter* m_gutter = nullptr;
+
+    TViewPosition m_caret;
+    TViewPosition m_anchor;
+    int m_desiredCol = -1; // kept across vertical moves
+    int m_topRow = 0;
+    int m_leftCol = 0;
+    std::size_t m_maxLineLength = 0;
+
+    TViewOptions m_options = DefaultOptions();
+    TColor m_activeLineColor = clNone;
+    bool m_wordWrap = false;
+    bool m_readOnly = false;
+    bool m_showLineNumbers = false;
+    bool m_gutterGradient = false;
+    bool m_dragging = false;
+    bool m_syncingScrollBars = false;
+    QString m_scrollHint;
+};

@@ -1,0 +1,370 @@
+// Painting of the text area and the gutter.
+#include "view/ViewPainter.h"
+
+#include "documents/LineList.h"
+#include "highlight/Highlighter.h"
+#include "highlight/RangeScan.h"
+#include "platform/Win1252.h"
+#include "view/LineLayout.h"
+#include "view/RowMap.h"
+#include "view/ViewStyle.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// How a stretch of bytes is drawn.
+struct TLook {
+    TColor foreground = clNone;
+    TColor background = clNone;
+    TFontStyles style;
+    friend bool operator==(const TLook&, const TLook&) = default;
+};
+
+// One token (or the fill after a NUL) of the line being drawn.
+struct TRun {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    TLook look;
+};
+
+// A piece of a row ready to draw: columns relative to the first visible column.
+struct TSpan {
+    int col = 0;
+    int width = 0;
+    TLook look;
+    QString text;
+};
+
+class TLinePainter {
+public:
+    TLinePainter(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
+                 int columns)
+        : m_painter(painter), m_model(model), m_style(style), m_palette(palette), m_lines(*model.lines),
+          m_columns(columns)
+    {
+        TCustomHighlighter* h = model.highlighter;
+        m_highlighting = h != nullptr && h->Enabled();
+        if (h != nullptr) {
+            m_whitespace = h->DefaultAttribute(daWhitespace);
+            m_comment = h->DefaultAttribute(daComment);
+        }
+    }
+
+    // Draws rows [firstRow, firstRow + count) of line `line`, the first at pixel y.
+    void PaintLine(int line, int firstRowInLine, int rowCount, int y)
+    {
+        const std::string_view text = m_lines.Line(line);
+        const bool caretLine = line == m_model.caret.line;
+        m_lineBackground = LineBackground(caretLine);
+        m_activeOnLine = caretLine && m_model.activeLineColor != clNone;
+
+        std::vector<TRowSpan> spans;
+        spans.reserve(static_cast<std::size_t>(rowCount));
+        const TRowMap& rows = *m_model.rows;
+        const bool wrapping = rows.Wrapping() && rows.RowsOf(line) > 1;
+        if (wrapping) {
+            TRowSpan span = rows.Span(m_lines, line, firstRowInLine);
+            spans.push_back(span);
+            const TRowBreaker breaker(text, rows.Columns(), rows.WordChars());
+            while (static_cast<int>(spans.size()) < rowCount && !span.last) {
+                span.begin = span.end;
+                span.end = breaker.RowEnd(span.begin);
+                span.last = span.end >= text.size();
+                spans.push_back(span);
+            }
+        } else {
+            spans.push_back({0, text.size(), true});
+        }
+        // The bytes that can show: up to the right edge when not wrapping.
+        const std::size_t visibleBegin = spans.front().begin;
+        std::size_t visibleEnd = spans.back().end;
+        if (!wrapping) {
+            visibleEnd = std::min(text.size(), VisibleEndByte(text));
+        }
+        CollectRuns(line, text, visibleBegin, visibleEnd);
+
+        for (const TRowSpan& span : spans) {
+            PaintRow(line, text, span, y, wrapping);
+            y += m_style.lineHeight;
+        }
+    }
+
+private:
+    TColor LineBackground(bool caretLine) const
+    {
+        if (caretLine && m_model.activeLineColor != clNone) {
+            return m_model.activeLineColor;
+        }
+        if (m_whitespace != nullptr && m_whitespace->Background() != clNone) {
+            return m_whitespace->Background();
+        }
+        return m_style.color;
+    }
+
+    TLook LookOf(const THighlighterAttributes* attribute) const
+    {
+        if (attribute == nullptr) {
+            return {m_style.fontColor, m_lineBackground, {}};
+        }
+        const TColor background =
+            (attribute->Background() == clNone || m_activeOnLine) ? m_lineBackground : attribute->Background();
+        const TColor foreground = attribute->Foreground() == clNone ? m_style.fontColor : attribute->Foreground();
+        return {foreground, background, attribute->Style()};
+    }
+
+    // The first byte that starts at or past the right edge of the visible columns.
+    std::size_t VisibleEndByte(std::string_view text) const
+    {
+        const int right = m_model.leftCol + m_columns;
+        int col = 0;
+        std::size_t i = 0;
+        while (i < text.size() && col < right) {
+            col += CharWidth(static_cast<unsigned char>(text[i]), col);
+            ++i;
+        }
+        return i;
+    }
+
+    // Splits bytes [from, to) of the line into runs of one look each.
+    void CollectRuns(int line, std::string_view text, std::size_t from, std::size_t to)
+    {
+        m_runs.clear();
+        if (!m_highlighting) {
+            m_runs.push_back({0, text.size(), {m_style.fontColor, m_lineBackground, {}}});
+            return;
+        }
+        TCustomHighlighter& h = *m_model.highlighter;
+        StartLineScan(h, m_lines, line);
+        const THighlighterAttributes* lastAttribute = nullptr;
+        bool reachedEnd = true;
+        while (!h.AtLineEnd()) {
+            const auto start = static_cast<std::size_t>(h.TokenStart());
+            if (start >= to && start > from) {
+                reachedEnd = false; // no need to ask for tokens beyond the right edge
+                break;
+            }
+            const THighlighterAttributes* attribute = h.TokenAttribute();
+            h.NextToken();
+            const auto end = static_cast<std::size_t>(h.TokenStart());
+            lastAttribute = attribute;
+            if (end > from) {
+                m_runs.push_back({start, end, LookOf(attribute)});
+            }
+        }
+        if (reachedEnd) {
+            const auto eol = static_cast<std::size_t>(h.TokenStart());
+            if (eol < text.size()) {
+                // Text after a NUL: no style, in the colours of the fill attribute.
+                const THighlighterAttributes* fill =
+                    (lastAttribute != nullptr && lastAttribute == m_comment) ? m_comment : m_whitespace;
+                TLook look = LookOf(fill);
+                look.style = {};
+                m_runs.push_back({eol, text.size(), look});
+            }
+        }
+    }
+
+    const TLook* LookAt(std::size_t byte, std::size_t& runIndex) const
+    {
+        while (runIndex < m_runs.size() && m_runs[runIndex].end <= byte) {
+            ++runIndex;
+        }
+        if (runIndex < m_runs.size() && m_runs[runIndex].begin <= byte) {
+            return &m_runs[runIndex].look;
+        }
+        return nullptr;
+    }
+
+    bool Selected(int line, std::size_t byte) const
+    {
+        const TViewPosition at{line, byte};
+        return m_model.selectionBegin <= at && at < m_model.selectionEnd;
+    }
+
+    void AddCells(int col, int width, const TLook& look, QChar c, int firstCol, int lastCol)
+    {
+        // Clip to the visible columns; a tab may be cut at either side.
+        const int from = std::max(col, firstCol);
+        const int to = std::min(col + width, lastCol);
+        if (from >= to) {
+            return;
+        }
+        if (!m_spans.empty() && m_spans.back().look == look && m_spans.back().col + m_spans.back().width == from - firstCol) {
+            m_spans.back().width += to - from;
+            m_spans.back().text.append(QString(to - from, c));
+            return;
+        }
+        m_spans.push_back({from - firstCol, to - from, look, QString(to - from, c)});
+    }
+
+    void PaintRow(int line, std::string_view text, const TRowSpan& span, int y, bool wrapping)
+    {
+        m_spans.clear();
+        const int firstCol = wrapping ? 0 : m_model.leftCol;
+        const int lastCol = firstCol + m_columns;
+        const TLook selected{m_style.selectedForeground, m_style.selectedBackground, {}};
+        std::size_t runIndex = 0;
+        int col = 0;
+        std::size_t byte = span.begin;
+        for (; byte < span.end && col < lastCol; ++byte) {
+            const auto c = static_cast<unsigned char>(text[byte]);
+            const int width = CharWidth(c, col);
+            if (col + width > firstCol) {
+                const TLook* look = LookAt(byte, runIndex);
+                TLook drawn = look != nullptr ? *look : TLook{m_style.fontColor, m_lineBackground, {}};
+                if (Selected(line, byte)) {
+                    drawn.foreground = selected.foreground;
+                    drawn.background = selected.background;
+                }
+                const QChar glyph = c < 32 ? QChar(u' ') : QChar(static_cast<char16_t>(Win1252::ToUnicode(c)));
+                AddCells(col, width, drawn, glyph, firstCol, lastCol);
+            }
+            col += width;
+        }
+        // Selected virtual space past the line's end, plus one cell for the line break.
+        if (span.last && m_model.selectionBegin < m_model.selectionEnd) {
+            const TViewPosition& b = m_model.selectionBegin;
+            const TViewPosition& e = m_model.selectionEnd;
+            if (b.line <= line && line <= e.line) {
+                const std::size_t from = b.line == line ? std::max(b.byte, text.size()) : text.size();
+                const std::size_t to = e.line == line ? e.byte : from + 1;
+                const int endCol = ColumnAfter(text, span.begin, text.size());
+                for (std::size_t v = from; v < to && endCol + static_cast<int>(v - text.size()) < lastCol; ++v) {
+                    AddCells(endCol + static_cast<int>(v - text.size()), 1, selected, QChar(u' '), firstCol, lastCol);
+                }
+            }
+        }
+
+        const int x0 = m_model.textLeft;
+        const int cw = m_style.charWidth;
+        const int h = m_style.lineHeight;
+        // Background: the line, then every span's own.
+        m_painter.fillRect(QRect(0, y, x0 + m_columns * cw + cw, h), ToQColor(m_lineBackground, m_palette));
+        for (const TSpan& s : m_spans) {
+            if (s.look.background != m_lineBackground) {
+                m_painter.fillRect(QRect(x0 + s.col * cw, y, s.width * cw, h), ToQColor(s.look.background, m_palette));
+            }
+        }
+        // Text.
+        const int baseline = y + m_style.ascent;
+        for (const TSpan& s : m_spans) {
+            m_painter.setFont(m_style.FontFor(s.look.style));
+            m_painter.setPen(ToQColor(s.look.foreground, m_palette));
+            if (m_style.RunsFit(s.look.style)) {
+                m_painter.drawText(x0 + s.col * cw, baseline, s.text);
+            } else {
+                for (int i = 0; i < s.text.size(); ++i) {
+                    m_painter.drawText(x0 + (s.col + i) * cw, baseline, QString(s.text[i]));
+                }
+            }
+        }
+    }
+
+    QPainter& m_painter;
+    const TPaintModel& m_model;
+    const TViewStyle& m_style;
+    const QPalette& m_palette;
+    const TLineList& m_lines;
+    int m_columns;
+    bool m_highlighting = false;
+    const THighlighterAttributes* m_whitespace = nullptr;
+    const THighlighterAttributes* m_comment = nullptr;
+    TColor m_lineBackground = clNone;
+    bool m_activeOnLine = false;
+    std::vector<TRun> m_runs;
+    std::vector<TSpan> m_spans;
+};
+
+} // namespace
+
+void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
+                   const QRect& area, int viewportWidth)
+{
+    const int cw = style.charWidth;
+    const int lh = style.lineHeight;
+    const int columns = std::max(1, (viewportWidth - model.textLeft) / cw + 1);
+    painter.fillRect(area, ToQColor(style.color, palette));
+
+    const TLineList& lines = *model.lines;
+    const TRowMap& rows = *model.rows;
+    const int firstVisible = std::max(0, area.top() / lh);
+    const int lastVisible = (area.bottom()) / lh; // inclusive
+    const int rowCount = rows.RowCount();
+    TLinePainter linePainter(painter, model, style, palette, columns);
+
+    int row = model.topRow + firstVisible;
+    const int endRow = std::min(rowCount, model.topRow + lastVisible + 1);
+    while (row < endRow) {
+        const int line = rows.LineOfRow(row);
+        const int inLine = row - rows.FirstRow(line);
+        const int count = std::min(rows.RowsOf(line) - inLine, endRow - row);
+        linePainter.PaintLine(line, inLine, count, (row - model.topRow) * lh);
+        row += count;
+    }
+
+    // Right edge.
+    const int edgeX = model.textLeft + (style.rightEdge - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
+    if (edgeX >= area.left() && edgeX <= area.right()) {
+        painter.setPen(ToQColor(style.rightEdgeColor, palette));
+        painter.drawLine(edgeX, area.top(), edgeX, area.bottom());
+    }
+
+    // Caret.
+    if (model.showCaret && !lines.Empty()) {
+        const std::string_view text = lines.Line(model.caret.line);
+        const int k = rows.RowInLine(lines, model.caret.line, model.caret.byte);
+        const TRowSpan span = rows.Span(lines, model.caret.line, k);
+        int col = ColumnAfter(text, span.begin, std::min(model.caret.byte, text.size()));
+        if (model.caret.byte > text.size()) {
+            col += static_cast<int>(model.caret.byte - text.size());
+        }
+        const int caretRow = rows.FirstRow(model.caret.line) + k - model.topRow;
+        const int x = model.textLeft + (col - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
+        if (caretRow >= 0 && x >= model.textLeft - 1) {
+            painter.fillRect(QRect(x, caretRow * lh, 2, lh), ToQColor(style.fontColor, palette));
+        }
+    }
+}
+
+void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
+                 const QRect& area, int gutterWidth, bool showLineNumbers, bool gradient)
+{
+    if (gradient) {
+        const QColor from = ToQColor(style.gutterGradientStart, palette);
+        const QColor to = ToQColor(style.gutterGradientEnd, palette);
+        const int steps = std::max(style.gutterGradientSteps, 1);
+        for (int i = 0; i < steps; ++i) {
+            const int left = gutterWidth * i / steps;
+            const int right = gutterWidth * (i + 1) / steps;
+            const auto mix = [&](int a, int b) { return steps == 1 ? a : a + (b - a) * i / (steps - 1); };
+            const QColor color(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+            painter.fillRect(QRect(left, area.top(), right - left, area.height()), color);
+        }
+    } else {
+        painter.fillRect(area, ToQColor(style.gutterColor, palette));
+    }
+    if (!showLineNumbers || model.lines->Empty()) {
+        return;
+    }
+    const TRowMap& rows = *model.rows;
+    const int lh = style.lineHeight;
+    painter.setFont(style.gutterFont);
+    painter.setPen(ToQColor(style.gutterFontColor, palette));
+    const int rightMargin = style.gutterCharWidth / 2 + 2;
+    const int first = model.topRow + std::max(0, area.top() / lh);
+    const int last = std::min(rows.RowCount() - 1, model.topRow + area.bottom() / lh);
+    for (int row = first; row <= last; ++row) {
+        const int line = rows.LineOfRow(row);
+        if (rows.FirstRow(line) != row) {
+            continue; // continuation rows of a wrapped line carry no number
+        }
+        const QRect cell(0, (row - model.topRow) * lh, gutterWidth - rightMargin, lh);
+        painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
+    }
+}

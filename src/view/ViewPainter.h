@@ -1,0 +1,39 @@
+// Draws a view's text area and gutter from a snapshot of its state.
+#pragma once
+
+#include "platform/Graphics.h"
+#include "view/ViewSelection.h"
+
+class QPainter;
+class QPalette;
+class QRect;
+class TCustomHighlighter;
+class TLineList;
+class TRowMap;
+struct TViewStyle;
+
+// What painting needs to know; the view fills one per paint. Rows and columns 0-based.
+struct TPaintModel {
+    const TLineList* lines = nullptr;
+    const TRowMap* rows = nullptr;
+    TCustomHighlighter* highlighter = nullptr; // drawn plain when none or disabled
+    int topRow = 0;
+    int leftCol = 0;   // first visible column when not wrapping
+    int textLeft = 2;  // pixels between the gutter and column 0
+    TViewPosition caret;
+    TViewPosition selectionBegin; // ordered; equal when nothing is selected
+    TViewPosition selectionEnd;
+    bool showCaret = false;
+    TColor activeLineColor = clNone;
+};
+
+// Paints every row that meets `area` (viewport coordinates), in phases:
+// backgrounds (line, tokens, selection), text, right edge, caret. Each visible
+// line is scanned from the stored end state of the line above; nothing else is read.
+void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
+                   const QRect& area, int viewportWidth);
+
+// Paints the gutter: the gradient (or plain gutter colour) and, when asked, the
+// number of each line on its first row.
+void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
+                 const QRect& area, int gutterWidth, bool showLineNumbers, bool gradient);

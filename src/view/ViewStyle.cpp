@@ -1,0 +1,115 @@
+// Font measuring and colour conversion for the text view.
+#include "view/ViewStyle.h"
+
+#include "highlight/Highlighter.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace {
+
+// Courier New is what the view asks for; where it is missing, Liberation Mono
+// has the same metrics.
+void SubstituteCourierNew()
+{
+    static const bool done = [] {
+        if (!QFont::substitutes(QStringLiteral("Courier New")).contains(QStringLiteral("Liberation Mono"))) {
+            QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+QFont CourierNew(int points)
+{
+    SubstituteCourierNew();
+    QFont font(QStringLiteral("Courier New"), points);
+    font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+    font.setFixedPitch(true);
+    font.setKerning(false);
+    return font;
+}
+
+QFont Styled(const QFont& base, TFontStyles style)
+{
+    QFont font(base);
+    font.setBold(style.Contains(TFontStyle::fsBold));
+    font.setItalic(style.Contains(TFontStyle::fsItalic));
+    font.setUnderline(style.Contains(TFontStyle::fsUnderline));
+    font.setStrikeOut(style.Contains(TFontStyle::fsStrikeOut));
+    return font;
+}
+
+} // namespace
+
+QColor ToQColor(TColor color, const QPalette& palette)
+{
+    if (IsSystemColor(color)) {
+        switch (color & 0xFF) {
+        case 0x05: return palette.color(QPalette::Base);           // window background
+        case 0x08: return palette.color(QPalette::Text);           // window text
+        case 0x0C: return palette.color(QPalette::Dark);           // application workspace
+        case 0x0D: return palette.color(QPalette::Highlight);
+        case 0x0E: return palette.color(QPalette::HighlightedText);
+        case 0x0F: return palette.color(QPalette::Button);         // button face
+        case 0x12: return palette.color(QPalette::ButtonText);
+        default: return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+TViewStyle::TViewStyle() : font(CourierNew(10)), gutterFont(CourierNew(8))
+{
+    SetFont(font);
+}
+
+void TViewStyle::SetFont(const QFont& base)
+{
+    font = base;
+    for (std::uint8_t bits = 0; bits < 16; ++bits) {
+        m_fonts[bits] = Styled(base, TFontStyles::FromBits(bits));
+    }
+    gutterCharWidth = QFontMetrics(gutterFont).horizontalAdvance(QLatin1Char('0'));
+    MeasureCell(nullptr);
+}
+
+void TViewStyle::MeasureCell(const TCustomHighlighter* highlighter)
+{
+    // Bit 0 bold, bit 1 italic: the four combinations that change a cell.
+    std::array<bool, 4> used{};
+    bool any = false;
+    if (highlighter != nullptr) {
+        for (int i = 0; i < highlighter->AttributeCount(); ++i) {
+            used[highlighter->AttributeAt(i)->Style().Bits() & 0x03] = true;
+            any = true;
+        }
+    }
+    if (!any) {
+        const TFontStyles own = TFontStyles::FromBits(static_cast<std::uint8_t>((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0)));
+        used[own.Bits()] = true;
+    }
+    int height = 0;
+    int width = 0;
+    int maxAscent = 0;
+    for (std::uint8_t combo = 0; combo < 4; ++combo) {
+        if (!used[combo]) {
+            continue;
+        }
+        const QFontMetrics metrics(m_fonts[combo]);
+        height = std::max(height, metrics.height());
+        width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')));
+        maxAscent = std::max(maxAscent, metrics.ascent());
+    }
+    charWidth = std::max(width, 1);
+    lineHeight = std::max(height + extraLineSpacing, 1);
+    ascent = maxAscent;
+    for (std::uint8_t bits = 0; bits < 16; ++bits) {
+        const QFontMetrics metrics(m_fonts[bits]);
+        m_runsFit[bits] = metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")) == 10 * charWidth &&
+                          metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")) == 10 * charWidth;
+    }
+}
