@@ -73,6 +73,8 @@ TEST_F(FormFileLines, FailuresLeaveNoLines)
         {Write("garbage.dfm", "\nobject"), -1},
         {Write("empty.dfm", ""), -1},
         {Write("cut.dfm", cut), -1},
+        // The header's relative seek runs past the end of the file; the signature read fails.
+        {Write("short.dfm", std::string("\xFF\x0A\x00", 3)), -1},
         {(m_dir / "missing.dfm").string(), -1},
         // A folder opens but cannot be read: the system's input/output error code.
         {m_dir.string(), -EISDIR},
