@@ -4,7 +4,9 @@
 #include "app/Application.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
+#include "shell/About.h"
 #include "shell/TMdiTabs_class.h"
+#include "shell/TPersistentFormPos_class.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -130,13 +132,24 @@ void TMainForm::FormDestroy()
 
 bool TMainForm::LoadStoredPosition()
 {
-    // No settings file is read yet, so the position is not remembered.
-    return false;
+    // The path is built from the application's name, which main() sets first.
+    m_persistentFormPos = std::make_unique<TPersistentFormPos>(this);
+    return m_persistentFormPos->LoadPosition();
 }
 
-void TMainForm::SaveStoredPosition() {}
+void TMainForm::SaveStoredPosition()
+{
+    if (m_persistentFormPos) {
+        m_persistentFormPos->SavePosition();
+    }
+}
 
-void TMainForm::DeleteStoredSettings() {}
+void TMainForm::DeleteStoredSettings()
+{
+    if (m_persistentFormPos) {
+        m_persistentFormPos->DeleteSettings();
+    }
+}
 
 void TMainForm::CreateActions()
 {
@@ -332,7 +345,9 @@ void TMainForm::ViewSaveFormPosExecute()
 
 void TMainForm::HelpAboutExecute()
 {
-    // The About box is shown here once it exists.
+    // A fresh box each time, without owner; it goes when it closes, also on an error.
+    TAboutBox aboutBox;
+    aboutBox.exec();
 }
 
 void TMainForm::WindowCascade2Execute()

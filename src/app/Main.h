@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -11,6 +13,7 @@ class QMenu;
 class QToolBar;
 class TMdiTabs;
 class TOpenDialog;
+class TPersistentFormPos;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -105,4 +108,5 @@ private:
 
     bool m_wrapLines = true;
     bool m_saveFormPos = false;
+    std::unique_ptr<TPersistentFormPos> m_persistentFormPos;
 };
