@@ -59,6 +59,11 @@ public:
 
     void SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine);
     TTextSearchCustom* SearchEngine() const { return m_searchEngine.get(); }
+    // Finds the pattern from the caret, forwards or backwards (tsoBackwards), and
+    // selects the match: the caret ends after it going forwards, before it going
+    // backwards, and the view scrolls to show it. False, with nothing changed, when
+    // there is no match in that direction or no search engine.
+    bool FindAndSelect(const std::string& pattern, TTextSearchOptions options);
 
     TBufferCoord CaretXY() const;
     // Moves the caret (clamped to the text) and drops the selection.

@@ -1,0 +1,196 @@
+// Find and select in a view: selection, caret and first visible row after a find, with and without word wrap.
+#include "view/TextView.h"
+
+#include "search/TextSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using enum TTextSearchOption;
+
+std::string Coord(TBufferCoord c) { return std::to_string(c.Char) + "," + std::to_string(c.Line); }
+
+class TextViewFind : public ::testing::Test {
+protected:
+    TextViewFind()
+    {
+        view.resize(400, 300);
+        view.SetOptions(TTextView::DefaultOptions() + TViewOption::eoScrollPastEof);
+        view.SetSearchEngine(std::make_unique<TTextSearch>());
+        view.show();
+    }
+    void Load(const std::string& bytes)
+    {
+        view.Lines().LoadFromBytes(bytes);
+        view.LinesReplaced();
+    }
+    // Numbered filler lines "line 1" … "line n", with `special` put in place of line `at`.
+    static std::string Filler(int count, int at = 0, const std::string& special = {})
+    {
+        std::string text;
+        for (int i = 1; i <= count; ++i) {
+            text += i == at ? special : "line " + std::to_string(i);
+            text += '\n';
+        }
+        return text;
+    }
+    bool Visible(TBufferCoord coord) const
+    {
+        const int row = view.DisplayRowOf(coord);
+        return row >= view.TopLine() && row < view.TopLine() + view.LinesInWindow();
+    }
+    TTextView view;
+};
+
+TEST_F(TextViewFind, ForwardSelectsTheMatchWithTheCaretAfterIt)
+{
+    Load("program p;\nbegin\n  x := y; { begin }\nend.");
+    view.SetCaretXY({3, 2});
+    ASSERT_TRUE(view.FindAndSelect("BEGIN", {}));
+    EXPECT_EQ(Coord(view.BlockBegin()), "13,3");
+    EXPECT_EQ(Coord(view.BlockEnd()), "18,3");
+    EXPECT_EQ(Coord(view.CaretXY()), "18,3");
+    EXPECT_EQ(view.SelText(), "begin");
+}
+
+TEST_F(TextViewFind, BackwardSelectsTheMatchWithTheCaretBeforeIt)
+{
+    Load("program p;\nbegin\n  x := y; { begin }\nend.");
+    view.SetCaretXY({13, 3});
+    ASSERT_TRUE(view.FindAndSelect("begin", {tsoBackwards}));
+    EXPECT_EQ(Coord(view.BlockBegin()), "1,2");
+    EXPECT_EQ(Coord(view.BlockEnd()), "6,2");
+    EXPECT_EQ(Coord(view.CaretXY()), "1,2");
+    EXPECT_EQ(view.SelText(), "begin");
+}
+
+TEST_F(TextViewFind, PressingFindAgainWalksAndTurningRoundReselects)
+{
+    Load("ab ab\nxx ab");
+    const char* const forward[] = {"3,1", "6,1", "6,2"};
+    for (const char* caret : forward) {
+        ASSERT_TRUE(view.FindAndSelect("ab", {}));
+        EXPECT_EQ(Coord(view.CaretXY()), caret);
+    }
+    EXPECT_FALSE(view.FindAndSelect("ab", {}));
+    ASSERT_TRUE(view.FindAndSelect("ab", {tsoBackwards}));
+    EXPECT_EQ(Coord(view.BlockBegin()), "4,2") << "the match just found, once more";
+    EXPECT_EQ(Coord(view.CaretXY()), "4,2");
+}
+
+TEST_F(TextViewFind, NothingFoundLeavesTheViewAsItWas)
+{
+    Load(Filler(200));
+    view.SetTopLine(50);
+    view.SetSelection({1, 60}, {5, 60});
+    EXPECT_FALSE(view.FindAndSelect("missing", {}));
+    EXPECT_FALSE(view.FindAndSelect("", {}));
+    EXPECT_FALSE(view.FindAndSelect("line 1\n", {tsoBackwards}));
+    EXPECT_EQ(Coord(view.BlockBegin()), "1,60");
+    EXPECT_EQ(Coord(view.CaretXY()), "5,60");
+    EXPECT_EQ(view.TopLine(), 50);
+}
+
+TEST_F(TextViewFind, EmptyDocumentOrNoEngineFindsNothing)
+{
+    Load("");
+    EXPECT_FALSE(view.FindAndSelect("x", {}));
+    EXPECT_FALSE(view.FindAndSelect("x", {tsoBackwards}));
+    TTextView bare;
+    bare.Lines().LoadFromBytes("x");
+    bare.LinesReplaced();
+    EXPECT_FALSE(bare.FindAndSelect("x", {}));
+}
+
+TEST_F(TextViewFind, FirstVisibleRowAfterAFind)
+{
+    Load("a\nb\ntarget\n" + Filler(400, 147, "target"));
+    const int h = view.LinesInWindow();
+    ASSERT_GE(h, 6);
+    const int half = h / 2;
+    struct Case {
+        const char* what;
+        int top;
+        TBufferCoord caret;
+        TTextSearchOptions options;
+        int matchLine;
+        int expectedTop;
+    };
+    const Case cases[] = {
+        {"far below: centred", 1, {1, 10}, {}, 150, 150 - h + half + 1},
+        {"on the last visible row: centred", 150 - h + 1, {1, 140}, {}, 150, 150 - h + half + 1},
+        {"on the last but one row: stays", 150 - h + 2, {1, 140}, {}, 150, 150 - h + 2},
+        {"visible: stays", 140, {1, 140}, {}, 150, 140},
+        {"far above, going backwards: centred", 300, {1, 300}, {tsoBackwards}, 150, 150 - half + 1},
+        {"one row above: the minimal step", 151, {1, 160}, {tsoBackwards}, 150, 150},
+        {"near the top: clamped to the first row", 100, {1, 100}, {tsoBackwards}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        view.SetCaretXY(c.caret);
+        view.SetTopLine(c.top);
+        ASSERT_EQ(view.TopLine(), c.top) << c.what;
+        ASSERT_TRUE(view.FindAndSelect("target", c.options)) << c.what;
+        EXPECT_EQ(view.BlockBegin().Line, c.matchLine) << c.what;
+        EXPECT_EQ(view.TopLine(), c.expectedTop) << c.what;
+        EXPECT_TRUE(Visible(view.CaretXY())) << c.what;
+    }
+}
+
+TEST_F(TextViewFind, ScrollsSidewaysToTheMatchWithoutWrap)
+{
+    view.SetWordWrap(false);
+    const std::string far(300, ' ');
+    Load("start\n" + far + "needle\n");
+    const int width = view.CharsInWindow();
+    ASSERT_TRUE(view.FindAndSelect("needle", {}));
+    EXPECT_EQ(Coord(view.CaretXY()), "307,2");
+    EXPECT_EQ(view.LeftChar(), 307 - width + 1);
+
+    ASSERT_TRUE(view.FindAndSelect("start", {tsoBackwards}));
+    EXPECT_EQ(view.LeftChar(), 1) << "column 1 comes back into view";
+}
+
+TEST_F(TextViewFind, WrappedContinuationRowIsBroughtIntoView)
+{
+    view.SetWordWrap(true);
+    const int width = view.CharsInWindow();
+    const int h = view.LinesInWindow();
+    // Line 100 wraps into many rows; the match sits in one of its last rows.
+    std::string longLine;
+    for (int i = 0; i < 3 * h; ++i) {
+        longLine += std::string(static_cast<std::size_t>(width - 1), 'x') + ' ';
+    }
+    longLine += "needle";
+    Load(Filler(300, 100, longLine));
+    const int lineRow = view.DisplayRowOf({1, 100});
+    ASSERT_TRUE(view.FindAndSelect("needle", {}));
+    const int caretRow = view.DisplayRowOf(view.CaretXY());
+    EXPECT_GT(caretRow, lineRow + h) << "the match is in a continuation row";
+    EXPECT_EQ(view.TopLine(), caretRow - h + 1) << "scrolled as little as needed from the centred line start";
+    EXPECT_EQ(view.SelText(), "needle");
+    EXPECT_EQ(view.LeftChar(), 1);
+}
+
+TEST_F(TextViewFind, WrappedLinesCountAsRowsWhenCentring)
+{
+    view.SetWordWrap(true);
+    const int width = view.CharsInWindow();
+    const int h = view.LinesInWindow();
+    const std::string wrapped = std::string(static_cast<std::size_t>(width * 3), 'w');
+    std::string text;
+    for (int i = 1; i <= 100; ++i) {
+        text += (i % 2 == 0 ? wrapped : "line") + "\n";
+    }
+    text += "target\n";
+    Load(text);
+    const int row = view.DisplayRowOf({1, 101});
+    ASSERT_GT(row, 101) << "wrapped lines take several rows";
+    ASSERT_TRUE(view.FindAndSelect("target", {}));
+    EXPECT_EQ(view.TopLine(), row - h + h / 2 + 1);
+}
+
+} // namespace
