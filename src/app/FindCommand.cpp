@@ -1,0 +1,43 @@
+// The find button's handler: map the options, find in the view, report a miss.
+#include "app/FindCommand.h"
+
+#include "platform/Messages.h"
+#include "view/TextView.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+constexpr std::string_view kNotFound = "\"%s\" kann nicht gefunden werden!";
+
+} // namespace
+
+bool TFindCommand::Run(const QString& text, TFindOptions options, TTextView* view)
+{
+    if (text.isEmpty() || view == nullptr) {
+        Beep();
+        return false;
+    }
+    // A character the code page lacks cannot occur in a document: not found.
+    const std::optional<std::string> pattern = ToWin1252(text);
+    if (pattern && view->FindAndSelect(*pattern, SearchOptionsFor(options))) {
+        return true;
+    }
+    Beep();
+    ShowNotFound(NotFoundMessage(text));
+    return false;
+}
+
+QString TFindCommand::NotFoundMessage(const QString& text)
+{
+    return QString::fromStdString(Messages::Format(kNotFound, {text.toStdString()}));
+}
+
+void TFindCommand::Beep() { QApplication::beep(); }
+
+void TFindCommand::ShowNotFound(const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), message, QMessageBox::Ok, m_messageParent);
+    box.exec();
+}
