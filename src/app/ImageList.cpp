@@ -32,17 +32,27 @@ static void InitImageResources()
     Q_INIT_RESOURCE(resources);
 }
 
-QIcon ImageListIcon(int index)
+static QIcon RenderIcon(const QString& resource)
 {
-    if (index < 0 || index >= kImageCount) {
-        return {};
-    }
     static const bool registered = (InitImageResources(), true);
     (void)registered;
-    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[static_cast<std::size_t>(index)])));
+    QSvgRenderer renderer(resource);
     // Drawn at the list's size and at twice that for high-density screens.
     QIcon icon;
     icon.addPixmap(Render(renderer, 16));
     icon.addPixmap(Render(renderer, 32));
     return icon;
+}
+
+QIcon ImageListIcon(int index)
+{
+    if (index < 0 || index >= kImageCount) {
+        return {};
+    }
+    return RenderIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[static_cast<std::size_t>(index)])));
+}
+
+QIcon ProgramIcon()
+{
+    return RenderIcon(QStringLiteral(":/program/quellora.svg"));
 }

@@ -5,11 +5,14 @@
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
 #include "shell/About.h"
+#include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
 #include "shell/TPersistentFormPos_class.h"
+#include "view/TextView.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +20,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -204,6 +208,8 @@ void TMainForm::CreateActions()
     m_viewSaveFormPos->setCheckable(true);
     m_viewSaveFormPos->setChecked(false);
 
+    connect(m_editCopy2, &QAction::triggered, this, &TMainForm::EditCopy2Execute);
+    connect(m_editSelectAll1, &QAction::triggered, this, &TMainForm::EditSelectAll1Execute);
     connect(m_fileOpen2, &QAction::triggered, this, &TMainForm::FileOpen2Execute);
     connect(m_fileClose, &QAction::triggered, this, &TMainForm::FileCloseExecute);
     connect(m_fileExit2, &QAction::triggered, this, &QWidget::close);
@@ -291,9 +297,40 @@ void TMainForm::UpdateActions()
     for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2}) {
         action->setEnabled(anyWindow);
     }
-    // Copy and select all need a focused document view; none exists yet.
-    m_editCopy2->setEnabled(false);
-    m_editSelectAll1->setEnabled(false);
+    const TTextView* view = FocusedView();
+    m_editCopy2->setEnabled(view != nullptr && view->SelAvail());
+    m_editSelectAll1->setEnabled(view != nullptr);
+}
+
+TTextView* TMainForm::FocusedView() const
+{
+    // The window's focus widget stays put while a menu is open or the frame is
+    // inactive, so the commands still know their target then.
+    for (QWidget* widget = focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<TTextView*>(widget)) {
+            return view->isVisibleTo(this) ? view : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+TMDIChild* TMainForm::ActiveMdiChild() const
+{
+    return qobject_cast<TMDIChild*>(m_mdiArea->currentSubWindow());
+}
+
+void TMainForm::EditCopy2Execute()
+{
+    if (TTextView* view = FocusedView()) {
+        view->CopyToClipboard();
+    }
+}
+
+void TMainForm::EditSelectAll1Execute()
+{
+    if (TTextView* view = FocusedView()) {
+        view->SelectAll();
+    }
 }
 
 void TMainForm::FileCloseUpdate()
@@ -314,6 +351,42 @@ void TMainForm::FileOpen2Execute()
     if (m_openDialog->exec() != QDialog::Accepted) {
         return;
     }
+    OpenDocuments(m_openDialog->selectedFiles());
+}
+
+void TMainForm::OpenDocuments(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        OpenDocument(path);
+    }
+}
+
+void TMainForm::OpenDocument(const QString& path)
+{
+    const QRect geometry = NewChildGeometry();
+    auto* child = new TMDIChild;
+    m_mdiArea->addSubWindow(child);
+    child->setGeometry(geometry);
+    child->show();
+    child->setWindowTitle(path);
+    child->SetHint(path);
+    child->SetTabName(QFileInfo(path).fileName());
+    m_mdiTabs->AddMdiChild(child);
+    child->LoadDocument(path);
+    child->Editor()->SetWordWrap(m_wrapLines);
+}
+
+QRect TMainForm::NewChildGeometry() const
+{
+    // Like a frame that places new windows itself: three quarters of the client
+    // area, each one a title bar further down and right, starting over when the
+    // next would run out of the area.
+    const QRect area = m_mdiArea->viewport()->rect();
+    const QSize size(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 120));
+    const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+    const int fitting = std::max(1, std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
+    const int place = MdiChildCount() % fitting;
+    return {QPoint(place * step, place * step), size};
 }
 
 void TMainForm::FileCloseExecute()
@@ -332,6 +405,11 @@ void TMainForm::ViewWordWrapExecute()
 {
     m_wrapLines = !m_wrapLines;
     m_viewWordWrap->setChecked(m_wrapLines);
+    for (QMdiSubWindow* window : MdiChildren()) {
+        if (auto* child = qobject_cast<TMDIChild*>(window)) {
+            child->Editor()->SetWordWrap(m_wrapLines);
+        }
+    }
 }
 
 void TMainForm::ViewSaveFormPosExecute()

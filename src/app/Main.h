@@ -11,9 +11,11 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class TMDIChild;
 class TMdiTabs;
 class TOpenDialog;
 class TPersistentFormPos;
+class TTextView;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -53,6 +55,13 @@ public:
     // The document windows in the order they were opened.
     QList<QMdiSubWindow*> MdiChildren() const;
     int MdiChildCount() const;
+    // The document window in front, or nullptr.
+    TMDIChild* ActiveMdiChild() const;
+
+    // Opens each path in a new document window, in order. A plain file that
+    // cannot be opened raises the open error, and the paths after it are not opened.
+    void OpenDocuments(const QStringList& paths);
+    void OpenDocument(const QString& path);
 
 public slots:
     // Refreshes the enabled state of the actions; runs whenever the program goes idle.
@@ -68,6 +77,8 @@ public slots:
     void WindowTileHorizontal2Execute();
     void WindowTileVertical2Execute();
     void WindowMinimizeAll2Execute();
+    void EditCopy2Execute();
+    void EditSelectAll1Execute();
 
 protected:
     void FormCreate();
@@ -81,6 +92,9 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void TileWindows(Qt::Orientation orientation);
+    // The document view that has the keyboard focus, which copy and select all work on.
+    TTextView* FocusedView() const;
+    QRect NewChildGeometry() const;
 
     // The settings file's side of remembering the position.
     bool LoadStoredPosition();

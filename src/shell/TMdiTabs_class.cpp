@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStatusTipEvent>
 
@@ -298,6 +299,10 @@ void TMdiTabs::mouseMoveEvent(QMouseEvent* event)
     if (m_dragging) {
         setCursor(DragOver(position) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
     }
+    if (const int hot = tabAt(position); hot != m_hotIndex) {
+        m_hotIndex = hot;
+        update();
+    }
     if (m_useChildHints) {
         if (TMdiTab* tab = Tab(tabAt(position)); tab != nullptr && tab->MdiChild() != nullptr) {
             SetHint(tab->MdiChild()->Hint());
@@ -334,6 +339,27 @@ void TMdiTabs::contextMenuEvent(QContextMenuEvent* event)
 {
     m_popupMenu->popup(event->globalPos());
     event->accept();
+}
+
+void TMdiTabs::leaveEvent(QEvent* event)
+{
+    m_hotIndex = -1;
+    update();
+    QTabBar::leaveEvent(event);
+}
+
+void TMdiTabs::paintEvent(QPaintEvent* event)
+{
+    QTabBar::paintEvent(event);
+    // Hot tracking: the style draws no hover state for tabs, so tint the tab
+    // under the pointer unless it is the active one.
+    const int hot = HotIndex();
+    if (hot >= 0 && hot != currentIndex()) {
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(48);
+        QPainter painter(this);
+        painter.fillRect(tabRect(hot).adjusted(2, 2, -2, 0), tint);
+    }
 }
 
 bool TMdiTabs::DragOver(QPoint position)

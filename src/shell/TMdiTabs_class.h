@@ -100,6 +100,8 @@ public:
     TMdiTab* Tab(int index) const;
     int IndexOfTab(const TMdiTab* tab) const;
     TMdiTab* ActiveTab() const { return Tab(currentIndex()); }
+    // The tab under the pointer, drawn highlighted; -1 for none.
+    int HotIndex() const { return m_hotIndex < count() ? m_hotIndex : -1; }
 
     // Searches from the last tab to the first; nullptr when the window has none.
     virtual TMdiTab* FindTab(TTabedMdiChild* child) const;
@@ -124,6 +126,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // The drag of a tab to a new place; only a drop over a tab is accepted.
     virtual bool DragOver(QPoint position);
@@ -142,5 +146,6 @@ private:
     bool m_dragPending = false;
     bool m_dragging = false;
     QPoint m_dragStart;
+    int m_hotIndex = -1;
     QMenu* m_popupMenu = nullptr;
 };

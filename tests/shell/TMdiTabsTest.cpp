@@ -285,8 +285,10 @@ TEST_F(MdiTabs, HintFollowsTheTabUnderThePointerButNotTheEmptyStrip)
     OpenFour();
     Hover(m_tabs->tabRect(1).center());
     EXPECT_EQ(m_tabs->Hint(), QStringLiteral("/docs/bb.pas"));
+    EXPECT_EQ(m_tabs->HotIndex(), 1);
     Hover(EmptyStripPoint());
     EXPECT_EQ(m_tabs->Hint(), QStringLiteral("/docs/bb.pas"));
+    EXPECT_EQ(m_tabs->HotIndex(), -1);
     Hover(m_tabs->tabRect(3).center());
     EXPECT_EQ(m_tabs->Hint(), QStringLiteral("/docs/dddd.pas"));
 

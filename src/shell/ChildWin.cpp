@@ -1,0 +1,101 @@
+// A document window: one file, read-only, in a view with line numbers and highlighting.
+#include "shell/ChildWin.h"
+
+#include "documents/DocumentLoader.h"
+#include "highlight/DfmHighlighter.h"
+#include "highlight/PasHighlighter.h"
+#include "search/TextSearch.h"
+#include "view/TextView.h"
+
+#include <QCloseEvent>
+
+TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent)
+{
+    setObjectName(QStringLiteral("MDIChild"));
+    setWindowTitle(QStringLiteral("Untergeordnetes MDI"));
+    FormCreate();
+}
+
+void TMDIChild::FormCreate()
+{
+    m_editor = new TTextView(this);
+    m_editor->SetActiveLineColor(0x00E1FFFF);
+    m_editor->ClearLines();
+    m_editor->SetShowLineNumbers(true);
+    m_editor->SetGutterGradient(true);
+    m_editor->SetOptions(TTextView::DefaultOptions() + TViewOption::eoScrollPastEof);
+    m_editor->SetReadOnly(true);
+    // The frame sets the wrap it wants once the document is loaded.
+    m_editor->SetWordWrap(true);
+
+    m_pasHighlighter = m_editor->AdoptHighlighter(std::make_unique<TPasHighlighter>());
+    m_pasHighlighter->DefaultAttribute(daString)->SetForeground(clBlue);
+    m_pasHighlighter->DefaultAttribute(daKeyword)->SetForeground(clNavy);
+    m_pasHighlighter->DefaultAttribute(daComment)->SetForeground(clGreen);
+    m_pasHighlighter->DirectiveAttri()->SetForeground(clTeal);
+    m_pasHighlighter->DirectiveAttri()->SetStyle({});
+    m_pasHighlighter->NumberAttri()->SetForeground(clBlue);
+    m_pasHighlighter->SetDelphiVersion(TDelphiVersion::dvDelphi2005);
+
+    m_dfmHighlighter = m_editor->AdoptHighlighter(std::make_unique<TDfmHighlighter>());
+    m_dfmHighlighter->DefaultAttribute(daString)->SetForeground(clBlue);
+    m_dfmHighlighter->DefaultAttribute(daKeyword)->SetForeground(clNavy);
+    m_dfmHighlighter->DefaultAttribute(daComment)->SetForeground(clGreen);
+    m_dfmHighlighter->NumberAttri()->SetForeground(clBlue);
+
+    m_editor->SetSearchEngine(std::make_unique<TTextSearch>());
+    // The view fills the window.
+    setWidget(m_editor);
+}
+
+void TMDIChild::FormClose(TCloseAction& action)
+{
+    action = TCloseAction::caFree;
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event)
+{
+    // A document window in a frame is minimised on close unless told otherwise.
+    TCloseAction action = TCloseAction::caMinimize;
+    FormClose(action);
+    switch (action) {
+    case TCloseAction::caNone:
+        event->ignore();
+        return;
+    case TCloseAction::caMinimize:
+        event->ignore();
+        showMinimized();
+        return;
+    case TCloseAction::caFree:
+        // Must be set before the frame handles the close, so it drops the window
+        // from its list at once; the window itself goes from the message loop.
+        setAttribute(Qt::WA_DeleteOnClose);
+        break;
+    case TCloseAction::caHide:
+        break;
+    }
+    TTabedMdiChild::closeEvent(event);
+}
+
+void TMDIChild::LoadDocument(const QString& fileName)
+{
+    TLoadOutcome outcome = TLoadOutcome::loMissing;
+    try {
+        outcome = LoadDocumentLines(fileName.toStdString(), m_editor->Lines());
+    } catch (...) {
+        // The lines were cleared before the failure; the view must know.
+        m_editor->LinesReplaced();
+        throw;
+    }
+    m_editor->LinesReplaced();
+    switch (outcome) {
+    case TLoadOutcome::loMissing:
+        break;
+    case TLoadOutcome::loPlain:
+        m_editor->SetHighlighter(m_pasHighlighter);
+        break;
+    case TLoadOutcome::loForm:
+        m_editor->SetHighlighter(m_dfmHighlighter);
+        break;
+    }
+}

@@ -1,0 +1,41 @@
+// A document window: one file, read-only, in a view with line numbers and highlighting.
+#pragma once
+
+#include "shell/TMdiTabs_class.h"
+
+class TTextView;
+class TPasHighlighter;
+class TDfmHighlighter;
+
+// What happens to a window that is closed.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TMDIChild : public TTabedMdiChild {
+    Q_OBJECT
+public:
+    // Builds the view and the highlighters; the frame adds and shows the window.
+    explicit TMDIChild(QWidget* parent = nullptr);
+
+    TMDIChild(const TMDIChild&) = delete;
+    TMDIChild& operator=(const TMDIChild&) = delete;
+
+    // Owned by the window; it owns the highlighters and the search engine in turn.
+    TTextView* Editor() const { return m_editor; }
+    TPasHighlighter* PasHighlighter() const { return m_pasHighlighter; }
+    TDfmHighlighter* DfmHighlighter() const { return m_dfmHighlighter; }
+
+    // Fills the view from the file and binds the highlighter of its kind. A
+    // missing file leaves the view empty without a highlighter; a plain file
+    // that cannot be opened raises the open error and also leaves it empty.
+    void LoadDocument(const QString& fileName);
+
+protected:
+    void FormCreate();
+    void FormClose(TCloseAction& action);
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TTextView* m_editor = nullptr;
+    TPasHighlighter* m_pasHighlighter = nullptr;
+    TDfmHighlighter* m_dfmHighlighter = nullptr;
+};
