@@ -228,6 +228,7 @@ void TMainForm::CreateMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setFixedHeight(24);
 
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->addActions({m_fileOpen2, m_fileClose, m_fileExit2});
@@ -254,6 +255,7 @@ void TMainForm::CreateToolBar()
     m_actionToolBar1->setMovable(false);
     m_actionToolBar1->setFloatable(false);
     m_actionToolBar1->setIconSize(QSize(16, 16));
+    m_actionToolBar1->setFixedHeight(26);
     m_actionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_actionToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     m_actionToolBar1->addAction(m_fileOpen2);
@@ -270,6 +272,7 @@ void TMainForm::CreateStatusBar()
     // One simple panel: the long part of whatever hint is current.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
+    statusBar()->setFixedHeight(19);
 }
 
 QList<QAction*> TMainForm::Actions() const

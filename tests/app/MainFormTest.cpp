@@ -272,6 +272,9 @@ TEST_F(MainForm, TheStripSitsBetweenToolbarAndFrame)
     TMdiTabs* strip = m_form->MdiTabs();
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->height(), 25);
+    EXPECT_EQ(m_form->menuBar()->height(), 24);
+    EXPECT_EQ(m_form->ActionToolBar1()->height(), 26);
+    EXPECT_EQ(m_form->statusBar()->height(), 19);
     EXPECT_EQ(strip->window(), m_form.get());
     const QPoint stripTop = strip->mapTo(m_form.get(), QPoint(0, 0));
     const QPoint areaTop = m_form->MdiArea()->mapTo(m_form.get(), QPoint(0, 0));
