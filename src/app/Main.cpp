@@ -2,6 +2,8 @@
 #include "app/Main.h"
 
 #include "app/Application.h"
+#include "app/FindCommand.h"
+#include "app/FindDialog.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
 #include "shell/About.h"
@@ -72,6 +74,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     layout->setSpacing(0);
     layout->addWidget(m_mdiArea);
     setCentralWidget(client);
+
+    m_findDialog1 = new TFindDialog(this);
+    m_findCommand = std::make_unique<TFindCommand>(this);
+    connect(m_findDialog1, &TFindDialog::Find, this, &TMainForm::FindDialog1Find);
 
     CreateActions();
     CreateMenus();
@@ -399,10 +405,16 @@ void TMainForm::FileCloseExecute()
     }
 }
 
-void TMainForm::EditFindExecute()
+void TMainForm::EditFindExecute() { m_findDialog1->Execute(); }
+
+void TMainForm::FindDialog1Find()
 {
-    // The find dialog is shown here once it exists.
+    // The dialog outlives the last document window; then there is no view to search.
+    TMDIChild* child = ActiveMdiChild();
+    m_findCommand->Run(m_findDialog1->FindText(), m_findDialog1->Options(), child != nullptr ? child->Editor() : nullptr);
 }
+
+void TMainForm::SetFindCommand(std::unique_ptr<TFindCommand> command) { m_findCommand = std::move(command); }
 
 void TMainForm::ViewWordWrapExecute()
 {

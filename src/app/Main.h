@@ -11,6 +11,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class TFindCommand;
+class TFindDialog;
 class TMDIChild;
 class TMdiTabs;
 class TOpenDialog;
@@ -49,6 +51,10 @@ public:
     QAction* EditFind() const { return m_editFind; }
     QAction* ViewWordWrap() const { return m_viewWordWrap; }
     QAction* ViewSaveFormPos() const { return m_viewSaveFormPos; }
+    // The modeless find dialog, created with the window and kept for its lifetime.
+    TFindDialog* FindDialog1() const { return m_findDialog1; }
+    // Replaces what a press of Find does, so tests can watch the beep and the message.
+    void SetFindCommand(std::unique_ptr<TFindCommand> command);
     // Every action, in the order the window holds them.
     QList<QAction*> Actions() const;
 
@@ -79,6 +85,8 @@ public slots:
     void WindowMinimizeAll2Execute();
     void EditCopy2Execute();
     void EditSelectAll1Execute();
+    // Each press of the find dialog's Find button: finds in the active document's view.
+    void FindDialog1Find();
 
 protected:
     void FormCreate();
@@ -105,6 +113,8 @@ private:
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
     TOpenDialog* m_openDialog = nullptr;
+    TFindDialog* m_findDialog1 = nullptr;
+    std::unique_ptr<TFindCommand> m_findCommand;
 
     QAction* m_editCopy2 = nullptr;
     QAction* m_editSelectAll1 = nullptr;
