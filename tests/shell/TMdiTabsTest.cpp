@@ -314,6 +314,30 @@ TEST_F(MdiTabs, ClosingAWindowRemovesItsTabAndTheNextActiveWindowsTabIsSelected)
     EXPECT_EQ(ActiveTabChild(), m_area->activeSubWindow());
 }
 
+TEST_F(MdiTabs, TheFrameNotTheStripChoosesTheNextWindow)
+{
+    // Closed (freed later, from the loop) or destroyed at once, as at program end.
+    for (const bool destroyAtOnce : {false, true}) {
+        SCOPED_TRACE(destroyAtOnce ? "destroyed" : "closed");
+        SetUp();
+        // A frame that goes back to the window active before, unlike the tab's neighbour.
+        m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        const auto windows = OpenFour();
+        m_area->setActiveSubWindow(windows[3]);
+        m_area->setActiveSubWindow(windows[1]);
+        if (destroyAtOnce) {
+            delete windows[1];
+        } else {
+            windows[1]->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // Removing the tab must not show its neighbour instead.
+        EXPECT_EQ(m_area->activeSubWindow(), windows[3]);
+        EXPECT_EQ(ActiveTabChild(), windows[3]);
+        TearDown();
+    }
+}
+
 TEST_F(MdiTabs, ActivatingWindowsByOtherMeansSelectsTheirTabs)
 {
     const auto windows = OpenFour();
