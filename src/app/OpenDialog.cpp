@@ -1,8 +1,13 @@
 // The file-open dialog: the four German filters, several files at once.
 #include "app/OpenDialog.h"
 
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -31,6 +36,39 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent)
     selectNameFilter(FilterTexts().first());
     connect(this, &QFileDialog::filterSelected, this, &TOpenDialog::ApplyPatterns);
     ApplyPatterns();
+    // Qt's dialog disables its button for a name that does not exist; this
+    // connection comes after its own, so it has the last word.
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        connect(edit, &QLineEdit::textChanged, this, &TOpenDialog::EnableOpenForTypedNames);
+    }
+}
+
+void TOpenDialog::EnableOpenForTypedNames()
+{
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (edit == nullptr || buttons == nullptr || edit->text().trimmed().isEmpty()) {
+        return;
+    }
+    if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) {
+        open->setEnabled(true);
+    }
+}
+
+void TOpenDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    // Folders are entered and wildcards are no names: both stay with Qt's dialog.
+    const bool anyFolder = std::any_of(files.begin(), files.end(), [](const QString& file) {
+        return QFileInfo(file).isDir() || file.contains(u'*') || file.contains(u'?');
+    });
+    const bool allExist = std::all_of(files.begin(), files.end(),
+                                      [](const QString& file) { return QFileInfo::exists(file); });
+    if (files.isEmpty() || anyFolder || allExist) {
+        QFileDialog::accept();
+        return;
+    }
+    QDialog::accept();
 }
 
 QStringList TOpenDialog::FilterTexts()

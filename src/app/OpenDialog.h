@@ -13,6 +13,11 @@ public:
     // The patterns of one filter, as the file list applies them.
     static QStringList FilterPatterns(int index);
 
+    // Returns typed names of files that do not exist as well; folders are still
+    // opened in the dialog rather than returned.
+    void accept() override;
+
 private:
     void ApplyPatterns();
+    void EnableOpenForTypedNames();
 };

@@ -9,7 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -306,6 +312,31 @@ TEST(OpenDialog, FourGermanFiltersWithWorkingPatterns)
     dialog.selectNameFilter(forms);
     emit dialog.filterSelected(forms);
     EXPECT_EQ(model->nameFilters(), (QStringList{"*.dfm", "*.nfm", "*.frm"}));
+}
+
+TEST(OpenDialog, TypedNamesOfMissingFilesAreReturnedAndFoldersEntered)
+{
+    const QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("here.pas"))).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    TOpenDialog dialog;
+    dialog.setDirectory(dir.path());
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(buttons, nullptr);
+
+    edit->setText(QStringLiteral("missing.pas"));
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->isEnabled());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QStringLiteral("missing.pas"))});
+
+    dialog.setResult(QDialog::Rejected);
+    edit->setText(QStringLiteral("sub"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(dir.filePath(QStringLiteral("sub"))).canonicalPath());
 }
 
 TEST(ImageList, TenPicturesOfSixteenPixels)
