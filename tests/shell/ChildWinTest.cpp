@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -116,6 +117,24 @@ TEST_F(ChildWin, EachKindOfFileBindsItsHighlighter)
         const TCustomHighlighter* expected[] = {nullptr, m_child->PasHighlighter(), m_child->DfmHighlighter()};
         EXPECT_EQ(m_child->Editor()->Highlighter(), expected[c.highlighter]);
     }
+}
+
+TEST_F(ChildWin, BinaryFormShowsItsTextForm)
+{
+    const std::string fixtures = std::string(QUELLORA_FIXTURES) + "/forms/";
+    m_child->LoadDocument(QString::fromStdString(fixtures + "AllValues.dfm"));
+    TLineList expected;
+    expected.LoadFromBytes([&] {
+        std::ifstream in(fixtures + "AllValues.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    const TLineList& lines = m_child->Editor()->Lines();
+    ASSERT_GT(expected.Count(), 10);
+    ASSERT_EQ(lines.Count(), expected.Count());
+    for (int i = 0; i < lines.Count(); ++i) {
+        EXPECT_EQ(lines.Line(i), expected.Line(i)) << i;
+    }
+    EXPECT_EQ(m_child->Editor()->Highlighter(), m_child->DfmHighlighter());
 }
 
 TEST_F(ChildWin, TypingChangesNothing)
