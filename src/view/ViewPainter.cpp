@@ -9,6 +9,7 @@
 #include "view/RowMap.h"
 #include "view/ViewStyle.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPalette>
 #include <QString>
@@ -33,13 +34,71 @@ struct TRun {
     TLook look;
 };
 
-// A piece of a row ready to draw: columns relative to the first visible column.
+// A piece of a row ready to draw: columns relative to the first visible column,
+// one byte per cell (a tab already spread into blanks).
 struct TSpan {
     int col = 0;
     int width = 0;
     TLook look;
-    QString text;
+    std::string cells;
 };
+
+// Draws bytes on the cell grid with the raw font's glyphs: no shaping, and every
+// glyph lands exactly on its cell whatever the style's own advance.
+void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle, int x, int baseline,
+               std::string_view cells)
+{
+    const QRawFont& raw = style.RawFontFor(fontStyle);
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    glyphs.reserve(static_cast<qsizetype>(cells.size()));
+    positions.reserve(static_cast<qsizetype>(cells.size()));
+    bool missing = !raw.isValid();
+    for (std::size_t i = 0; i < cells.size() && !missing; ++i) {
+        const auto c = static_cast<unsigned char>(cells[i]);
+        if (c == ' ') {
+            continue; // blanks need no glyph
+        }
+        const quint32 glyph = style.GlyphOf(fontStyle, c);
+        missing = glyph == 0;
+        glyphs.push_back(glyph);
+        positions.push_back(QPointF(x + static_cast<int>(i) * style.charWidth, baseline));
+    }
+    if (missing) {
+        // A character the font lacks: let Qt find a fallback, still cell by cell.
+        painter.setFont(style.FontFor(fontStyle));
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const auto c = static_cast<unsigned char>(cells[i]);
+            if (c != ' ') {
+                painter.drawText(x + static_cast<int>(i) * style.charWidth, baseline,
+                                 QString(QChar(static_cast<char16_t>(Win1252::ToUnicode(c)))));
+            }
+        }
+        return;
+    }
+    const bool decorated = fontStyle.Contains(TFontStyle::fsUnderline) || fontStyle.Contains(TFontStyle::fsStrikeOut);
+    if (glyphs.isEmpty() && !decorated) {
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    if (decorated) {
+        // Decorations span the whole run, blanks included.
+        run.setUnderline(fontStyle.Contains(TFontStyle::fsUnderline));
+        run.setStrikeOut(fontStyle.Contains(TFontStyle::fsStrikeOut));
+        run.setBoundingRect(QRectF(x, baseline - style.ascent, static_cast<qreal>(cells.size()) * style.charWidth,
+                                   style.lineHeight));
+        if (glyphs.isEmpty()) {
+            glyphs.push_back(style.GlyphOf(fontStyle, ' '));
+            positions.push_back(QPointF(x, baseline));
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+        }
+    }
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
 
 class TLinePainter {
 public:
@@ -187,7 +246,7 @@ private:
         return m_model.selectionBegin <= at && at < m_model.selectionEnd;
     }
 
-    void AddCells(int col, int width, const TLook& look, QChar c, int firstCol, int lastCol)
+    void AddCells(int col, int width, const TLook& look, char c, int firstCol, int lastCol)
     {
         // Clip to the visible columns; a tab may be cut at either side.
         const int from = std::max(col, firstCol);
@@ -197,10 +256,10 @@ private:
         }
         if (!m_spans.empty() && m_spans.back().look == look && m_spans.back().col + m_spans.back().width == from - firstCol) {
             m_spans.back().width += to - from;
-            m_spans.back().text.append(QString(to - from, c));
+            m_spans.back().cells.append(static_cast<std::size_t>(to - from), c);
             return;
         }
-        m_spans.push_back({from - firstCol, to - from, look, QString(to - from, c)});
+        m_spans.push_back({from - firstCol, to - from, look, std::string(static_cast<std::size_t>(to - from), c)});
     }
 
     void PaintRow(int line, std::string_view text, const TRowSpan& span, int y, bool wrapping)
@@ -222,8 +281,8 @@ private:
                     drawn.foreground = selected.foreground;
                     drawn.background = selected.background;
                 }
-                const QChar glyph = c < 32 ? QChar(u' ') : QChar(static_cast<char16_t>(Win1252::ToUnicode(c)));
-                AddCells(col, width, drawn, glyph, firstCol, lastCol);
+                const char cell = c < 32 ? ' ' : static_cast<char>(c);
+                AddCells(col, width, drawn, cell, firstCol, lastCol);
             }
             col += width;
         }
@@ -236,7 +295,7 @@ private:
                 const std::size_t to = e.line == line ? e.byte : from + 1;
                 const int endCol = ColumnAfter(text, span.begin, text.size());
                 for (std::size_t v = from; v < to && endCol + static_cast<int>(v - text.size()) < lastCol; ++v) {
-                    AddCells(endCol + static_cast<int>(v - text.size()), 1, selected, QChar(u' '), firstCol, lastCol);
+                    AddCells(endCol + static_cast<int>(v - text.size()), 1, selected, ' ', firstCol, lastCol);
                 }
             }
         }
@@ -254,15 +313,8 @@ private:
         // Text.
         const int baseline = y + m_style.ascent;
         for (const TSpan& s : m_spans) {
-            m_painter.setFont(m_style.FontFor(s.look.style));
             m_painter.setPen(ToQColor(s.look.foreground, m_palette));
-            if (m_style.RunsFit(s.look.style)) {
-                m_painter.drawText(x0 + s.col * cw, baseline, s.text);
-            } else {
-                for (int i = 0; i < s.text.size(); ++i) {
-                    m_painter.drawText(x0 + (s.col + i) * cw, baseline, QString(s.text[i]));
-                }
-            }
+            DrawCells(m_painter, m_style, s.look.style, x0 + s.col * cw, baseline, s.cells);
         }
     }
 
@@ -280,6 +332,32 @@ private:
     std::vector<TRun> m_runs;
     std::vector<TSpan> m_spans;
 };
+
+// Draws a line number right-aligned at `right`, centred in the row that starts at y.
+void DrawNumber(QPainter& painter, const TViewStyle& style, int number, int right, int y)
+{
+    const QRawFont& raw = style.GutterRawFont();
+    const int height = static_cast<int>(raw.ascent() + raw.descent());
+    const int baseline = y + (style.lineHeight - height) / 2 + static_cast<int>(raw.ascent());
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    int x = right;
+    for (int n = number; n > 0; n /= 10) {
+        x -= style.gutterCharWidth;
+        glyphs.push_front(style.GutterDigitGlyph(n % 10));
+        positions.push_front(QPointF(x, baseline));
+    }
+    if (!raw.isValid() || glyphs.contains(0u)) {
+        painter.setFont(style.gutterFont);
+        painter.drawText(QRect(0, y, right, style.lineHeight), Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
 
 } // namespace
 
@@ -354,7 +432,6 @@ void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& 
     }
     const TRowMap& rows = *model.rows;
     const int lh = style.lineHeight;
-    painter.setFont(style.gutterFont);
     painter.setPen(ToQColor(style.gutterFontColor, palette));
     const int rightMargin = style.gutterCharWidth / 2 + 2;
     const int first = model.topRow + std::max(0, area.top() / lh);
@@ -364,7 +441,6 @@ void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& 
         if (rows.FirstRow(line) != row) {
             continue; // continuation rows of a wrapped line carry no number
         }
-        const QRect cell(0, (row - model.topRow) * lh, gutterWidth - rightMargin, lh);
-        painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
+        DrawNumber(painter, style, line + 1, gutterWidth - rightMargin, (row - model.topRow) * lh);
     }
 }

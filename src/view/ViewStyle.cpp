@@ -2,6 +2,7 @@
 #include "view/ViewStyle.h"
 
 #include "highlight/Highlighter.h"
+#include "platform/Win1252.h"
 
 #include <QFontMetrics>
 
@@ -73,7 +74,25 @@ void TViewStyle::SetFont(const QFont& base)
     for (std::uint8_t bits = 0; bits < 16; ++bits) {
         m_fonts[bits] = Styled(base, TFontStyles::FromBits(bits));
     }
+    // The glyph of every byte, once per bold/italic combination; control bytes show as blanks.
+    QString chars(256, QChar(u' '));
+    for (int c = 32; c < 256; ++c) {
+        chars[c] = QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(c))));
+    }
+    for (std::uint8_t combo = 0; combo < 4; ++combo) {
+        m_rawFonts[combo] = QRawFont::fromFont(m_fonts[combo]);
+        int count = 256;
+        if (!m_rawFonts[combo].glyphIndexesForChars(chars.constData(), 256, m_glyphs[combo].data(), &count)) {
+            m_glyphs[combo].fill(0);
+        }
+    }
     gutterCharWidth = QFontMetrics(gutterFont).horizontalAdvance(QLatin1Char('0'));
+    m_gutterRawFont = QRawFont::fromFont(gutterFont);
+    const QString digits = QStringLiteral("0123456789");
+    int count = 10;
+    if (!m_gutterRawFont.glyphIndexesForChars(digits.constData(), 10, m_gutterDigits.data(), &count)) {
+        m_gutterDigits.fill(0);
+    }
     MeasureCell(nullptr);
 }
 
@@ -107,9 +126,4 @@ void TViewStyle::MeasureCell(const TCustomHighlighter* highlighter)
     charWidth = std::max(width, 1);
     lineHeight = std::max(height + extraLineSpacing, 1);
     ascent = maxAscent;
-    for (std::uint8_t bits = 0; bits < 16; ++bits) {
-        const QFontMetrics metrics(m_fonts[bits]);
-        m_runsFit[bits] = metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")) == 10 * charWidth &&
-                          metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")) == 10 * charWidth;
-    }
 }

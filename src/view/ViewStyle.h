@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QRawFont>
 
 #include <array>
 
@@ -21,8 +22,13 @@ struct TViewStyle {
     // attributes, or from the plain font when there is none or it has no attributes.
     void MeasureCell(const TCustomHighlighter* highlighter);
     const QFont& FontFor(TFontStyles style) const { return m_fonts[style.Bits() & 0x0F]; }
-    // Whether text in this style can be drawn as a run: its advance matches the cell.
-    bool RunsFit(TFontStyles style) const { return m_runsFit[style.Bits() & 0x0F]; }
+    // Text is drawn glyph by glyph on the cell grid, without shaping: the raw font
+    // for a style's bold/italic part, and the glyph of each Windows-1252 byte in it
+    // (0 when the font has none, e.g. for bytes that name no character).
+    const QRawFont& RawFontFor(TFontStyles style) const { return m_rawFonts[style.Bits() & 0x03]; }
+    quint32 GlyphOf(TFontStyles style, unsigned char c) const { return m_glyphs[style.Bits() & 0x03][c]; }
+    const QRawFont& GutterRawFont() const { return m_gutterRawFont; }
+    quint32 GutterDigitGlyph(int digit) const { return m_gutterDigits[static_cast<std::size_t>(digit)]; }
     void SetFont(const QFont& font);
 
     QFont font;
@@ -46,5 +52,8 @@ struct TViewStyle {
 
 private:
     std::array<QFont, 16> m_fonts;
-    std::array<bool, 16> m_runsFit{};
+    std::array<QRawFont, 4> m_rawFonts;
+    std::array<std::array<quint32, 256>, 4> m_glyphs{};
+    QRawFont m_gutterRawFont;
+    std::array<quint32, 10> m_gutterDigits{};
 };

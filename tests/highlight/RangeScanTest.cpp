@@ -60,13 +60,16 @@ TEST(TestHighlighterTokens, TokensAreContiguousAndEndAtTheFirstNul)
     const Case cases[] = {
         {"", 0, "eol@0 rs0"},
         {"", 1, "eol@0 rs1"},
-        {"ab12 +", 0, "2:ab 1:12 4:  5:+ eol@6 rs0"},
+        {"ab12 +", 0, "2:ab 1:12 4: + eol@6 rs0"},
+        {"a:= b", 0, "2:a 5::=  2:b eol@5 rs0"},
         {"x{c\tc}y", 0, "2:x 3:{c\tc} 2:y eol@7 rs0"},
         {"a{open", 0, "2:a 3:{open eol@6 rs1"},
         {"still} 1", 1, "3:still} 4:  1:1 eol@8 rs0"},
+        {"x\t{y", 0, "2:x 4:\t 3:{y eol@4 rs1"},
         {"ab" + std::string(1, '\0') + "cd", 0, "2:ab eol@2 rs0"},
         {std::string(1, '\0') + "x", 0, "eol@0 rs0"},
-        {"\xE4\xFF", 0, "5:\xE4 5:\xFF eol@2 rs0"},
+        {"\xE4\xFF:=", 0, "5:\xE4\xFF:= eol@4 rs0"},
+        {"x{" + std::string(1, '\0') + "}", 0, "2:x 3:{ eol@2 rs1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Tokens(h, c.text, c.start), c.expected);

@@ -1,10 +1,12 @@
-// A small highlighter for tests and benchmarks: digit runs, letter runs, blanks,
-// single symbols, and "{...}" comments that may span lines.
+// A small highlighter for tests and benchmarks: runs of digits, runs of letters,
+// runs of anything else (a blank or a symbol as their first byte decides their
+// kind), and "{...}" comments that may span lines.
 #pragma once
 
 #include "highlight/Highlighter.h"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 class TTestHighlighter : public TCustomHighlighter {
@@ -28,6 +30,12 @@ public:
                                                    : ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? tkIdentifier
                                                    : (c == ' ' || c == '\t')                 ? tkSpace
                                                                                              : tkSymbol;
+        }
+        m_class[0] = tkNull;
+        m_class['{'] = tkComment;
+        for (int c = 0; c < 256; ++c) {
+            const Kind kind = m_class[static_cast<std::size_t>(c)];
+            m_group[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(kind == tkSpace ? tkSymbol : kind);
         }
     }
     ~TTestHighlighter() override { NotifyDestruction(); }
@@ -81,32 +89,36 @@ private:
     {
         m_start = m_pos;
         const auto at = [this](std::size_t i) { return static_cast<std::uint8_t>(m_line[i]); };
-        if (at(m_pos) == 0) {
+        Kind kind = m_class[at(m_pos)];
+        if (kind == tkNull) {
             m_kind = tkNull;
             return;
         }
-        if (m_range == rsComment || at(m_pos) == '{') {
-            m_range = rsComment;
-            m_kind = tkComment;
-            while (at(m_pos) != 0) {
-                if (at(m_pos++) == '}') {
-                    m_range = rsNormal;
-                    break;
-                }
+        if (m_range == rsComment) {
+            kind = tkComment;
+        }
+        m_kind = kind;
+        if (kind == tkComment) {
+            // Up to and including the closing brace, or to the end of the line.
+            m_pos += std::strcspn(m_line + m_pos, "}");
+            if (at(m_pos) == '}') {
+                ++m_pos;
+                m_range = rsNormal;
+            } else {
+                m_range = rsComment;
             }
             return;
         }
-        const Kind kind = m_class[at(m_pos)];
-        m_kind = kind;
-        ++m_pos;
-        if (kind != tkSymbol) {
-            while (m_class[at(m_pos)] == kind && at(m_pos) != 0 && at(m_pos) != '{') {
-                ++m_pos;
-            }
+        const std::uint8_t group = m_group[at(m_pos)];
+        const char* p = m_line + m_pos + 1;
+        while (m_group[static_cast<std::uint8_t>(*p)] == group) {
+            ++p;
         }
+        m_pos = static_cast<std::size_t>(p - m_line);
     }
 
     std::array<Kind, 256> m_class{};
+    std::array<std::uint8_t, 256> m_group{}; // blanks and symbols run together
     const char* m_line = "";
     std::size_t m_pos = 0;
     std::size_t m_start = 0;

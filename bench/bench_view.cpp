@@ -1,0 +1,127 @@
+// The text view on a 100 MB document: one painted frame, binding (full scan), word wrap on/off and resizing.
+#include "BenchInput.h"
+
+#include "../tests/highlight/TestHighlighter.h"
+#include "view/TextView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kSize = 100u << 20;
+
+// One view holding the big document, shared by every benchmark; main owns it.
+TTextView* g_view = nullptr;
+
+TTextView& BigView()
+{
+    if (g_view->Lines().Empty()) {
+        g_view->resize(1000, 800);
+        g_view->SetShowLineNumbers(true);
+        g_view->SetGutterGradient(true);
+        g_view->SetActiveLineColor(0x00E1FFFF);
+        g_view->show();
+        g_view->Lines().LoadFromBytes(PascalSource(kSize));
+        g_view->LinesReplaced();
+        g_view->SetHighlighter(g_view->AdoptHighlighter(std::make_unique<TTestHighlighter>()));
+    }
+    return *g_view;
+}
+
+// Args: position (0 top, 1 middle, 2 end), word wrap.
+void BM_PaintFrame(benchmark::State& state)
+{
+    TTextView& view = BigView();
+    view.SetWordWrap(state.range(1) != 0);
+    const int rows = view.DisplayRowCount();
+    const int top = state.range(0) == 0 ? 1 : state.range(0) == 1 ? rows / 2 : rows - view.LinesInWindow() + 1;
+    view.SetTopLine(top);
+    view.SetCaretXY({1, view.Lines().Count() / 2});
+    view.SetTopLine(top);
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["lines"] = view.Lines().Count();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PaintFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"pos", "wrap"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_BindHighlighter(benchmark::State& state)
+{
+    TTextView& view = BigView();
+    view.SetWordWrap(false);
+    TCustomHighlighter* highlighter = view.Highlighter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.SetHighlighter(nullptr);
+        state.ResumeTiming();
+        view.SetHighlighter(highlighter); // scans every line once
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * view.Lines().ByteCount()));
+}
+BENCHMARK(BM_BindHighlighter)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Arg: 1 switches wrap on, 0 switches it off.
+void BM_SwitchWordWrap(benchmark::State& state)
+{
+    TTextView& view = BigView();
+    const bool on = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.SetWordWrap(!on);
+        state.ResumeTiming();
+        view.SetWordWrap(on);
+    }
+    view.SetWordWrap(true);
+    // What the view keeps beside the lines while wrapping.
+    state.counters["view_bytes_per_line"] =
+        static_cast<double>(view.RowMap().MemoryBytes()) / std::max(view.Lines().Count(), 1);
+}
+// Few iterations: every one also pays the untimed switch back.
+BENCHMARK(BM_SwitchWordWrap)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("on")
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_ResizeWrapped(benchmark::State& state)
+{
+    TTextView& view = BigView();
+    view.SetWordWrap(true);
+    int width = 1000;
+    for (auto _ : state) {
+        width = width == 1000 ? 700 : 1000;
+        view.resize(width, 800);
+    }
+    view.resize(1000, 800);
+}
+BENCHMARK(BM_ResizeWrapped)->Iterations(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const auto view = std::make_unique<TTextView>();
+    g_view = view.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
