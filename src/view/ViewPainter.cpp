@@ -7,6 +7,7 @@
 #include "platform/Win1252.h"
 #include "view/LineLayout.h"
 #include "view/RowMap.h"
+#include "view/ViewColors.h"
 #include "view/ViewStyle.h"
 
 #include <QGlyphRun>
@@ -19,13 +20,7 @@
 
 namespace {
 
-// How a stretch of bytes is drawn.
-struct TLook {
-    TColor foreground = clNone;
-    TColor background = clNone;
-    TFontStyles style;
-    friend bool operator==(const TLook&, const TLook&) = default;
-};
+using TLook = TTokenLook;
 
 // One token (or the fill after a NUL) of the line being drawn.
 struct TRun {
@@ -157,24 +152,12 @@ public:
 private:
     TColor LineBackground(bool caretLine) const
     {
-        if (caretLine && m_model.activeLineColor != clNone) {
-            return m_model.activeLineColor;
-        }
-        if (m_whitespace != nullptr && m_whitespace->Background() != clNone) {
-            return m_whitespace->Background();
-        }
-        return m_style.color;
+        return ::LineBackground(caretLine, m_model.activeLineColor, m_whitespace, m_style.color);
     }
 
     TLook LookOf(const THighlighterAttributes* attribute) const
     {
-        if (attribute == nullptr) {
-            return {m_style.fontColor, m_lineBackground, {}};
-        }
-        const TColor background =
-            (attribute->Background() == clNone || m_activeOnLine) ? m_lineBackground : attribute->Background();
-        const TColor foreground = attribute->Foreground() == clNone ? m_style.fontColor : attribute->Foreground();
-        return {foreground, background, attribute->Style()};
+        return TokenLook(attribute, m_lineBackground, m_activeOnLine, m_style.fontColor);
     }
 
     // The first byte that starts at or past the right edge of the visible columns.
@@ -220,9 +203,7 @@ private:
             const auto eol = static_cast<std::size_t>(h.TokenStart());
             if (eol < text.size()) {
                 // Text after a NUL: no style, in the colours of the fill attribute.
-                const THighlighterAttributes* fill =
-                    (lastAttribute != nullptr && lastAttribute == m_comment) ? m_comment : m_whitespace;
-                TLook look = LookOf(fill);
+                TLook look = LookOf(FillAttribute(lastAttribute, m_comment, m_whitespace));
                 look.style = {};
                 m_runs.push_back({eol, text.size(), look});
             }
