@@ -1,6 +1,7 @@
 // The modeless find dialog: search text, match case, whole word, direction.
 #pragma once
 
+#include "platform/EnumSet.h"
 #include "search/TextSearch.h"
 
 #include <QDialog>
@@ -18,28 +19,7 @@ class QRadioButton;
 
 enum class TFindOption : std::uint8_t { frDown = 0, frMatchCase = 1, frWholeWord = 2 };
 
-// A set of TFindOption values, one bit each.
-class TFindOptions {
-public:
-    constexpr TFindOptions() = default;
-    constexpr TFindOptions(std::initializer_list<TFindOption> options)
-    {
-        for (TFindOption option : options) {
-            m_bits |= Bit(option);
-        }
-    }
-    constexpr bool Contains(TFindOption option) const { return (m_bits & Bit(option)) != 0; }
-    constexpr TFindOptions& Include(TFindOption option)
-    {
-        m_bits |= Bit(option);
-        return *this;
-    }
-    friend constexpr bool operator==(TFindOptions a, TFindOptions b) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TFindOption option) { return static_cast<std::uint8_t>(1u << static_cast<int>(option)); }
-    std::uint8_t m_bits = 0;
-};
+using TFindOptions = TEnumSet<TFindOption, std::uint8_t>;
 
 // What the dialog's options ask of a search: up is backwards.
 TTextSearchOptions SearchOptionsFor(TFindOptions options);

@@ -1,8 +1,9 @@
 // Colour values and font styles as the core passes them to whoever draws.
 #pragma once
 
+#include "platform/EnumSet.h"
+
 #include <cstdint>
-#include <initializer_list>
 
 // $00BBGGRR for a literal colour; a high byte of $FF names a system colour.
 using TColor = std::uint32_t;
@@ -29,29 +30,4 @@ inline constexpr bool IsSystemColor(TColor color) { return (color >> 24) == 0xFF
 
 enum class TFontStyle : std::uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
 
-// A set of TFontStyle values, one bit each.
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles)
-    {
-        for (TFontStyle style : styles) {
-            m_bits |= Bit(style);
-        }
-    }
-    static constexpr TFontStyles FromBits(std::uint8_t bits)
-    {
-        TFontStyles styles;
-        styles.m_bits = static_cast<std::uint8_t>(bits & 0x0F);
-        return styles;
-    }
-
-    constexpr bool Contains(TFontStyle style) const { return (m_bits & Bit(style)) != 0; }
-    constexpr bool Empty() const { return m_bits == 0; }
-    constexpr std::uint8_t Bits() const { return m_bits; }
-    friend constexpr bool operator==(TFontStyles a, TFontStyles b) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TFontStyle style) { return static_cast<std::uint8_t>(1u << static_cast<int>(style)); }
-    std::uint8_t m_bits = 0;
-};
+using TFontStyles = TEnumSet<TFontStyle, std::uint8_t>;

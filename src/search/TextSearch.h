@@ -1,6 +1,7 @@
 // The search engine: finds every non-overlapping occurrence of a pattern in one line.
 #pragma once
 
+#include "platform/EnumSet.h"
 #include "platform/Object.h"
 
 #include <array>
@@ -12,39 +13,7 @@
 
 enum class TTextSearchOption : std::uint8_t { tsoMatchCase = 0, tsoWholeWord = 1, tsoBackwards = 2 };
 
-// A set of TTextSearchOption values, one bit each.
-class TTextSearchOptions {
-public:
-    constexpr TTextSearchOptions() = default;
-    constexpr TTextSearchOptions(std::initializer_list<TTextSearchOption> options)
-    {
-        for (TTextSearchOption option : options) {
-            m_bits |= Bit(option);
-        }
-    }
-
-    constexpr bool Contains(TTextSearchOption option) const { return (m_bits & Bit(option)) != 0; }
-    constexpr bool Empty() const { return m_bits == 0; }
-    constexpr std::uint8_t Bits() const { return m_bits; }
-    constexpr TTextSearchOptions& Include(TTextSearchOption option)
-    {
-        m_bits |= Bit(option);
-        return *this;
-    }
-    constexpr TTextSearchOptions& Exclude(TTextSearchOption option)
-    {
-        m_bits &= static_cast<std::uint8_t>(~Bit(option));
-        return *this;
-    }
-    friend constexpr bool operator==(TTextSearchOptions a, TTextSearchOptions b) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TTextSearchOption option)
-    {
-        return static_cast<std::uint8_t>(1u << static_cast<int>(option));
-    }
-    std::uint8_t m_bits = 0;
-};
+using TTextSearchOptions = TEnumSet<TTextSearchOption, std::uint8_t>;
 
 // What a view needs from a search engine. The view hands it one line at a time
 // and picks among the matches it reports; the engine knows nothing of carets.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,8 +48,6 @@ class MainFormFind : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("quellora-find-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
         m_form = std::make_unique<TMainForm>();
         m_form->SetFindCommand(std::make_unique<TLoggedFindCommand>(m_log));
         m_form->show();
@@ -57,14 +57,10 @@ protected:
     {
         m_form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
     QString Write(const std::string& name, const std::string& bytes)
     {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return QString::fromStdString(path.string());
+        return QString::fromStdString(m_dir.Write(name, bytes));
     }
     TTextView* ActiveEditor() const
     {
@@ -77,7 +73,7 @@ protected:
         m_form->FindDialog1()->FindButton()->click();
     }
 
-    fs::path m_dir;
+    TTempDir m_dir{"find"};
     std::unique_ptr<TMainForm> m_form;
     TFindLog m_log;
 };

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +34,6 @@ class OpenDocument : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("quellora-open-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
         m_form = std::make_unique<TMainForm>();
         m_form->show();
         QApplication::processEvents();
@@ -43,31 +43,17 @@ protected:
     {
         m_form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     QString Write(const std::string& name, const std::string& bytes)
     {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return QString::fromStdString(path.string());
+        return QString::fromStdString(m_dir.Write(name, bytes));
     }
 
     QString Path(const std::string& name) const { return QString::fromStdString((m_dir / name).string()); }
 
     // A path that exists but that no one can open, root included.
-    QString Socket(const std::string& name)
-    {
-        const fs::path path = m_dir / name;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        ::close(fd);
-        return QString::fromStdString(path.string());
-    }
+    QString Socket(const std::string& name) { return QString::fromStdString(TestFiles::MakeSocket(m_dir / name)); }
 
     QList<TMDIChild*> Children() const
     {
@@ -87,7 +73,7 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    TTempDir m_dir{"open"};
     std::unique_ptr<TMainForm> m_form;
 };
 

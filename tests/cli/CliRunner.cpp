@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Quote(const std::string& arg)
 {
     std::string quoted = "'";
@@ -35,33 +27,11 @@ TCliResult RunCli(const std::vector<std::string>& args)
     for (const std::string& arg : args) {
         command += ' ' + Quote(arg);
     }
-    command += " >" + Quote(capture.Path() + "/out") + " 2>" + Quote(capture.Path() + "/err");
+    command += " >" + Quote((capture / "out").string()) + " 2>" + Quote((capture / "err").string());
     const int status = std::system(command.c_str());
     TCliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = Slurp(capture.Path() + "/out");
-    result.err = Slurp(capture.Path() + "/err");
+    result.out = TestFiles::Slurp(capture / "out");
+    result.err = TestFiles::Slurp(capture / "err");
     return result;
-}
-
-TScratchDir::TScratchDir()
-{
-    static int counter = 0;
-    m_path = (std::filesystem::temp_directory_path() /
-              ("quellora-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                 .string();
-    std::filesystem::create_directories(m_path);
-}
-
-TScratchDir::~TScratchDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string TScratchDir::Write(const std::string& name, const std::string& bytes) const
-{
-    const std::string path = m_path + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
 }

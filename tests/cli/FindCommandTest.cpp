@@ -85,7 +85,7 @@ TEST(FindCommand, BadArgumentsAndMissingFile)
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("usage"), std::string::npos);
     }
-    const TCliResult missing = RunCli({"find", "x", dir.Path() + "/missing.pas"});
+    const TCliResult missing = RunCli({"find", "x", (dir / "missing.pas").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("kann nicht geöffnet werden"), std::string::npos) << missing.err;
 }

@@ -44,7 +44,7 @@ TEST(Form2TextCommand, Cases)
 TEST(Form2TextCommand, MissingFileAndUsage)
 {
     const TScratchDir dir;
-    const auto missing = RunCli({"form2text", dir.Path() + "/none.dfm"});
+    const auto missing = RunCli({"form2text", (dir / "none.dfm").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err.rfind("format: fsfUnknown\nerror: EFOpenError: Datei ", 0), 0u) << missing.err;

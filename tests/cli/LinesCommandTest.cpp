@@ -27,7 +27,7 @@ TEST(LinesCommand, EmptyFileWritesNothing)
 TEST(LinesCommand, MissingFileOrFolderFails)
 {
     const TScratchDir dir;
-    for (const std::string& path : {dir.Path() + "/missing.pas", dir.Path()}) {
+    for (const std::string& path : {(dir / "missing.pas").string(), dir.Path().string()}) {
         const auto result = RunCli({"lines", path});
         EXPECT_EQ(result.exitCode, 1) << path;
         EXPECT_EQ(result.out, "");

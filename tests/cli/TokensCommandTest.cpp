@@ -110,7 +110,7 @@ TEST(TokensCommand, MissingFileFails)
 {
     const TScratchDir dir;
     for (const std::string command : {"tokens", "stats"}) {
-        const auto result = RunCli({command, dir.Path() + "/missing.pas"});
+        const auto result = RunCli({command, (dir / "missing.pas").string()});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find("kann nicht geöffnet werden"), std::string::npos) << result.err;
     }

@@ -32,7 +32,7 @@ TEST(TokensFormFile, FormFilesAreScannedAsFormsByExtension)
         EXPECT_EQ(result.out, kTextFormTokens) << name;
     }
     // --as wins over the extension.
-    EXPECT_NE(RunCli({"tokens", "--as", "pas", dir.Path() + "/a.dfm"}).out, kTextFormTokens);
+    EXPECT_NE(RunCli({"tokens", "--as", "pas", (dir / "a.dfm").string()}).out, kTextFormTokens);
 }
 
 // A binary form is converted first; its 40 bytes of data come out as a brace

@@ -3,15 +3,12 @@
 
 #include "documents/LineList.h"
 #include "platform/Exceptions.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <cstring>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -20,24 +17,8 @@ namespace fs = std::filesystem;
 
 class DocumentLoader : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("quellora-loader-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(m_dir, fs::perms::owner_all, ignored);
-        fs::remove_all(m_dir, ignored);
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-    fs::path m_dir;
+    std::string Write(const std::string& name, const std::string& bytes) { return m_dir.Write(name, bytes); }
+    TTempDir m_dir{"loader"};
 };
 
 TEST_F(DocumentLoader, PlainFileIsSplitIntoLines)
@@ -64,7 +45,7 @@ TEST_F(DocumentLoader, MissingPathsAndFoldersGiveNothing)
     EXPECT_TRUE(lines.Empty());
     fs::create_directories(m_dir / "x.dfm");
     EXPECT_EQ(LoadDocumentLines((m_dir / "x.dfm").string(), lines), TLoadOutcome::loMissing);
-    EXPECT_EQ(LoadDocumentLines(m_dir.string(), lines), TLoadOutcome::loMissing);
+    EXPECT_EQ(LoadDocumentLines(m_dir.Path().string(), lines), TLoadOutcome::loMissing);
 }
 
 TEST_F(DocumentLoader, NonAsciiPathLoads)
@@ -74,21 +55,9 @@ TEST_F(DocumentLoader, NonAsciiPathLoads)
     ASSERT_EQ(lines.Count(), 1);
 }
 
-// A path that exists but cannot be opened, even by root: a Unix socket.
-std::string MakeSocket(const fs::path& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-    return path.string();
-}
-
 TEST_F(DocumentLoader, UnopenablePlainFileRaisesTheOpenError)
 {
-    const std::string path = MakeSocket(m_dir / "socket.pas");
+    const std::string path = TestFiles::MakeSocket(m_dir / "socket.pas");
     TLineList lines;
     try {
         LoadDocumentLines(path, lines);
@@ -120,7 +89,7 @@ TEST_F(DocumentLoader, FifoWithoutWriterDoesNotHang)
 
 TEST_F(DocumentLoader, UnreadableFormFileGivesAnEmptyDocumentSilently)
 {
-    const std::string path = MakeSocket(m_dir / "Form1.dfm");
+    const std::string path = TestFiles::MakeSocket(m_dir / "Form1.dfm");
     TLineList lines;
     lines.LoadFromBytes("old");
     EXPECT_EQ(LoadDocumentLines(path, lines), TLoadOutcome::loForm);

@@ -2,6 +2,7 @@
 #include "documents/FormFileLines.h"
 
 #include "FormEncoder.h"
+#include "TestFiles.h"
 #include "documents/DocumentLoader.h"
 #include "documents/LineList.h"
 
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -18,23 +18,8 @@ namespace fs = std::filesystem;
 
 class FormFileLines : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("quellora-formlines-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-    fs::path m_dir;
+    std::string Write(const std::string& name, const std::string& bytes) { return m_dir.Write(name, bytes); }
+    TTempDir m_dir{"formlines"};
 };
 
 TEST_F(FormFileLines, BinaryFormIsConvertedToLines)
@@ -77,7 +62,7 @@ TEST_F(FormFileLines, FailuresLeaveNoLines)
         {Write("short.dfm", std::string("\xFF\x0A\x00", 3)), -1},
         {(m_dir / "missing.dfm").string(), -1},
         // A folder opens but cannot be read: the system's input/output error code.
-        {m_dir.string(), -EISDIR},
+        {m_dir.Path().string(), -EISDIR},
     };
     for (const TCase& c : cases) {
         TLineList lines;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,8 +28,6 @@ class ChildWin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("quellora-child-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
         m_area = std::make_unique<QMdiArea>();
         m_area->resize(600, 400);
         m_area->show();
@@ -39,17 +39,13 @@ protected:
     {
         m_area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
     QString Write(const std::string& name, const std::string& bytes)
     {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return QString::fromStdString(path.string());
+        return QString::fromStdString(m_dir.Write(name, bytes));
     }
 
-    fs::path m_dir;
+    TTempDir m_dir{"child"};
     std::unique_ptr<QMdiArea> m_area;
     TMDIChild* m_child = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,19 +94,8 @@ TEST(StoreFormPos, WritesTheFiveKeysInOrder)
     EXPECT_EQ(ini.Text(), "[FormPos]\r\nState=2\r\nTop=111\r\nLeft=194\r\nWidth=738\r\nHeight=480\r\n\r\n");
 }
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Spit(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using TestFiles::Slurp;
+using TestFiles::Spit;
 
 // Points the config folder at a fresh temporary one; the real one is never touched.
 class PersistentFormPos : public ::testing::Test {

@@ -1,0 +1,78 @@
+// Scratch files for tests: a fresh folder per use that goes away with it, whole-file reads and writes,
+// and a path that exists but that nobody can open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace TestFiles {
+
+inline std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void Spit(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A Unix socket: it exists and is no folder, but open() fails for everyone, root included.
+inline std::string MakeSocket(const std::filesystem::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    return path.string();
+}
+
+} // namespace TestFiles
+
+// A new empty folder under the temporary folder, removed with everything in it on destruction.
+class TTempDir {
+public:
+    explicit TTempDir(std::string_view tag = "test")
+    {
+        static int counter = 0;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("quellora-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~TTempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+    // Writes a file in the folder and returns its full path.
+    std::string Write(std::string_view name, std::string_view bytes) const
+    {
+        const std::filesystem::path path = m_path / name;
+        TestFiles::Spit(path, bytes);
+        return path.string();
+    }
+
+private:
+    std::filesystem::path m_path;
+};
