@@ -587,21 +587,29 @@ void TPasHighlighter::SymbolProc()
     ++m_run;
 }
 
-// Continues a '{' comment or '{$' directive, on its first line or a later one.
-void TPasHighlighter::BorProc()
+// A comment that reaches the line's NUL, CR or LF yields that token first and stays open.
+bool TPasHighlighter::LineEndProc()
 {
     switch (At(m_run)) {
     case 0:
         NullProc();
-        return;
+        return true;
     case '\n':
         LFProc();
-        return;
+        return true;
     case '\r':
         CRProc();
-        return;
+        return true;
     default:
-        break;
+        return false;
+    }
+}
+
+// Continues a '{' comment or '{$' directive, on its first line or a later one.
+void TPasHighlighter::BorProc()
+{
+    if (LineEndProc()) {
+        return;
     }
     m_tokenKind = (m_range == rsDirective || m_range == rsDirectiveAsm) ? tkDirective : tkComment;
     // The character at the position is neither NUL, LF nor CR here, so the run may start on it.
@@ -620,18 +628,8 @@ void TPasHighlighter::BorProc()
 // Continues a '(*' comment, on its first line or a later one.
 void TPasHighlighter::AnsiProc()
 {
-    switch (At(m_run)) {
-    case 0:
-        NullProc();
+    if (LineEndProc()) {
         return;
-    case '\n':
-        LFProc();
-        return;
-    case '\r':
-        CRProc();
-        return;
-    default:
-        break;
     }
     m_tokenKind = tkComment;
     const std::uint8_t* p = m_line + m_run;

@@ -130,6 +130,7 @@ private:
     void BraceOpenProc();
     void UnknownProc();
     void SymbolProc();
+    bool LineEndProc();
     void BorProc();
     void AnsiProc();
     void InitDispatchTable();
