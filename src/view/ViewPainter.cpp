@@ -7,7 +7,7 @@
 #include "platform/Win1252.h"
 #include "view/LineLayout.h"
 #include "view/RowMap.h"
-#include "view/ViewColors.h"
+#include "highlight/ViewColors.h"
 #include "view/ViewStyle.h"
 
 #include <QGlyphRun>

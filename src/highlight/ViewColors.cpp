@@ -1,5 +1,5 @@
 // Colour resolution for lines and tokens.
-#include "view/ViewColors.h"
+#include "highlight/ViewColors.h"
 
 #include "highlight/Highlighter.h"
 
