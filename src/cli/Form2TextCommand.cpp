@@ -1,14 +1,14 @@
 // quellora-cli form2text FILE: the text form on stdout, the format and any error on stderr.
+#include "cli/CliFailure.h"
 #include "cli/Commands.h"
 
 #include "documents/FormStream.h"
-#include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
-#include <string>
 
 namespace {
 
@@ -35,12 +35,12 @@ int RunForm2TextCommand(const TCliArgs& args)
     }
     TMemoryStream output;
     TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
-    std::string failure; // "<class>: <message>" of the error that stopped the conversion
+    std::exception_ptr failure; // what stopped the conversion, if anything did
     try {
         TFileStream input(args[0], TFileMode::fmOpenRead);
         FormStreamToText(input, output, format);
-    } catch (const Exception& error) {
-        failure = std::string(error.ClassName()) + ": " + error.Message();
+    } catch (...) {
+        failure = std::current_exception();
     }
     // Everything converted so far goes out, also after a failure.
     const std::string_view text = output.Data();
@@ -49,8 +49,8 @@ int RunForm2TextCommand(const TCliArgs& args)
     }
     std::fflush(stdout);
     std::cerr << "format: " << FormatName(format) << '\n';
-    if (!failure.empty()) {
-        std::cerr << "error: " << failure << '\n';
+    if (failure) {
+        ReportFailure(failure);
         return 1;
     }
     return 0;

@@ -1,10 +1,12 @@
 // quellora-cli: the command-line companion on the viewer's core.
+#include "cli/CliFailure.h"
 #include "cli/Commands.h"
 
-#include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 
 namespace {
@@ -33,6 +35,23 @@ int Usage()
     return 2;
 }
 
+// Any failure, running out of memory included, ends in one "error:" line and exit code 1.
+int Run(const TCliCommand& command, const TCliArgs& args)
+{
+    try {
+        const int exitCode = command.run(args);
+        // Output that could not be written, to a full disk say, is a failure too.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::cerr << "error: EStreamError: " << Messages::SWriteError << '\n';
+            return 1;
+        }
+        return exitCode;
+    } catch (...) {
+        ReportFailure(std::current_exception());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -40,15 +59,9 @@ int main(int argc, char** argv)
     if (argc < 2) {
         return Usage();
     }
-    const TCliArgs args(argv + 2, argv + argc);
     for (const TCliCommand& command : kCommands) {
         if (std::strcmp(argv[1], command.name) == 0) {
-            try {
-                return command.run(args);
-            } catch (const Exception& error) {
-                std::cerr << error.Message() << '\n';
-                return 1;
-            }
+            return Run(command, TCliArgs(argv + 2, argv + argc));
         }
     }
     return Usage();

@@ -175,7 +175,8 @@ void TFormConverter::WriteValue(int level)
     const std::uint8_t type = m_reader.ReadByte();
     if (type > kLastFormValueType) {
         throw EReadError(Messages::Format(Messages::SPropertyException,
-                                          {m_objectName, ".", m_propertyName, std::to_string(type)}));
+                                          {Messages::Printable(m_objectName), ".", Messages::Printable(m_propertyName),
+                                           std::to_string(type)}));
     }
     const auto fixed = [](std::string& out, long double v) { AppendFixedFloat(out, v); };
     const auto general15 = [](std::string& out, long double v) { AppendGeneralFloat(out, v, 15); };

@@ -1,6 +1,8 @@
 // The %s formatter for the platform's message texts.
 #include "platform/Messages.h"
 
+#include "platform/Win1252.h"
+
 namespace Messages {
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args)
@@ -25,6 +27,18 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string_v
         }
         out += pattern[i];
     }
+    return out;
+}
+
+std::string Printable(std::string_view bytes)
+{
+    std::string out;
+    for (std::size_t nul = bytes.find('\0'); nul != std::string_view::npos; nul = bytes.find('\0')) {
+        out += Win1252::ToUtf8(bytes.substr(0, nul));
+        out += "\\0";
+        bytes.remove_prefix(nul + 1);
+    }
+    out += Win1252::ToUtf8(bytes);
     return out;
 }
 

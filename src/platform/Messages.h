@@ -25,4 +25,8 @@ inline constexpr std::string_view SScrollHintLine = "Zeile %s";
 // Missing arguments leave the rest of the placeholders empty.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// 8-bit text taken from a file, made fit for a message: UTF-8, and each NUL written as
+// the two characters "\0" so that the message is neither cut nor carries raw control bytes.
+std::string Printable(std::string_view bytes);
+
 } // namespace Messages

@@ -20,14 +20,15 @@ std::string Quote(const std::string& arg)
 
 } // namespace
 
-TCliResult RunCli(const std::vector<std::string>& args)
+TCliResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath)
 {
     const TScratchDir capture;
     std::string command = Quote(QUELLORA_CLI);
     for (const std::string& arg : args) {
         command += ' ' + Quote(arg);
     }
-    command += " >" + Quote((capture / "out").string()) + " 2>" + Quote((capture / "err").string());
+    const std::string out = stdoutPath.empty() ? (capture / "out").string() : stdoutPath;
+    command += " >" + Quote(out) + " 2>" + Quote((capture / "err").string());
     const int status = std::system(command.c_str());
     TCliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -12,6 +12,7 @@ struct TCliResult {
     int exitCode = -1;
 };
 
-TCliResult RunCli(const std::vector<std::string>& args);
+// stdoutPath, when given, receives the standard output instead (result.out stays empty).
+TCliResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "");
 
 using TScratchDir = TTempDir;

@@ -22,11 +22,16 @@ TEST(Form2TextCommand, Cases)
         FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Int(8).End().End().Bytes());
     const std::string cut =
         FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Type(TFormValueType::fvInt32).Bytes());
+    // Names from the file show in the message as UTF-8, a NUL as "\0", nothing cut off after it.
+    const std::string badType =
+        FormResource(TFormEncoder().Object("TX", "\xC4\0b"s).Property("P\0\xE9"s).Byte(99).Bytes());
     const TForm2TextCase cases[] = {
         {"binary", binary, "object Form1: TForm1\r\n  Left = 8\r\nend\r\n", "format: fsfBinary\n", 0},
         {"text", "object A: TA\nend\n\xFF", "object A: TA\nend\n\xFF", "format: fsfText\n", 0},
         {"cut binary", cut, "object Form1: TForm1\r\n  Left = ",
          "format: fsfBinary\nerror: EReadError: Stream-Lesefehler\n", 1},
+        {"bad value type", badType, "object \xC4\0b: TX\r\n  P\0\xE9 = "s,
+         "format: fsfBinary\nerror: EReadError: Fehler beim Lesen von Ä\\0b.P\\0é: 99\n", 1},
         {"neither", "\xEF\xBB\xBFobject", "", "format: fsfUnknown\nerror: EInvalidImage: Ungültiges Stream-Format\n",
          1},
         {"empty", "", "", "format: fsfUnknown\nerror: EInvalidImage: Ungültiges Stream-Format\n", 1},

@@ -49,6 +49,22 @@ TEST(Messages, FillsPlaceholdersInOrder)
               "Fehler beim Lesen von Form1.Caption: x");
 }
 
+TEST(Messages, FileBytesBecomePrintableUtf8)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Form1", "Form1"},
+        {"\xC4rger \x80", "Ärger €"},
+        {"a\0b"s, "a\\0b"},
+        {"\0\0"s, "\\0\\0"},
+        {"\xE9\0"s, "é\\0"},
+    };
+    for (const auto& [bytes, printable] : cases) {
+        EXPECT_EQ(Messages::Printable(bytes), printable) << printable;
+    }
+}
+
 TEST(MemoryStream, ReadsWritesAndSeeksPastTheEnd)
 {
     TMemoryStream stream;
