@@ -3,6 +3,7 @@
 
 #include "platform/Stream.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,6 +50,13 @@ std::string_view TLineList::Line(int i) const
     // A CR LF break keeps its LF after the NUL; every other break is one byte.
     const std::uint64_t breakLength = (next - start >= 2 && m_buffer.Data()[next - 1] == kLF) ? 2 : 1;
     return {m_buffer.Data() + start, static_cast<std::size_t>(next - start - breakLength)};
+}
+
+int TLineList::LineAtOffset(std::size_t offset) const
+{
+    // The last entry is the end of the text, never the start of a line.
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end() - 1, std::uint64_t{offset});
+    return static_cast<int>(after - m_starts.begin()) - 1;
 }
 
 void TLineList::Clear()

@@ -33,6 +33,14 @@ public:
     std::int32_t RangeState(int i) const { return m_states[static_cast<std::size_t>(i)]; }
     void SetRangeState(int i, std::int32_t state) { m_states[static_cast<std::size_t>(i)] = state; }
 
+    // All lines as one text: line i occupies [LineOffset(i), LineOffset(i + 1)), its
+    // bytes followed by what is left of its break (NUL, or NUL LF for CR LF; the last
+    // line's NUL is appended). For scans that skip lines by looking at the bytes.
+    std::string_view Text() const { return {m_buffer.Data(), m_buffer.Size()}; }
+    std::size_t LineOffset(int i) const { return static_cast<std::size_t>(m_starts[static_cast<std::size_t>(i)]); }
+    // The line whose stretch of Text() holds `offset`; offset < Text().size().
+    int LineAtOffset(std::size_t offset) const;
+
     // Total bytes of text, line breaks included.
     std::size_t ByteCount() const { return m_buffer.Empty() ? 0 : m_buffer.Size() - 1; }
 

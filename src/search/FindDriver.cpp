@@ -8,12 +8,51 @@
 
 namespace {
 
-std::string_view LineText(const TLineList& lines, int line)
+struct TFindRange {
+    TBufferCoord Start;
+    TBufferCoord End;
+    bool Backwards = false;
+};
+
+// The first of the engine's matches in `line` that lies in the range, taken in
+// the search direction.
+std::optional<TFindMatch> MatchInLine(const TLineList& lines, TTextSearchCustom& engine, int line,
+                                      const TFindRange& range)
 {
-    if (line < 1 || line > lines.Count()) {
-        return {};
+    const int count = engine.FindInLine(lines.Line(line - 1));
+    for (int i = 0; i < count; ++i) {
+        const int index = range.Backwards ? count - 1 - i : i;
+        const int position = engine.MatchPosition(index);
+        const int length = engine.MatchLength(index);
+        if (line == range.Start.Line && position < range.Start.Char) {
+            continue;
+        }
+        if (line == range.End.Line && position + length > range.End.Char) {
+            continue;
+        }
+        return TFindMatch{{position, line}, length};
     }
-    return lines.Line(line - 1);
+    return std::nullopt;
+}
+
+// The first line from `line` to `last` where the engine sees a possible match, or
+// last + 1. The lines skipped hold no window of the pattern at all.
+int NextCandidateLine(const TLineList& lines, TTextSearchCustom& engine, int line, int last)
+{
+    const std::size_t from = lines.LineOffset(line - 1);
+    const std::string_view text = lines.Text().substr(from, lines.LineOffset(last) - from);
+    const std::size_t at = engine.FirstCandidate(text);
+    return at == TTextSearchCustom::npos ? last + 1 : lines.LineAtOffset(from + at) + 1;
+}
+
+// The last line from `line` down to `first` where the engine sees a possible
+// match, or first - 1.
+int PreviousCandidateLine(const TLineList& lines, TTextSearchCustom& engine, int line, int first)
+{
+    const std::size_t from = lines.LineOffset(first - 1);
+    const std::string_view text = lines.Text().substr(from, lines.LineOffset(line) - from);
+    const std::size_t at = engine.LastCandidate(text);
+    return at == TTextSearchCustom::npos ? first - 1 : lines.LineAtOffset(from + at) + 1;
 }
 
 } // namespace
@@ -24,34 +63,44 @@ std::optional<TFindMatch> FindMatch(const TLineList& lines, TTextSearchCustom& e
     if (pattern.empty()) {
         return std::nullopt;
     }
-    const bool backwards = options.Contains(TTextSearchOption::tsoBackwards);
-    TBufferCoord start{1, 1};
-    TBufferCoord end{1, 0};
+    TFindRange range{{1, 1}, {1, 0}, options.Contains(TTextSearchOption::tsoBackwards)};
     if (!lines.Empty()) {
-        end = {static_cast<int>(LineText(lines, lines.Count()).size()) + 1, lines.Count()};
+        range.End = {static_cast<int>(lines.Line(lines.Count() - 1).size()) + 1, lines.Count()};
     }
-    if (backwards) {
-        end = caret;
+    if (range.Backwards) {
+        range.End = caret;
     } else {
-        start = caret;
+        range.Start = caret;
     }
 
     engine.ApplyOptions(options);
     engine.AssignPattern(pattern);
-    const int step = backwards ? -1 : 1;
-    for (int line = backwards ? end.Line : start.Line; line >= start.Line && line <= end.Line; line += step) {
-        const int count = engine.FindInLine(LineText(lines, line));
-        for (int i = 0; i < count; ++i) {
-            const int index = backwards ? count - 1 - i : i;
-            const int position = engine.MatchPosition(index);
-            const int length = engine.MatchLength(index);
-            if (line == start.Line && position < start.Char) {
-                continue;
+    // Lines the range reaches beyond the document read as empty and hold no match
+    // of a pattern that is not empty, so only the document's own lines are walked.
+    const int first = std::max(range.Start.Line, 1);
+    const int last = std::min(range.End.Line, lines.Count());
+    if (first > last) {
+        return std::nullopt;
+    }
+    if (range.Backwards) {
+        for (int line = last; line >= first; --line) {
+            line = PreviousCandidateLine(lines, engine, line, first);
+            if (line < first) {
+                break;
             }
-            if (line == end.Line && position + length > end.Char) {
-                continue;
+            if (auto match = MatchInLine(lines, engine, line, range)) {
+                return match;
             }
-            return TFindMatch{{position, line}, length};
+        }
+    } else {
+        for (int line = first; line <= last; ++line) {
+            line = NextCandidateLine(lines, engine, line, last);
+            if (line > last) {
+                break;
+            }
+            if (auto match = MatchInLine(lines, engine, line, range)) {
+                return match;
+            }
         }
     }
     return std::nullopt;

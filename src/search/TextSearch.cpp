@@ -57,6 +57,22 @@ int TTextSearch::FindInLine(std::string_view line)
     return MatchCount();
 }
 
+std::size_t TTextSearch::FirstCandidate(std::string_view text)
+{
+    if (!m_prepared) {
+        PrepareShiftTable();
+    }
+    return m_prefilter.First(text);
+}
+
+std::size_t TTextSearch::LastCandidate(std::string_view text)
+{
+    if (!m_prepared) {
+        PrepareShiftTable();
+    }
+    return m_prefilter.Last(text);
+}
+
 std::string TTextSearch::ReplacementText(const std::string& /*occurrence*/, const std::string& replacement) const
 {
     return replacement;
@@ -121,6 +137,7 @@ void TTextSearch::PrepareShiftTable()
     for (int c = 0; c < 256; ++c) {
         m_rawShift[static_cast<std::size_t>(c)] = m_shift[m_fold[static_cast<std::size_t>(c)]];
     }
+    m_prefilter.Prepare(m_fold, m_foldedPattern);
     m_prepared = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/EnumSet.h"
 #include "platform/Object.h"
+#include "search/MatchPrefilter.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,8 @@ using TTextSearchOptions = TEnumSet<TTextSearchOption, std::uint8_t>;
 // and picks among the matches it reports; the engine knows nothing of carets.
 class TTextSearchCustom : public TComponent {
 public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
     virtual std::string PatternText() const = 0;
     virtual void AssignPattern(const std::string& text) = 0;
     virtual int MatchLength(int index) const = 0;
@@ -30,6 +33,12 @@ public:
     // Finds all matches in the line, left to right, and returns their number.
     // Raises Exception("Pattern is empty") when no pattern is assigned.
     virtual int FindInLine(std::string_view line) = 0;
+    // Offset of the first window of `text`, a stretch of many lines, where a match
+    // could start, or npos when none can. Lets a driver skip lines that cannot
+    // match; FindInLine still decides within a line. This default rules out nothing.
+    virtual std::size_t FirstCandidate(std::string_view text) { return text.empty() ? npos : 0; }
+    // Offset of the last such window, or npos.
+    virtual std::size_t LastCandidate(std::string_view text) { return text.empty() ? npos : text.size() - 1; }
     virtual std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const = 0;
 };
 
@@ -50,6 +59,8 @@ public:
     int MatchCount() const override { return static_cast<int>(m_results.size()); }
     void ApplyOptions(TTextSearchOptions options) override;
     int FindInLine(std::string_view line) override;
+    std::size_t FirstCandidate(std::string_view text) override;
+    std::size_t LastCandidate(std::string_view text) override;
     std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const override;
 
     // For tests: the state a preparation leaves behind.
@@ -82,4 +93,5 @@ private:
     bool m_wholeWord = false;
     std::vector<int> m_results;
     bool m_prepared = false;
+    TMatchPrefilter m_prefilter; // prepared with the shift table
 };

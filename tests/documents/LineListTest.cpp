@@ -75,6 +75,25 @@ TEST(LineList, EveryLineIsNulTerminatedInPlace)
     }
 }
 
+TEST(LineList, WholeTextMapsOffsetsToLines)
+{
+    TLineList lines;
+    lines.LoadFromBytes("ab\r\ncd\re\n\nf");
+    // Every line's stretch starts with its text and covers its break's remnant;
+    // the stretches tile the whole text.
+    const std::string_view text = lines.Text();
+    ASSERT_EQ(lines.LineOffset(lines.Count()), text.size());
+    std::vector<int> lineOfEachByte;
+    for (int i = 0; i < lines.Count(); ++i) {
+        EXPECT_EQ(text.substr(lines.LineOffset(i), lines.Line(i).size()), lines.Line(i)) << "line " << i;
+        EXPECT_EQ(text[lines.LineOffset(i) + lines.Line(i).size()], '\0') << "line " << i;
+    }
+    for (std::size_t offset = 0; offset < text.size(); ++offset) {
+        lineOfEachByte.push_back(lines.LineAtOffset(offset));
+    }
+    EXPECT_EQ(lineOfEachByte, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4}));
+}
+
 TEST(LineList, NewLinesStartUnscanned)
 {
     TLineList lines;

@@ -1,12 +1,18 @@
 // Picking the match from the caret, walking through a document, and the scroll arithmetic of a find.
 #include "search/FindDriver.h"
 
+#include "TestFiles.h"
 #include "documents/LineList.h"
+#include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,6 +113,172 @@ TEST(FindDriver, TurningRoundSelectsTheSameMatchAgain)
     EXPECT_EQ(*back, *forward);
     EXPECT_EQ(CaretAfterFind(*back, kBack), (TBufferCoord{8, 1}));
     EXPECT_EQ(FindMatch(lines, engine, "end", {}, CaretAfterFind(*back, kBack)), forward);
+}
+
+// The find rule spelled out without skipping: every line of the range in order, in
+// each line a plain left-to-right scan that takes a folded window when it passes the
+// whole-word test and then goes on after it.
+std::vector<int> NaiveMatches(std::string_view line, const std::string& pattern, TTextSearchOptions options)
+{
+    const bool matchCase = options.Contains(tsoMatchCase);
+    auto fold = [matchCase](char c) {
+        return matchCase ? static_cast<std::uint8_t>(c) : Win1252::ToLower(static_cast<std::uint8_t>(c));
+    };
+    auto isWordChar = [&line](std::size_t i) {
+        const auto c = static_cast<std::uint8_t>(line[i]);
+        return Win1252::IsAlphaNumeric(c) || c == '_';
+    };
+    std::vector<int> positions;
+    std::size_t p = 0;
+    while (p + pattern.size() <= line.size()) {
+        bool equal = true;
+        for (std::size_t k = 0; k < pattern.size() && equal; ++k) {
+            equal = fold(line[p + k]) == fold(pattern[k]);
+        }
+        const std::size_t after = p + pattern.size();
+        if (equal && options.Contains(tsoWholeWord)) {
+            equal = (p == 0 || !isWordChar(p - 1)) && (after == line.size() || !isWordChar(after));
+        }
+        if (equal) {
+            positions.push_back(static_cast<int>(p) + 1);
+            p = after;
+        } else {
+            ++p;
+        }
+    }
+    return positions;
+}
+
+std::optional<TFindMatch> ReferenceFind(const TLineList& lines, const std::string& pattern, TTextSearchOptions options,
+                                        TBufferCoord caret)
+{
+    const bool backwards = options.Contains(tsoBackwards);
+    TBufferCoord start{1, 1};
+    TBufferCoord end{lines.Empty() ? 1 : static_cast<int>(lines.Line(lines.Count() - 1).size()) + 1, lines.Count()};
+    (backwards ? end : start) = caret;
+    const int len = static_cast<int>(pattern.size());
+    for (int line = backwards ? end.Line : start.Line; line >= start.Line && line <= end.Line;
+         line += backwards ? -1 : 1) {
+        std::vector<int> positions;
+        if (line >= 1 && line <= lines.Count()) {
+            positions = NaiveMatches(lines.Line(line - 1), pattern, options);
+        }
+        if (backwards) {
+            std::reverse(positions.begin(), positions.end());
+        }
+        for (const int p : positions) {
+            if ((line != start.Line || p >= start.Char) && (line != end.Line || p + len <= end.Char)) {
+                return TFindMatch{{p, line}, len};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Describe(const std::optional<TFindMatch>& match)
+{
+    return match ? std::to_string(match->Start.Line) + ":" + std::to_string(match->Start.Char) : "none";
+}
+
+// Random documents over a small alphabet, with every kind of line break, NUL inside
+// lines, word and non-word characters and both cases: the driver, which skips
+// lines by a prefilter over the whole text, picks what the plain rule picks.
+TEST(FindDriver, AgreesWithPlainRuleOnRandomDocuments)
+{
+    const std::string alphabet("aAb_ .\xC4\xE4\0\r\n\n", 12);
+    const std::string patternAlphabet("aAb_ \xE4", 6);
+    unsigned seed = 99;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 16) & 0x7FFF) % bound;
+    };
+    TTextSearch engine;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(next(400), 'a');
+        for (char& c : text) {
+            c = alphabet[next(next(3) == 0 ? static_cast<unsigned>(alphabet.size()) : 3)];
+        }
+        TLineList lines;
+        lines.LoadFromBytes(text);
+        std::string pattern(1 + next(4), 'a');
+        for (char& c : pattern) {
+            c = patternAlphabet[next(static_cast<unsigned>(patternAlphabet.size()))];
+        }
+        TTextSearchOptions options;
+        for (const TTextSearchOption option : {tsoMatchCase, tsoWholeWord, tsoBackwards}) {
+            if (next(2) == 0) {
+                options.Include(option);
+            }
+        }
+        const TBufferCoord caret{1 + static_cast<int>(next(12)), 1 + static_cast<int>(next(
+                                                                          static_cast<unsigned>(lines.Count() + 2)))};
+        const std::optional<TFindMatch> expected = ReferenceFind(lines, pattern, options, caret);
+        const std::optional<TFindMatch> match = FindMatch(lines, engine, pattern, options, caret);
+        ASSERT_EQ(match, expected) << "pattern \"" << pattern << "\" caret " << caret.Line << ":" << caret.Char
+                                   << " options " << int(options.Contains(tsoMatchCase))
+                                   << int(options.Contains(tsoWholeWord)) << int(options.Contains(tsoBackwards))
+                                   << " found " << Describe(match) << " expected " << Describe(expected);
+    }
+}
+
+// Real sources: walking every match of words taken from the file, forwards and
+// backwards, with each option, gives the plain rule's series of matches.
+TEST(FindDriver, AgreesWithPlainRuleOnFreePascalSources)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = "/usr/share/fpcsrc";
+    std::error_code error;
+    if (!fs::exists(root, error)) {
+        GTEST_SKIP() << "no Free Pascal sources installed";
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (it->is_regular_file(error) && (it->path().extension() == ".pas" || it->path().extension() == ".pp")) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    TTextSearch engine;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 16) & 0x7FFF) % bound;
+    };
+    const std::size_t step = std::max<std::size_t>(1, files.size() / 12);
+    for (std::size_t f = 0; f < files.size(); f += step) {
+        SCOPED_TRACE(files[f].string());
+        TLineList lines;
+        lines.LoadFromBytes(TestFiles::Slurp(files[f]));
+        if (lines.Count() < 2) {
+            continue;
+        }
+        std::vector<std::string> patterns = {"begin", "END", "qzxv", ":=", "i"};
+        const std::string_view sample = lines.Line(static_cast<int>(next(static_cast<unsigned>(lines.Count()))));
+        if (!sample.empty()) {
+            const std::size_t at = next(static_cast<unsigned>(sample.size()));
+            patterns.emplace_back(sample.substr(at, 1 + next(12)));
+        }
+        for (const std::string& pattern : patterns) {
+            for (const TTextSearchOptions options :
+                 {TTextSearchOptions{}, TTextSearchOptions{tsoMatchCase}, TTextSearchOptions{tsoWholeWord},
+                  TTextSearchOptions{tsoBackwards, tsoWholeWord}}) {
+                const bool backwards = options.Contains(tsoBackwards);
+                TBufferCoord caret = backwards ? TBufferCoord{1, lines.Count() + 1} : TBufferCoord{1, 1};
+                // A bounded walk: the first matches of the series, enough to cross many lines.
+                for (int walk = 0; walk < 40; ++walk) {
+                    const std::optional<TFindMatch> expected = ReferenceFind(lines, pattern, options, caret);
+                    const std::optional<TFindMatch> match = FindMatch(lines, engine, pattern, options, caret);
+                    ASSERT_EQ(match, expected) << "pattern \"" << pattern << "\" from " << caret.Line << ":"
+                                               << caret.Char << " found " << Describe(match);
+                    if (!match) {
+                        break;
+                    }
+                    caret = CaretAfterFind(*match, options);
+                }
+            }
+        }
+    }
 }
 
 TEST(FindDriver, ScrollArithmetic)
