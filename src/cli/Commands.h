@@ -12,3 +12,4 @@ int RunFindCommand(const TCliArgs& args);
 int RunTokensCommand(const TCliArgs& args);
 int RunStatsCommand(const TCliArgs& args);
 int RunForm2TextCommand(const TCliArgs& args);
+int RunCatCommand(const TCliArgs& args);

@@ -3,6 +3,7 @@
 
 #include "documents/DocumentLoader.h"
 #include "highlight/DfmHighlighter.h"
+#include "highlight/DocumentStyle.h"
 #include "highlight/PasHighlighter.h"
 #include "search/TextSearch.h"
 #include "view/TextView.h"
@@ -19,7 +20,7 @@ TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent)
 void TMDIChild::FormCreate()
 {
     m_editor = new TTextView(this);
-    m_editor->SetActiveLineColor(0x00E1FFFF);
+    m_editor->SetActiveLineColor(kDocumentActiveLineColor);
     m_editor->ClearLines();
     m_editor->SetShowLineNumbers(true);
     m_editor->SetGutterGradient(true);
@@ -29,19 +30,10 @@ void TMDIChild::FormCreate()
     m_editor->SetWordWrap(true);
 
     m_pasHighlighter = m_editor->AdoptHighlighter(std::make_unique<TPasHighlighter>());
-    m_pasHighlighter->DefaultAttribute(daString)->SetForeground(clBlue);
-    m_pasHighlighter->DefaultAttribute(daKeyword)->SetForeground(clNavy);
-    m_pasHighlighter->DefaultAttribute(daComment)->SetForeground(clGreen);
-    m_pasHighlighter->DirectiveAttri()->SetForeground(clTeal);
-    m_pasHighlighter->DirectiveAttri()->SetStyle({});
-    m_pasHighlighter->NumberAttri()->SetForeground(clBlue);
-    m_pasHighlighter->SetDelphiVersion(TDelphiVersion::dvDelphi2005);
+    StyleAsDocument(*m_pasHighlighter);
 
     m_dfmHighlighter = m_editor->AdoptHighlighter(std::make_unique<TDfmHighlighter>());
-    m_dfmHighlighter->DefaultAttribute(daString)->SetForeground(clBlue);
-    m_dfmHighlighter->DefaultAttribute(daKeyword)->SetForeground(clNavy);
-    m_dfmHighlighter->DefaultAttribute(daComment)->SetForeground(clGreen);
-    m_dfmHighlighter->NumberAttri()->SetForeground(clBlue);
+    StyleAsDocument(*m_dfmHighlighter);
 
     m_editor->SetSearchEngine(std::make_unique<TTextSearch>());
     // The view fills the window.

@@ -56,6 +56,26 @@ TEST(Form2TextCommand, MissingFileAndUsage)
     EXPECT_EQ(RunCli({"form2text"}).exitCode, 2);
 }
 
+// --utf8 is what git's textconv runs: UTF-8 text, and stderr stays quiet unless something failed.
+TEST(Form2TextCommand, Utf8)
+{
+    const std::string binary = FormResource(
+        TFormEncoder().Object("TForm1", "Form1").Property("Caption").String("Gr\xF6\xDF" "e \x80").End().End().Bytes());
+    const TForm2TextCase cases[] = {
+        {"binary", binary, "object Form1: TForm1\r\n  Caption = 'Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC'\r\nend\r\n", "", 0},
+        {"text", "object A: TA\n  C = '\xE4'\nend\n", "object A: TA\n  C = '\xC3\xA4'\nend\n", "", 0},
+        {"neither", "xyz", "", "error: EInvalidImage: Ungültiges Stream-Format\n", 1},
+    };
+    const TScratchDir dir;
+    for (const TForm2TextCase& c : cases) {
+        const auto result = RunCli({"form2text", "--utf8", dir.Write("form.dfm", c.file)});
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
+    }
+    EXPECT_EQ(RunCli({"form2text", "--utf", "x.dfm"}).exitCode, 2);
+}
+
 TEST(Form2TextCommand, LinesShowsConvertedForms)
 {
     const TScratchDir dir;
