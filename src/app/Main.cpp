@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/FindCommand.h"
+#include "app/FileDrop.h"
 #include "app/FindDialog.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
@@ -99,6 +100,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     } catch (...) {
         TApplication::HandleException();
     }
+    // Files dropped from a file manager open like files from the dialog.
+    QList<QWidget*> dropTargets{this, m_mdiArea->viewport()};
+    if (m_mdiTabs != nullptr) {
+        dropTargets.append(m_mdiTabs);
+    }
+    new TFileDropTarget(this, dropTargets, [this](const QStringList& paths) { OpenDocuments(paths); });
     UpdateActions();
 }
 

@@ -1,16 +1,71 @@
-// Program start: the application object, its title, the main window and the message loop.
+// Program start: the command line, the application object, its title, the main window and the message loop.
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/ImageList.h"
 #include "app/Main.h"
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// --help and --version answer before the application object exists, so they need no display.
+int AnswerEarly(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const TCommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
+    if (commandLine.request == TCommandLine::TRequest::crHelp) {
+        Print(stdout, UsageText());
+        return 0;
+    }
+    if (commandLine.request == TCommandLine::TRequest::crVersion) {
+        Print(stdout, VersionText());
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int exitCode = AnswerEarly(argc, argv); exitCode >= 0) {
+        return exitCode;
+    }
     TApplication application(argc, argv);
+    // Qt has taken its own options (-platform and the like) out by now.
+    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    if (commandLine.request == TCommandLine::TRequest::crError) {
+        Print(stderr, commandLine.error + QLatin1Char('\n') + UsageText());
+        return 2;
+    }
     InstallGermanTranslations(application);
     // The main window names its settings folder after the title while it is created.
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+
+    TSingleInstance instance(QDBusConnection::sessionBus());
+    if (!instance.Claim() && instance.HandOff(commandLine.files)) {
+        return 0;
+    }
     TMainForm mainForm;
+    instance.Serve(mainForm);
     mainForm.show();
+    if (!commandLine.files.isEmpty()) {
+        // From the event loop, so that an open error is reported like one from the dialog.
+        QTimer::singleShot(0, &mainForm, [&mainForm, files = commandLine.files] { mainForm.OpenDocuments(files); });
+    }
     return QApplication::exec();
 }

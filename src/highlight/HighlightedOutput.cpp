@@ -7,6 +7,7 @@
 #include "highlight/Highlighter.h"
 #include "highlight/HtmlEncoder.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -32,22 +33,42 @@ std::unique_ptr<TLookEncoder> CreateEncoder(const THighlightedOptions& options)
 }
 
 // One line's tokens, with the text after a NUL in the fill colours as the view draws it.
+// Neighbouring tokens of one look go to the encoder as one run.
 void WriteLineRuns(TCustomHighlighter& h, std::string_view text, TColor lineBackground, TLookEncoder& encoder,
                    std::string& out)
 {
     const THighlighterAttributes* comment = h.DefaultAttribute(daComment);
     const THighlighterAttributes* whitespace = h.DefaultAttribute(daWhitespace);
-    const THighlighterAttributes* lastAttribute = nullptr;
+    const THighlighterAttributes* lastAttribute = nullptr; // of the last token, for the fill
+    const THighlighterAttributes* lookAttribute = nullptr; // whose look runLook is
+    TTokenLook runLook;
+    std::size_t runStart = 0;
+    std::size_t runEnd = 0;
     while (!h.AtLineEnd()) {
         const auto start = static_cast<std::size_t>(h.TokenStart());
         const THighlighterAttributes* attribute = h.TokenAttribute();
         h.NextToken();
-        const auto end = static_cast<std::size_t>(h.TokenStart());
+        const auto end = std::min(static_cast<std::size_t>(h.TokenStart()), text.size());
         lastAttribute = attribute;
-        if (end > start && start < text.size()) {
-            encoder.Run(out, TokenLook(attribute, lineBackground, false, kDocumentFontColor),
-                        text.substr(start, end - start));
+        if (end <= start) {
+            continue;
         }
+        // The look is worked out again only when the attribute changes.
+        if (attribute != lookAttribute || runEnd == runStart) {
+            const TTokenLook look = TokenLook(attribute, lineBackground, false, kDocumentFontColor);
+            if (runEnd > runStart && !(look == runLook)) {
+                encoder.Run(out, runLook, text.substr(runStart, runEnd - runStart));
+                runStart = start;
+            } else if (runEnd == runStart) {
+                runStart = start;
+            }
+            runLook = look;
+            lookAttribute = attribute;
+        }
+        runEnd = end;
+    }
+    if (runEnd > runStart) {
+        encoder.Run(out, runLook, text.substr(runStart, runEnd - runStart));
     }
     const auto eol = static_cast<std::size_t>(h.TokenStart());
     if (eol < text.size()) {

@@ -1,0 +1,21 @@
+// The program's command line: files to open, --help and --version.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TCommandLine {
+    enum class TRequest { crOpen, crHelp, crVersion, crError };
+    TRequest request = TRequest::crOpen;
+    QStringList files; // absolute paths, in the order given
+    QString error;     // the German message for crError
+};
+
+// arguments without the program name. Options: -h/--help, -v/--version; "--"
+// ends the options; "-" alone and everything else is a file, made absolute
+// against currentDir so that another process can open it too.
+TCommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir);
+
+// The German usage text for --help, and on stderr after a wrong option.
+QString UsageText();
+QString VersionText();

@@ -1,0 +1,79 @@
+// Files dropped from a file manager onto the main window, the frame or the tab strip.
+#include "app/FileDrop.h"
+#include "app/Main.h"
+
+#include "shell/TMdiTabs_class.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+
+namespace {
+
+QStringList TabNames(const TMainForm& form)
+{
+    QStringList names;
+    for (int i = 0; i < form.MdiTabs()->count(); ++i) {
+        names << form.MdiTabs()->tabText(i);
+    }
+    return names;
+}
+
+// Drags data onto the widget and drops it; returns whether the drag was accepted.
+bool DragAndDrop(QWidget* target, const QMimeData& data)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+TEST(FileDrop, SeveralFilesOpenInOrderOnEveryTarget)
+{
+    const TTempDir dir;
+    const QString one = QString::fromStdString(dir.Write("one.pas", "begin end."));
+    const QString two = QString::fromStdString(dir.Write("two.dfm", "object A: TA\nend\n"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two), QUrl("https://example.invalid/x.pas")});
+
+    TMainForm form;
+    form.show();
+    const struct {
+        const char* name;
+        QWidget* widget;
+    } targets[] = {{"main window", &form}, {"frame", form.MdiArea()->viewport()}, {"tab strip", form.MdiTabs()}};
+    QStringList expected;
+    for (const auto& target : targets) {
+        EXPECT_TRUE(DragAndDrop(target.widget, files)) << target.name;
+        expected << "one.pas" << "two.dfm";
+        EXPECT_EQ(TabNames(form), expected) << target.name;
+    }
+    EXPECT_EQ(form.MdiTabs()->Tab(1)->Hint(), two);
+}
+
+TEST(FileDrop, DragsWithoutLocalFilesAreRefused)
+{
+    TMainForm form;
+    form.show();
+    QMimeData text;
+    text.setText("begin end.");
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.invalid/x.pas")});
+    for (const QMimeData* data : {&text, &remote}) {
+        EXPECT_FALSE(DragAndDrop(form.MdiArea()->viewport(), *data));
+    }
+    EXPECT_EQ(form.MdiChildCount(), 0);
+}
+
+} // namespace
