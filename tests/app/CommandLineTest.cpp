@@ -62,8 +62,8 @@ TEST(CommandLine, ProgramAnswersWithoutOpeningAWindow)
         EXPECT_EQ(program.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), c.out);
         // Qt may warn about the environment before the program speaks.
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        EXPECT_TRUE(err.endsWith(c.err)) << err.toStdString();
+        const std::string err = program.readAllStandardError().toStdString();
+        EXPECT_TRUE(err.ends_with(c.err.toLocal8Bit().toStdString())) << err;
     }
     EXPECT_TRUE(UsageText().startsWith("Aufruf: quellora [OPTION] [DATEI]..."));
     EXPECT_TRUE(VersionText().startsWith("Quellora "));

@@ -23,7 +23,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6dbus6 libqt6svg6 libc6; do
   grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
-dpkg-deb -I "$deb" | grep -q "Package: quellora" || fail "package name"
+[ "$(dpkg-deb -f "$deb" Package)" = quellora ] || fail "package name"
 
 if [ "$failures" -ne 0 ]; then
   echo "0 passed, $failures failed"
