@@ -62,10 +62,15 @@ void TMethodChain::Remove(TNotifyEvent handler) { std::erase(m_handlers, handler
 
 void TNotifyEventChain::Fire()
 {
-    // By index: a handler may hook or unhook while the chain runs.
-    for (std::size_t i = 0; i < m_handlers.size(); ++i) {
-        const TNotifyEvent handler = m_handlers[i];
-        handler(m_sender);
+    // A handler may hook or unhook while the chain runs. Walking a copy keeps every
+    // other handler's turn; one unhooked before its turn is not called (its receiver
+    // may be gone), and one hooked meanwhile waits for the next change.
+    TObject* const sender = m_sender;
+    const std::vector<TNotifyEvent> handlers = m_handlers;
+    for (const TNotifyEvent& handler : handlers) {
+        if (std::find(m_handlers.begin(), m_handlers.end(), handler) != m_handlers.end()) {
+            handler(sender);
+        }
     }
 }
 
@@ -84,6 +89,19 @@ THighlighterAttributes* TCustomHighlighter::AttributeAt(int index) const
         return nullptr;
     }
     return m_attributes[static_cast<std::size_t>(index)].get();
+}
+
+THighlighterAttributes* TCustomHighlighter::DefaultAttribute(int role) const
+{
+    if (role < 0 || role >= kDefaultAttributeRoleCount) {
+        return nullptr;
+    }
+    return m_defaultAttributes[static_cast<std::size_t>(role)];
+}
+
+void TCustomHighlighter::SetDefaultAttribute(TDefaultAttributeRole role, THighlighterAttributes* attribute)
+{
+    m_defaultAttributes[static_cast<std::size_t>(role)] = attribute;
 }
 
 TCharSet TCustomHighlighter::IdentifierChars() const { return TCharSet::Range(33, 255); }

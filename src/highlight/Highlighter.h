@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ enum TDefaultAttributeRole : int {
     daWhitespace = 4,
     daSymbol = 5,
 };
+inline constexpr int kDefaultAttributeRoleCount = daSymbol + 1;
 
 // Colours and font style of one kind of token. Owned by its highlighter and
 // shared by every token that uses it.
@@ -75,7 +77,8 @@ protected:
 class TNotifyEventChain : public TMethodChain {
 public:
     using TMethodChain::TMethodChain;
-    // Calls every handler with the current sender. A handler that throws stops
+    // Calls every handler hooked when the call starts, with the sender at that
+    // moment, unless it was unhooked before its turn. A handler that throws stops
     // the rest, and the exception goes to the caller.
     void Fire();
 };
@@ -98,8 +101,8 @@ public:
     virtual int AttributeCount() const;
     // None for an index outside the list. The list is sorted by display name, without regard to case.
     virtual THighlighterAttributes* AttributeAt(int index) const;
-    // None for a role other than 0 to 5.
-    virtual THighlighterAttributes* DefaultAttribute(int role) const = 0;
+    // The attribute set for the role, none for a role without one or other than 0 to 5.
+    virtual THighlighterAttributes* DefaultAttribute(int role) const;
     virtual std::string DefaultFilter() const { return m_defaultFilter; }
     virtual TCharSet IdentifierChars() const;
     virtual void SetDefaultFilter(const std::string& value) { m_defaultFilter = value; }
@@ -135,6 +138,8 @@ protected:
     // Takes ownership; a display name already in the list raises EStringListError
     // and the attribute is not added.
     THighlighterAttributes* AddAttribute(std::unique_ptr<THighlighterAttributes> attribute);
+    // Which listed attribute DefaultAttribute answers for a role; set in the constructor.
+    void SetDefaultAttribute(TDefaultAttributeRole role, THighlighterAttributes* attribute);
     // Points every listed attribute's OnChange at HighlightChanged.
     void BindAttributeChanges();
 
@@ -142,6 +147,7 @@ private:
     void AttributeChanged(TObject* sender) { HighlightChanged(sender); }
 
     std::vector<std::unique_ptr<THighlighterAttributes>> m_attributes;
+    std::array<THighlighterAttributes*, kDefaultAttributeRoleCount> m_defaultAttributes{};
     TNotifyEventChain m_hooks{this};
     TCharSet m_wordBreakChars;
     std::string m_defaultFilter;

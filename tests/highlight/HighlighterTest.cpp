@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,6 +256,70 @@ TEST(HookChain, HandlerMayUnhookItselfWhileTheChainRuns)
     highlighter.HighlightChanged(nullptr);
     highlighter.HighlightChanged(nullptr);
     EXPECT_EQ(oneShot.calls, 1);
+}
+
+// Handlers a, b, c, d; while the chain runs, b unhooks some of them (or hooks e).
+TEST(HookChain, UnhookingDuringDeliveryNeitherSkipsNorRepeatsTheOthers)
+{
+    struct TCase {
+        std::vector<std::string> unhookedByB;
+        bool bHooksE;
+        std::vector<std::string> firstRound;
+        std::vector<std::string> secondRound;
+    };
+    const TCase cases[] = {
+        {{"b"}, false, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+        {{"a"}, false, {"a", "b", "c", "d"}, {"b", "c", "d"}},
+        {{"c"}, false, {"a", "b", "d"}, {"a", "b", "d"}},
+        {{"a", "b"}, false, {"a", "b", "c", "d"}, {"c", "d"}},
+        {{"b", "d"}, false, {"a", "b", "c"}, {"a", "c"}},
+        {{}, true, {"a", "b", "c", "d"}, {"a", "b", "c", "d", "e"}},
+    };
+    struct TActor {
+        std::vector<std::string>* log = nullptr;
+        std::string tag;
+        TCustomHighlighter* highlighter = nullptr;
+        std::vector<TNotifyEvent> toUnhook;
+        TNotifyEvent toHook;
+        void Handle(TObject*)
+        {
+            log->push_back(tag);
+            for (const TNotifyEvent& event : std::exchange(toUnhook, {})) {
+                highlighter->UnhookAttributeChange(event);
+            }
+            if (toHook) {
+                highlighter->HookAttributeChange(toHook);
+            }
+        }
+        TNotifyEvent Event() { return TNotifyEvent::Of<&TActor::Handle>(this); }
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> log;
+        TTestHighlighter highlighter;
+        TActor actors[5];
+        for (int i = 0; i < 5; ++i) {
+            actors[i].log = &log;
+            actors[i].tag = std::string(1, static_cast<char>('a' + i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            highlighter.HookAttributeChange(actors[i].Event());
+        }
+        TActor& b = actors[1];
+        b.highlighter = &highlighter;
+        for (const std::string& tag : c.unhookedByB) {
+            b.toUnhook.push_back(actors[tag[0] - 'a'].Event());
+        }
+        if (c.bHooksE) {
+            b.toHook = actors[4].Event();
+        }
+
+        highlighter.HighlightChanged(nullptr);
+        EXPECT_EQ(log, c.firstRound) << "case " << (&c - cases);
+        log.clear();
+        b.toHook = {};
+        highlighter.HighlightChanged(nullptr);
+        EXPECT_EQ(log, c.secondRound) << "case " << (&c - cases);
+    }
 }
 
 TEST(HighlighterDestruction, ToldWatchersFirstWhileTheAttributesStillExist)
