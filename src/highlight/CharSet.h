@@ -1,4 +1,4 @@
-// A set of 8-bit characters: all 256 byte values can be members.
+// Sets of 8-bit characters, and the character classes the scanners share.
 #pragma once
 
 #include <bitset>
@@ -36,3 +36,14 @@ public:
 private:
     std::bitset<256> m_bits;
 };
+
+// ASCII classes; the scanners know no letters beyond ASCII.
+constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool IsHexDigit(std::uint8_t c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+// The NUL after a line and a stray LF or CR inside it end strings, comments and runs.
+constexpr bool IsLineEnd(std::uint8_t c) { return c == 0 || c == '\n' || c == '\r'; }
+// White space that stays in one token: every control character and the blank, except NUL, LF and CR.
+constexpr bool IsSpaceRunChar(std::uint8_t c) { return c >= 1 && c <= 32 && c != '\n' && c != '\r'; }

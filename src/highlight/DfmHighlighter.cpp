@@ -1,8 +1,7 @@
 // The form-file highlighter: attributes, scanning rules and the dispatch table.
 #include "highlight/DfmHighlighter.h"
 
-#include "platform/Win1252.h"
-
+#include <array>
 #include <memory>
 
 namespace {
@@ -31,13 +30,6 @@ constexpr std::array<bool, 256> MakeWordTable()
 }
 constexpr std::array<bool, 256> kIsWordChar = MakeWordTable();
 
-constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-constexpr bool IsHexDigit(std::uint8_t c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-// A NUL, line feed or carriage return ends strings and brace-block tokens.
-constexpr bool EndsLineToken(std::uint8_t c) { return c == 0 || c == '\n' || c == '\r'; }
 
 std::unique_ptr<THighlighterAttributes> MakeAttribute(const char* name, TFontStyles style = {})
 {
@@ -58,33 +50,19 @@ TDfmHighlighter::TDfmHighlighter()
     m_stringAttri = AddAttribute(MakeAttribute("String"));
     m_symbolAttri = AddAttribute(MakeAttribute("Symbol"));
     BindAttributeChanges();
-    BuildDispatchTable();
+    SetDefaultAttribute(daComment, m_commentAttri);
+    SetDefaultAttribute(daIdentifier, m_identifierAttri);
+    SetDefaultAttribute(daKeyword, m_keyAttri);
+    SetDefaultAttribute(daString, m_stringAttri);
+    SetDefaultAttribute(daWhitespace, m_spaceAttri);
+    SetDefaultAttribute(daSymbol, m_symbolAttri);
+    InitDispatchTable();
     SetDefaultFilter(std::string(kDefaultFilter));
     ResetRangeState();
 }
 
 // Views are told while this object is still whole, so they may still query it.
 TDfmHighlighter::~TDfmHighlighter() { NotifyDestruction(); }
-
-THighlighterAttributes* TDfmHighlighter::DefaultAttribute(int role) const
-{
-    switch (role) {
-    case daComment:
-        return m_commentAttri;
-    case daIdentifier:
-        return m_identifierAttri;
-    case daKeyword:
-        return m_keyAttri;
-    case daString:
-        return m_stringAttri;
-    case daWhitespace:
-        return m_spaceAttri;
-    case daSymbol:
-        return m_symbolAttri;
-    default:
-        return nullptr;
-    }
-}
 
 TCharSet TDfmHighlighter::IdentifierChars() const
 {
@@ -106,7 +84,7 @@ TCharSet TDfmHighlighter::IdentifierChars() const
 
 std::string TDfmHighlighter::TokenText() const
 {
-    return std::string(m_line + m_tokenStart, m_run - m_tokenStart);
+    return std::string(reinterpret_cast<const char*>(m_line) + m_tokenPos, static_cast<std::size_t>(m_run - m_tokenPos));
 }
 
 THighlighterAttributes* TDfmHighlighter::TokenAttribute() const
@@ -133,35 +111,85 @@ THighlighterAttributes* TDfmHighlighter::TokenAttribute() const
     return nullptr;
 }
 
-void TDfmHighlighter::StartLine(std::string_view line, int lineIndex)
+void TDfmHighlighter::StartLine(std::string_view line, int /*lineIndex*/)
 {
     // The caller guarantees a NUL at line.data()[line.size()], so every rule can
     // stop at a NUL without a length check.
-    m_line = line.data();
+    m_line = reinterpret_cast<const std::uint8_t*>(line.data());
     m_run = 0;
-    m_lineIndex = lineIndex;
     NextToken();
 }
 
 void TDfmHighlighter::NextToken()
 {
-    m_tokenStart = m_run;
+    m_tokenPos = m_run;
     if (InBraceBlock()) {
         if (At(m_run) == 0) {
-            EndOfLineRule();
+            NullProc();
         } else {
-            BraceContinuedRule();
+            BraceContinuedProc();
         }
         return;
     }
-    (this->*m_dispatch[At(m_run)])();
+    // A rule code rather than a member pointer: the switch compiles to one jump and
+    // lets the rules inline.
+    switch (m_procTable[At(m_run)]) {
+    case TScanRule::srNull:
+        NullProc();
+        break;
+    case TScanRule::srSpace:
+        SpaceProc();
+        break;
+    case TScanRule::srLF:
+        LFProc();
+        break;
+    case TScanRule::srCR:
+        CRProc();
+        break;
+    case TScanRule::srCharCode:
+        CharCodeProc();
+        break;
+    case TScanRule::srHexNumber:
+        HexNumberProc();
+        break;
+    case TScanRule::srString:
+        StringProc();
+        break;
+    case TScanRule::srSymbol:
+        SymbolProc();
+        break;
+    case TScanRule::srNumber:
+        NumberProc();
+        break;
+    case TScanRule::srLetterE:
+        LetterEProc();
+        break;
+    case TScanRule::srLetterI:
+        LetterIProc();
+        break;
+    case TScanRule::srLetterO:
+        LetterOProc();
+        break;
+    case TScanRule::srIdent:
+        IdentProc();
+        break;
+    case TScanRule::srBraceOpen:
+        BraceOpenProc();
+        break;
+    case TScanRule::srBraceClose:
+        BraceCloseProc();
+        break;
+    case TScanRule::srUnknown:
+        UnknownProc();
+        break;
+    }
 }
 
 bool TDfmHighlighter::KeywordFollows(std::string_view rest) const
 {
     // Compares byte by byte from after the first letter; a NUL never matches a
     // letter, so this never reads past the line's end.
-    std::size_t position = m_run + 1;
+    int position = m_run + 1;
     for (const char expected : rest) {
         if ((At(position) | 0x20) != static_cast<std::uint8_t>(expected)) {
             return false;
@@ -171,28 +199,40 @@ bool TDfmHighlighter::KeywordFollows(std::string_view rest) const
     return !kIsWordChar[At(position)];
 }
 
-void TDfmHighlighter::EndOfLineRule()
+void TDfmHighlighter::KeywordOrIdent(std::string_view rest)
+{
+    if (KeywordFollows(rest)) {
+        m_tokenKind = TDfmTokenKind::tkKey;
+        m_run += 1 + static_cast<int>(rest.size());
+    } else {
+        IdentProc();
+    }
+}
+
+// ---- Scanning rules ----------------------------------------------------------
+
+void TDfmHighlighter::NullProc()
 {
     // The position stays, so asking for the next token here gives the line end again.
     m_tokenKind = TDfmTokenKind::tkNull;
 }
 
-void TDfmHighlighter::SpaceRule()
+void TDfmHighlighter::SpaceProc()
 {
     m_tokenKind = TDfmTokenKind::tkSpace;
     ++m_run;
-    for (std::uint8_t c = At(m_run); c >= 1 && c <= 32 && c != '\n' && c != '\r'; c = At(m_run)) {
+    while (IsSpaceRunChar(At(m_run))) {
         ++m_run;
     }
 }
 
-void TDfmHighlighter::LineFeedRule()
+void TDfmHighlighter::LFProc()
 {
     m_tokenKind = TDfmTokenKind::tkSpace;
     ++m_run;
 }
 
-void TDfmHighlighter::CarriageReturnRule()
+void TDfmHighlighter::CRProc()
 {
     m_tokenKind = TDfmTokenKind::tkSpace;
     ++m_run;
@@ -201,7 +241,7 @@ void TDfmHighlighter::CarriageReturnRule()
     }
 }
 
-void TDfmHighlighter::CharCodeRule()
+void TDfmHighlighter::CharCodeProc()
 {
     m_tokenKind = TDfmTokenKind::tkString;
     ++m_run;
@@ -210,7 +250,7 @@ void TDfmHighlighter::CharCodeRule()
     }
 }
 
-void TDfmHighlighter::HexNumberRule()
+void TDfmHighlighter::HexNumberProc()
 {
     m_tokenKind = TDfmTokenKind::tkNumber;
     ++m_run;
@@ -219,7 +259,7 @@ void TDfmHighlighter::HexNumberRule()
     }
 }
 
-void TDfmHighlighter::StringRule()
+void TDfmHighlighter::StringProc()
 {
     // Strings never span lines: an unterminated one ends at the line end and
     // leaves the range state alone.
@@ -227,7 +267,7 @@ void TDfmHighlighter::StringRule()
     ++m_run;
     for (;;) {
         const std::uint8_t c = At(m_run);
-        if (EndsLineToken(c)) {
+        if (IsLineEnd(c)) {
             return;
         }
         if (c == '\'') {
@@ -241,13 +281,13 @@ void TDfmHighlighter::StringRule()
     }
 }
 
-void TDfmHighlighter::SymbolRule()
+void TDfmHighlighter::SymbolProc()
 {
     m_tokenKind = TDfmTokenKind::tkSymbol;
     ++m_run;
 }
 
-void TDfmHighlighter::NumberRule()
+void TDfmHighlighter::NumberProc()
 {
     // "12.5" gives "12." and "5"; ".." after digits is left for two symbols.
     m_tokenKind = TDfmTokenKind::tkNumber;
@@ -267,40 +307,21 @@ void TDfmHighlighter::NumberRule()
     }
 }
 
-void TDfmHighlighter::LetterERule()
-{
-    if (KeywordFollows(kEndRest)) {
-        m_tokenKind = TDfmTokenKind::tkKey;
-        m_run += 1 + kEndRest.size();
-    } else {
-        IdentifierRule();
-    }
-}
+void TDfmHighlighter::LetterEProc() { KeywordOrIdent(kEndRest); }
 
-void TDfmHighlighter::LetterIRule()
+void TDfmHighlighter::LetterIProc()
 {
     if (KeywordFollows(kInheritedRest)) {
         m_tokenKind = TDfmTokenKind::tkKey;
-        m_run += 1 + kInheritedRest.size();
-    } else if (KeywordFollows(kInlineRest)) {
-        m_tokenKind = TDfmTokenKind::tkKey;
-        m_run += 1 + kInlineRest.size();
+        m_run += 1 + static_cast<int>(kInheritedRest.size());
     } else {
-        IdentifierRule();
+        KeywordOrIdent(kInlineRest);
     }
 }
 
-void TDfmHighlighter::LetterORule()
-{
-    if (KeywordFollows(kObjectRest)) {
-        m_tokenKind = TDfmTokenKind::tkKey;
-        m_run += 1 + kObjectRest.size();
-    } else {
-        IdentifierRule();
-    }
-}
+void TDfmHighlighter::LetterOProc() { KeywordOrIdent(kObjectRest); }
 
-void TDfmHighlighter::IdentifierRule()
+void TDfmHighlighter::IdentProc()
 {
     m_tokenKind = TDfmTokenKind::tkIdentifier;
     ++m_run;
@@ -309,13 +330,13 @@ void TDfmHighlighter::IdentifierRule()
     }
 }
 
-void TDfmHighlighter::BraceOpenRule()
+void TDfmHighlighter::BraceOpenProc()
 {
     SetRange(TDfmRangeState::rsComment);
-    BraceBlockRule();
+    BraceBlockProc();
 }
 
-void TDfmHighlighter::BraceBlockRule()
+void TDfmHighlighter::BraceBlockProc()
 {
     // The first character is taken whatever it is: the '{' itself, or the first
     // character of a continued block (never NUL or '}', NextToken saw to that).
@@ -328,76 +349,72 @@ void TDfmHighlighter::BraceBlockRule()
             SetRange(TDfmRangeState::rsNormal);
             return;
         }
-        if (EndsLineToken(c)) {
+        if (IsLineEnd(c)) {
             return; // the block stays open into the next line
         }
         ++m_run;
     }
 }
 
-void TDfmHighlighter::BraceContinuedRule()
+void TDfmHighlighter::BraceContinuedProc()
 {
     if (At(m_run) == '}') {
         m_tokenKind = TDfmTokenKind::tkComment;
         ++m_run;
         SetRange(TDfmRangeState::rsNormal);
     } else {
-        BraceBlockRule();
+        BraceBlockProc();
     }
 }
 
-void TDfmHighlighter::BraceCloseRule()
+void TDfmHighlighter::BraceCloseProc()
 {
     m_tokenKind = TDfmTokenKind::tkIdentifier;
     ++m_run;
     SetRange(TDfmRangeState::rsNormal);
 }
 
-void TDfmHighlighter::UnknownRule()
+void TDfmHighlighter::UnknownProc()
 {
     m_tokenKind = TDfmTokenKind::tkUnknown;
-    const std::uint8_t c = At(m_run);
     ++m_run;
-    if (Win1252::IsLeadByte(c) && At(m_run) != 0) {
-        ++m_run; // the trail byte of a double-byte character
-    }
 }
 
-void TDfmHighlighter::BuildDispatchTable()
+void TDfmHighlighter::InitDispatchTable()
 {
     for (int c = 0; c < 256; ++c) {
-        TRule rule = &TDfmHighlighter::UnknownRule;
+        TScanRule rule = TScanRule::srUnknown;
         if (c == 0) {
-            rule = &TDfmHighlighter::EndOfLineRule;
+            rule = TScanRule::srNull;
         } else if (c == '\n') {
-            rule = &TDfmHighlighter::LineFeedRule;
+            rule = TScanRule::srLF;
         } else if (c == '\r') {
-            rule = &TDfmHighlighter::CarriageReturnRule;
+            rule = TScanRule::srCR;
         } else if (c <= 32) {
-            rule = &TDfmHighlighter::SpaceRule;
+            rule = TScanRule::srSpace;
         } else if (c == '#') {
-            rule = &TDfmHighlighter::CharCodeRule;
+            rule = TScanRule::srCharCode;
         } else if (c == '$') {
-            rule = &TDfmHighlighter::HexNumberRule;
+            rule = TScanRule::srHexNumber;
         } else if (c == '\'') {
-            rule = &TDfmHighlighter::StringRule;
+            rule = TScanRule::srString;
         } else if (std::string_view("(),./<=>[]").find(static_cast<char>(c)) != std::string_view::npos) {
-            rule = &TDfmHighlighter::SymbolRule;
+            rule = TScanRule::srSymbol;
         } else if (IsDigit(static_cast<std::uint8_t>(c))) {
-            rule = &TDfmHighlighter::NumberRule;
+            rule = TScanRule::srNumber;
         } else if (c == 'E' || c == 'e') {
-            rule = &TDfmHighlighter::LetterERule;
+            rule = TScanRule::srLetterE;
         } else if (c == 'I' || c == 'i') {
-            rule = &TDfmHighlighter::LetterIRule;
+            rule = TScanRule::srLetterI;
         } else if (c == 'O' || c == 'o') {
-            rule = &TDfmHighlighter::LetterORule;
+            rule = TScanRule::srLetterO;
         } else if (kIsWordChar[static_cast<std::size_t>(c)]) {
-            rule = &TDfmHighlighter::IdentifierRule;
+            rule = TScanRule::srIdent;
         } else if (c == '{') {
-            rule = &TDfmHighlighter::BraceOpenRule;
+            rule = TScanRule::srBraceOpen;
         } else if (c == '}') {
-            rule = &TDfmHighlighter::BraceCloseRule;
+            rule = TScanRule::srBraceClose;
         }
-        m_dispatch[static_cast<std::size_t>(c)] = rule;
+        m_procTable[c] = rule;
     }
 }

@@ -3,7 +3,6 @@
 
 #include "highlight/Highlighter.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +41,6 @@ public:
     TDfmHighlighter& operator=(const TDfmHighlighter&) = delete;
     ~TDfmHighlighter() override;
 
-    THighlighterAttributes* DefaultAttribute(int role) const override;
     TCharSet IdentifierChars() const override;
     static std::string LanguageName() { return "Borland Forms"; }
     std::string InstanceLanguageName() const override { return LanguageName(); }
@@ -52,7 +50,7 @@ public:
     std::string TokenText() const override;
     THighlighterAttributes* TokenAttribute() const override;
     int TokenKind() const override { return static_cast<int>(m_tokenKind); }
-    int TokenStart() const override { return static_cast<int>(m_tokenStart); }
+    int TokenStart() const override { return m_tokenPos; }
     void NextToken() override;
     void StartLine(std::string_view line, int lineIndex) override;
     void SetRangeState(std::int32_t value) override { m_range = static_cast<std::uint8_t>(value & 0xFF); }
@@ -68,35 +66,41 @@ public:
     THighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
 
 private:
-    using TRule = void (TDfmHighlighter::*)();
+    // The scanning rule for a token's first character; NextToken runs it.
+    enum class TScanRule : std::uint8_t {
+        srNull, srSpace, srLF, srCR, srCharCode, srHexNumber, srString, srSymbol, srNumber,
+        srLetterE, srLetterI, srLetterO, srIdent, srBraceOpen, srBraceClose, srUnknown,
+    };
 
     bool InBraceBlock() const { return m_range == static_cast<std::uint8_t>(TDfmRangeState::rsComment); }
     void SetRange(TDfmRangeState state) { m_range = static_cast<std::uint8_t>(state); }
-    std::uint8_t At(std::size_t position) const { return static_cast<std::uint8_t>(m_line[position]); }
+    std::uint8_t At(int position) const { return m_line[position]; }
     // Whether the word continues after the first character of the current token,
     // and is not followed by an identifier character. rest is lower case.
     bool KeywordFollows(std::string_view rest) const;
+    void KeywordOrIdent(std::string_view rest);
 
-    void EndOfLineRule();
-    void SpaceRule();
-    void LineFeedRule();
-    void CarriageReturnRule();
-    void CharCodeRule();
-    void HexNumberRule();
-    void StringRule();
-    void SymbolRule();
-    void NumberRule();
-    void LetterERule();
-    void LetterIRule();
-    void LetterORule();
-    void IdentifierRule();
-    void BraceOpenRule();
-    void BraceBlockRule();
-    void BraceContinuedRule();
-    void BraceCloseRule();
-    void UnknownRule();
+    // Scanning rules, one per kind of first character, plus the brace-block continuations.
+    void NullProc();
+    void SpaceProc();
+    void LFProc();
+    void CRProc();
+    void CharCodeProc();
+    void HexNumberProc();
+    void StringProc();
+    void SymbolProc();
+    void NumberProc();
+    void LetterEProc();
+    void LetterIProc();
+    void LetterOProc();
+    void IdentProc();
+    void BraceOpenProc();
+    void BraceBlockProc();
+    void BraceContinuedProc();
+    void BraceCloseProc();
+    void UnknownProc();
 
-    void BuildDispatchTable();
+    void InitDispatchTable();
 
     THighlighterAttributes* m_commentAttri = nullptr;
     THighlighterAttributes* m_identifierAttri = nullptr;
@@ -106,13 +110,13 @@ private:
     THighlighterAttributes* m_stringAttri = nullptr;
     THighlighterAttributes* m_symbolAttri = nullptr;
 
-    std::array<TRule, 256> m_dispatch{};
-
-    // The current line, readable up to and including its terminating NUL.
-    const char* m_line = "";
-    std::size_t m_run = 0;        // scan position
-    std::size_t m_tokenStart = 0;
+    // Scan state of the current line, readable up to and including its terminating NUL.
+    static constexpr std::uint8_t kNoLine[1] = {};
+    const std::uint8_t* m_line = kNoLine;
+    int m_run = 0;
+    int m_tokenPos = 0;
     TDfmTokenKind m_tokenKind = TDfmTokenKind::tkNull;
     std::uint8_t m_range = static_cast<std::uint8_t>(TDfmRangeState::rsNormal);
-    int m_lineIndex = 0; // kept for the protocol; scanning does not depend on it
+
+    TScanRule m_procTable[256] = {};
 };

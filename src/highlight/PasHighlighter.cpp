@@ -1,9 +1,8 @@
 // The Pascal source highlighter.
 #include "highlight/PasHighlighter.h"
 
-#include "platform/Win1252.h"
-
 #include <array>
+#include <bit>
 #include <memory>
 #include <utility>
 
@@ -15,17 +14,6 @@ namespace {
 
 constexpr std::string_view kDefaultFilter =
     "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc";
-
-bool IsHexDigit(std::uint8_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// White space that stays in one token: every control character and the blank, except NUL, LF and CR.
-bool IsSpaceRunChar(std::uint8_t c)
-{
-    return c >= 1 && c <= 32 && c != '\n' && c != '\r';
-}
 
 // Characters at which a run inside a comment, directive or string must look closer:
 // its closing character and the three that end a line.
@@ -42,6 +30,16 @@ constexpr auto kLineEndStop = StopTable("");
 constexpr auto kBraceStop = StopTable("}");
 constexpr auto kParenStop = StopTable("*");
 constexpr auto kStringStop = StopTable("'");
+
+// The ranges that continue a comment or directive, as a bit mask over the range values.
+constexpr unsigned RangeBit(TPasRangeState range) { return 1u << static_cast<unsigned>(range); }
+constexpr unsigned kCommentRanges = RangeBit(rsParenComment) | RangeBit(rsParenCommentAsm) |
+                                    RangeBit(rsBraceComment) | RangeBit(rsBraceCommentAsm) |
+                                    RangeBit(rsDirective) | RangeBit(rsDirectiveAsm);
+// Above it the mask has no bits, and the shift by a stored range byte stays in range.
+constexpr unsigned kLastCommentRange = static_cast<unsigned>(std::bit_width(kCommentRanges)) - 1;
+static_assert(kLastCommentRange < 32);
+static_assert(RangeBit(static_cast<TPasRangeState>(kLastCommentRange)) & kCommentRanges);
 
 } // namespace
 
@@ -66,32 +64,18 @@ TPasHighlighter::TPasHighlighter()
     m_charAttri = add("Character", {});
     m_symbolAttri = add("Symbol", {});
     BindAttributeChanges();
+    SetDefaultAttribute(daComment, m_commentAttri);
+    SetDefaultAttribute(daIdentifier, m_identifierAttri);
+    SetDefaultAttribute(daKeyword, m_keyAttri);
+    SetDefaultAttribute(daString, m_stringAttri);
+    SetDefaultAttribute(daWhitespace, m_spaceAttri);
+    SetDefaultAttribute(daSymbol, m_symbolAttri);
 
     InitIdentifierTable();
     InitDispatchTable();
     m_range = rsNormal;
     m_asmStart = false;
     SetDefaultFilter(std::string(kDefaultFilter));
-}
-
-THighlighterAttributes* TPasHighlighter::DefaultAttribute(int role) const
-{
-    switch (role) {
-    case daComment:
-        return m_commentAttri;
-    case daIdentifier:
-        return m_identifierAttri;
-    case daKeyword:
-        return m_keyAttri;
-    case daString:
-        return m_stringAttri;
-    case daWhitespace:
-        return m_spaceAttri;
-    case daSymbol:
-        return m_symbolAttri;
-    default:
-        return nullptr;
-    }
 }
 
 TCharSet TPasHighlighter::IdentifierChars() const
@@ -165,11 +149,10 @@ THighlighterAttributes* TPasHighlighter::TokenAttribute() const
     return nullptr;
 }
 
-void TPasHighlighter::StartLine(std::string_view line, int lineIndex)
+void TPasHighlighter::StartLine(std::string_view line, int /*lineIndex*/)
 {
     // The caller guarantees a NUL at line.data()[line.size()], so no rule reads past the text.
     m_line = reinterpret_cast<const std::uint8_t*>(line.data());
-    m_lineIndex = lineIndex;
     m_run = 0;
     NextToken();
 }
@@ -179,9 +162,8 @@ void TPasHighlighter::NextToken()
     m_asmStart = false;
     m_tokenPos = m_run;
     // One test for the common case: ranges in which code is scanned.
-    constexpr unsigned kCommentRanges = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9);
     const unsigned range = static_cast<unsigned>(m_range);
-    if (range > 9 || ((kCommentRanges >> range) & 1u) == 0) [[likely]] {
+    if (range > kLastCommentRange || ((kCommentRanges >> range) & 1u) == 0) [[likely]] {
         // The table holds a rule code rather than a member pointer: the switch compiles
         // to one jump and lets the rules inline, about twice as fast as a call per token.
         switch (m_procTable[At(m_run)]) {
@@ -288,7 +270,7 @@ inline TPasTokenKind TPasHighlighter::IdentKind(int position)
     }
     const std::uint8_t next = *p;
     m_candidateStart = position;
-    m_candidateLength = static_cast<int>(p - start) + ((next == '_' || (next >= '0' && next <= '9')) ? 1 : 0);
+    m_candidateLength = static_cast<int>(p - start) + ((next == '_' || IsDigit(next)) ? 1 : 0);
     if (hash >= PasTables::kRecogniserCount) {
         return tkIdentifier;
     }
@@ -451,7 +433,7 @@ void TPasHighlighter::RoundOpenProc()
         ++m_run;
         m_tokenKind = tkComment;
         m_range = m_range == rsAsm ? rsParenCommentAsm : rsParenComment;
-        if (!EndsLine(At(m_run))) {
+        if (!IsLineEnd(At(m_run))) {
             AnsiProc();
         }
         break;
@@ -495,7 +477,7 @@ void TPasHighlighter::NumberProc()
     ++m_run;
     for (;;) {
         const std::uint8_t c = At(m_run);
-        if (c >= '0' && c <= '9') {
+        if (IsDigit(c)) {
             ++m_run;
         } else if (c == '.') {
             if (At(m_run + 1) == '.') {
@@ -574,11 +556,7 @@ void TPasHighlighter::BraceOpenProc()
 void TPasHighlighter::UnknownProc()
 {
     m_tokenKind = tkUnknown;
-    const std::uint8_t c = At(m_run);
     ++m_run;
-    if (Win1252::IsLeadByte(c) && At(m_run) != 0) {
-        ++m_run;
-    }
 }
 
 void TPasHighlighter::SymbolProc()
@@ -705,7 +683,7 @@ void TPasHighlighter::InitDispatchTable()
         default:
             if (c <= 32) {
                 rule = TScanRule::srSpace;
-            } else if (c >= '0' && c <= '9') {
+            } else if (IsDigit(c)) {
                 rule = TScanRule::srNumber;
             } else if (PasTables::kIdentifierChar[static_cast<std::size_t>(c)]) {
                 rule = TScanRule::srIdent; // letters and '_'; digits were taken above

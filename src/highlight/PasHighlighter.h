@@ -51,7 +51,6 @@ public:
     TPasHighlighter(const TPasHighlighter&) = delete;
     TPasHighlighter& operator=(const TPasHighlighter&) = delete;
 
-    THighlighterAttributes* DefaultAttribute(int role) const override;
     TCharSet IdentifierChars() const override;
     static std::string LanguageName();
     std::string InstanceLanguageName() const override { return LanguageName(); }
@@ -100,7 +99,6 @@ private:
     using TRecogniser = TPasTokenKind (TPasHighlighter::*)();
 
     std::uint8_t At(int position) const { return m_line[position]; }
-    static bool EndsLine(std::uint8_t c) { return c == 0 || c == '\n' || c == '\r'; }
 
     // Keyword lookup and its recognisers.
     TPasTokenKind IdentKind(int position);
@@ -153,7 +151,6 @@ private:
 
     // Scan state of the current line.
     const std::uint8_t* m_line = nullptr;
-    int m_lineIndex = 0;
     int m_run = 0;
     int m_tokenPos = 0;
     TPasTokenKind m_tokenKind = TPasTokenKind::tkNull;

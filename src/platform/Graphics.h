@@ -3,6 +3,7 @@
 
 #include "platform/EnumSet.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // $00BBGGRR for a literal colour; a high byte of $FF names a system colour.
@@ -31,3 +32,14 @@ inline constexpr bool IsSystemColor(TColor color) { return (color >> 24) == 0xFF
 enum class TFontStyle : std::uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
 
 using TFontStyles = TEnumSet<TFontStyle, std::uint8_t>;
+
+// Style sets used as table indexes: every combination of the four styles, and the
+// bold/italic part that picks a font face (underline and strike-out are drawn as lines).
+inline constexpr std::uint8_t kFontStyleMask =
+    TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut}.Bits();
+inline constexpr std::size_t kFontStyleCombinations = std::size_t{kFontStyleMask} + 1;
+inline constexpr std::uint8_t kFaceStyleMask = TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic}.Bits();
+inline constexpr std::size_t kFaceCombinations = std::size_t{kFaceStyleMask} + 1;
+// A mask indexes a table only when its bits are contiguous from bit 0.
+static_assert((kFontStyleCombinations & kFontStyleMask) == 0, "the font styles are the lowest bits");
+static_assert((kFaceCombinations & kFaceStyleMask) == 0, "bold and italic are the two lowest style bits");

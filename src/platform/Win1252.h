@@ -29,7 +29,4 @@ int FromUnicode(char32_t cp);
 // UTF-8 rendering of 8-bit text, for messages and tools.
 std::string ToUtf8(std::string_view bytes);
 
-// The lead bytes of a double-byte ANSI code page. Code page 1252 is single-byte, so none.
-constexpr bool IsLeadByte(std::uint8_t /*c*/) { return false; }
-
 } // namespace Win1252

@@ -71,7 +71,7 @@ TViewStyle::TViewStyle() : font(CourierNew(10)), gutterFont(CourierNew(8))
 void TViewStyle::SetFont(const QFont& base)
 {
     font = base;
-    for (std::uint8_t bits = 0; bits < 16; ++bits) {
+    for (std::uint8_t bits = 0; bits < kFontStyleCombinations; ++bits) {
         m_fonts[bits] = Styled(base, TFontStyles::FromBits(bits));
     }
     // The glyph of every byte, once per bold/italic combination; control bytes show as blanks.
@@ -79,7 +79,7 @@ void TViewStyle::SetFont(const QFont& base)
     for (int c = 32; c < 256; ++c) {
         chars[c] = QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(c))));
     }
-    for (std::uint8_t combo = 0; combo < 4; ++combo) {
+    for (std::uint8_t combo = 0; combo < kFaceCombinations; ++combo) {
         m_rawFonts[combo] = QRawFont::fromFont(m_fonts[combo]);
         int count = 256;
         if (!m_rawFonts[combo].glyphIndexesForChars(chars.constData(), 256, m_glyphs[combo].data(), &count)) {
@@ -98,12 +98,12 @@ void TViewStyle::SetFont(const QFont& base)
 
 void TViewStyle::MeasureCell(const TCustomHighlighter* highlighter)
 {
-    // Bit 0 bold, bit 1 italic: the four combinations that change a cell.
-    std::array<bool, 4> used{};
+    // The bold/italic combinations that change a cell.
+    std::array<bool, kFaceCombinations> used{};
     bool any = false;
     if (highlighter != nullptr) {
         for (int i = 0; i < highlighter->AttributeCount(); ++i) {
-            used[highlighter->AttributeAt(i)->Style().Bits() & 0x03] = true;
+            used[highlighter->AttributeAt(i)->Style().Bits() & kFaceStyleMask] = true;
             any = true;
         }
     }
@@ -114,7 +114,7 @@ void TViewStyle::MeasureCell(const TCustomHighlighter* highlighter)
     int height = 0;
     int width = 0;
     int maxAscent = 0;
-    for (std::uint8_t combo = 0; combo < 4; ++combo) {
+    for (std::uint8_t combo = 0; combo < kFaceCombinations; ++combo) {
         if (!used[combo]) {
             continue;
         }

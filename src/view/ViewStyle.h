@@ -21,12 +21,12 @@ struct TViewStyle {
     // Measures the cell from the bold/italic combinations used by the highlighter's
     // attributes, or from the plain font when there is none or it has no attributes.
     void MeasureCell(const TCustomHighlighter* highlighter);
-    const QFont& FontFor(TFontStyles style) const { return m_fonts[style.Bits() & 0x0F]; }
+    const QFont& FontFor(TFontStyles style) const { return m_fonts[style.Bits() & kFontStyleMask]; }
     // Text is drawn glyph by glyph on the cell grid, without shaping: the raw font
     // for a style's bold/italic part, and the glyph of each Windows-1252 byte in it
     // (0 when the font has none, e.g. for bytes that name no character).
-    const QRawFont& RawFontFor(TFontStyles style) const { return m_rawFonts[style.Bits() & 0x03]; }
-    quint32 GlyphOf(TFontStyles style, unsigned char c) const { return m_glyphs[style.Bits() & 0x03][c]; }
+    const QRawFont& RawFontFor(TFontStyles style) const { return m_rawFonts[style.Bits() & kFaceStyleMask]; }
+    quint32 GlyphOf(TFontStyles style, unsigned char c) const { return m_glyphs[style.Bits() & kFaceStyleMask][c]; }
     const QRawFont& GutterRawFont() const { return m_gutterRawFont; }
     quint32 GutterDigitGlyph(int digit) const { return m_gutterDigits[static_cast<std::size_t>(digit)]; }
     void SetFont(const QFont& font);
@@ -51,9 +51,9 @@ struct TViewStyle {
     int gutterGradientSteps = 48;
 
 private:
-    std::array<QFont, 16> m_fonts;
-    std::array<QRawFont, 4> m_rawFonts;
-    std::array<std::array<quint32, 256>, 4> m_glyphs{};
+    std::array<QFont, kFontStyleCombinations> m_fonts;
+    std::array<QRawFont, kFaceCombinations> m_rawFonts;
+    std::array<std::array<quint32, 256>, kFaceCombinations> m_glyphs{};
     QRawFont m_gutterRawFont;
     std::array<quint32, 10> m_gutterDigits{};
 };

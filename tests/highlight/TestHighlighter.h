@@ -25,6 +25,11 @@ public:
         m_comment->SetForeground(clGreen);
         m_number->SetForeground(clBlue);
         BindAttributeChanges();
+        // No keywords or strings here.
+        SetDefaultAttribute(daComment, m_comment);
+        SetDefaultAttribute(daIdentifier, m_identifier);
+        SetDefaultAttribute(daWhitespace, m_space);
+        SetDefaultAttribute(daSymbol, m_symbol);
         for (int c = 0; c < 256; ++c) {
             m_class[static_cast<std::size_t>(c)] = (c >= '0' && c <= '9')   ? tkNumber
                                                    : ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? tkIdentifier
@@ -39,17 +44,6 @@ public:
         }
     }
     ~TTestHighlighter() override { NotifyDestruction(); }
-
-    THighlighterAttributes* DefaultAttribute(int role) const override
-    {
-        switch (role) {
-        case daComment: return m_comment;
-        case daIdentifier: return m_identifier;
-        case daWhitespace: return m_space;
-        case daSymbol: return m_symbol;
-        default: return nullptr; // no keywords or strings here
-        }
-    }
 
     bool AtLineEnd() const override { return m_kind == tkNull; }
     std::int32_t RangeState() const override { return m_range; }
