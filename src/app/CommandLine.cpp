@@ -1,6 +1,8 @@
 // The program's command line.
 #include "app/CommandLine.h"
 
+#include "Version.h"
+
 #include <QDir>
 
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir)
@@ -42,5 +44,6 @@ QString UsageText()
 
 QString VersionText()
 {
-    return QStringLiteral("Quellora %1\n").arg(QStringLiteral(QUELLORA_VERSION));
+    const QString version = QString::fromUtf8(kQuelloraVersion.data(), static_cast<qsizetype>(kQuelloraVersion.size()));
+    return QStringLiteral("Quellora %1\n").arg(version);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kCatUsage = "usage: quellora-cli cat [--html] [--line-numbers] FILE\n";
-
 std::unique_ptr<TCustomHighlighter> DocumentHighlighter(TLoadOutcome outcome)
 {
     switch (outcome) {
@@ -47,15 +45,13 @@ int RunCatCommand(const TCliArgs& args)
         } else if (arg == "--line-numbers") {
             options.lineNumbers = true;
         } else if (arg.starts_with("--") || !fileName.empty()) {
-            std::cerr << kCatUsage;
-            return 2;
+            return CommandUsage("cat");
         } else {
             fileName = arg;
         }
     }
     if (fileName.empty()) {
-        std::cerr << kCatUsage;
-        return 2;
+        return CommandUsage("cat");
     }
     TLineList lines;
     const std::unique_ptr<TCustomHighlighter> highlighter = DocumentHighlighter(LoadCliDocument(fileName, lines));

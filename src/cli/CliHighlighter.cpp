@@ -1,9 +1,10 @@
-// Which highlighter a CLI command scans with, and its binding to a line list.
+// Which highlighter a CLI command scans with.
 #include "cli/CliHighlighter.h"
 
 #include "documents/LineList.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
+#include "highlight/RangeScan.h"
 
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
 {
@@ -16,38 +17,13 @@ std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
     return nullptr;
 }
 
-TLineListBinding::TLineListBinding(TCustomHighlighter& highlighter, TLineList& lines)
-    : m_highlighter(highlighter), m_lines(lines)
+std::int64_t CountTokens(TCustomHighlighter& highlighter, const TLineList& lines)
 {
-    m_highlighter.HookAttributeChange(TNotifyEvent::Of<&TLineListBinding::HighlighterChanged>(this));
-    ScanAll();
-}
-
-TLineListBinding::~TLineListBinding()
-{
-    m_highlighter.UnhookAttributeChange(TNotifyEvent::Of<&TLineListBinding::HighlighterChanged>(this));
-}
-
-void TLineListBinding::HighlighterChanged(TObject* sender)
-{
-    // Attribute changes only change colours; a changed setting of the highlighter changes the tokens.
-    if (dynamic_cast<TCustomHighlighter*>(sender) != nullptr) {
-        ScanAll();
-    }
-}
-
-void TLineListBinding::ScanAll()
-{
-    // The full range scan, counting tokens on the way so that stats needs no second pass.
-    m_tokenCount = 0;
-    if (m_lines.Empty()) {
-        return;
-    }
-    m_highlighter.ResetRangeState();
-    for (int i = 0; i < m_lines.Count(); ++i) {
-        for (m_highlighter.StartLine(m_lines.Line(i), i); !m_highlighter.AtLineEnd(); m_highlighter.NextToken()) {
-            ++m_tokenCount;
+    std::int64_t count = 0;
+    for (int i = 0; i < lines.Count(); ++i) {
+        for (StartLineScan(highlighter, lines, i); !highlighter.AtLineEnd(); highlighter.NextToken()) {
+            ++count;
         }
-        m_lines.SetRangeState(i, m_highlighter.RangeState());
     }
+    return count;
 }

@@ -1,4 +1,4 @@
-// Which highlighter a CLI command scans with, and its binding to a line list.
+// Which highlighter a CLI command scans with.
 #pragma once
 
 #include "documents/DocumentKind.h"
@@ -12,22 +12,5 @@ class TLineList;
 // The highlighter a document window binds for this kind of document.
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind);
 
-// Binds a highlighter to a line list the way the view does: binding runs the full
-// range scan, and every later HighlightChanged from a highlighter runs it again.
-// The highlighter and the lines must outlive the binding.
-class TLineListBinding : public TObject {
-public:
-    TLineListBinding(TCustomHighlighter& highlighter, TLineList& lines);
-    ~TLineListBinding() override;
-
-    // Tokens before the line ends, counted by the most recent full scan.
-    std::int64_t TokenCount() const { return m_tokenCount; }
-
-private:
-    void HighlighterChanged(TObject* sender);
-    void ScanAll();
-
-    TCustomHighlighter& m_highlighter;
-    TLineList& m_lines;
-    std::int64_t m_tokenCount = 0;
-};
+// Tokens before the line ends over all lines, from the stored start states.
+std::int64_t CountTokens(TCustomHighlighter& highlighter, const TLineList& lines);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TCliArgs = std::vector<std::string>;
@@ -13,3 +14,6 @@ int RunTokensCommand(const TCliArgs& args);
 int RunStatsCommand(const TCliArgs& args);
 int RunForm2TextCommand(const TCliArgs& args);
 int RunCatCommand(const TCliArgs& args);
+
+// Prints the usage line of one command to stderr and returns the exit code for a usage error.
+int CommandUsage(std::string_view name);

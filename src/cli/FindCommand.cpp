@@ -12,14 +12,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quellora-cli find [--match-case] [--whole-word] [--backwards] [--caret COL:LINE] [--all] PATTERN FILE\n";
-
-int Usage()
-{
-    std::cerr << kUsage;
-    return 2;
-}
+int Usage() { return CommandUsage("find"); }
 
 std::optional<int> ParsePositive(std::string_view text)
 {

@@ -33,8 +33,7 @@ int RunForm2TextCommand(const TCliArgs& args)
     // --utf8 is for people and for git's textconv: the text in UTF-8, and no format line.
     const bool utf8 = args.size() == 2 && args[0] == "--utf8";
     if (args.size() != 1 && !utf8) {
-        std::cerr << "usage: quellora-cli form2text [--utf8] FILE\n";
-        return 2;
+        return CommandUsage("form2text");
     }
     const std::string& fileName = args.back();
     TMemoryStream output;

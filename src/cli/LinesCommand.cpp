@@ -8,8 +8,7 @@
 int RunLinesCommand(const TCliArgs& args)
 {
     if (args.size() != 1) {
-        std::cerr << "usage: quellora-cli lines FILE\n";
-        return 2;
+        return CommandUsage("lines");
     }
     TLineList lines;
     LoadCliDocument(args[0], lines);

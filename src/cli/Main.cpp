@@ -4,6 +4,8 @@
 
 #include "platform/Messages.h"
 
+#include "Version.h"
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -55,10 +57,24 @@ int Run(const TCliCommand& command, const TCliArgs& args)
 
 } // namespace
 
+int CommandUsage(std::string_view name)
+{
+    for (const TCliCommand& command : kCommands) {
+        if (name == command.name) {
+            std::cerr << "usage: quellora-cli " << command.usage << '\n';
+        }
+    }
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         return Usage();
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "quellora-cli " << kQuelloraVersion << '\n';
+        return 0;
     }
     for (const TCliCommand& command : kCommands) {
         if (std::strcmp(argv[1], command.name) == 0) {

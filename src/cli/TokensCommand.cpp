@@ -3,6 +3,7 @@
 #include "cli/CliHighlighter.h"
 #include "cli/Commands.h"
 
+#include "highlight/HighlighterBinding.h"
 #include "highlight/PasHighlighter.h"
 #include "highlight/RangeScan.h"
 
@@ -13,9 +14,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const char* kTokensUsage =
-    "usage: quellora-cli tokens [--as pas|dfm] [--version dvDelphi1..dvDelphi2005] [--package-source 0|1] FILE\n";
 
 constexpr std::array<const char*, 9> kVersionNames = {
     "dvDelphi1", "dvDelphi2", "dvDelphi3", "dvDelphi4", "dvDelphi5",
@@ -110,8 +108,7 @@ int RunTokensCommand(const TCliArgs& args)
 {
     const auto options = ParseTokensOptions(args);
     if (!options) {
-        std::cerr << kTokensUsage;
-        return 2;
+        return CommandUsage("tokens");
     }
     TLineList lines;
     const TLoadOutcome outcome = LoadCliDocument(options->fileName, lines);
@@ -124,7 +121,10 @@ int RunTokensCommand(const TCliArgs& args)
         return 2;
     }
 
-    const TLineListBinding binding(*highlighter, lines);
+    // Bound as a document window binds it: the full range scan now, and again
+    // after every change of how the highlighter scans.
+    THighlighterBinding binding(lines, {});
+    binding.SetHighlighter(highlighter.get());
     // Through the setters, in this order, so their interplay and rescans apply as in the viewer.
     if (options->version) {
         pascal->SetDelphiVersion(*options->version);
@@ -155,15 +155,15 @@ int RunTokensCommand(const TCliArgs& args)
 int RunStatsCommand(const TCliArgs& args)
 {
     if (args.size() != 1) {
-        std::cerr << "usage: quellora-cli stats FILE\n";
-        return 2;
+        return CommandUsage("stats");
     }
     TLineList lines;
     const TLoadOutcome outcome = LoadCliDocument(args[0], lines);
     const auto highlighter =
         CreateHighlighterFor(outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
-    const TLineListBinding binding(*highlighter, lines);
-    std::cout << "lines=" << lines.Count() << " tokens=" << binding.TokenCount() << " bytes=" << lines.ByteCount()
+    THighlighterBinding binding(lines, {});
+    binding.SetHighlighter(highlighter.get());
+    std::cout << "lines=" << lines.Count() << " tokens=" << CountTokens(*highlighter, lines) << " bytes=" << lines.ByteCount()
               << '\n';
     return 0;
 }

@@ -1,6 +1,8 @@
 // The About box: name, version, licence, change log and credits.
 #include "shell/About.h"
 
+#include "Version.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -129,7 +131,9 @@ QWidget* TAboutBox::CreatePanel2()
     label1->move(72, 9);
     label1->adjustSize();
 
-    auto* label2 = new QLabel(QStringLiteral("Version: 0.2"), panel2);
+    auto* label2 = new QLabel(QStringLiteral("Version: ") +
+                              QString::fromUtf8(kQuelloraVersion.data(), static_cast<qsizetype>(kQuelloraVersion.size())),
+                          panel2);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->move(72, 28);
     label2->adjustSize();
