@@ -13,8 +13,7 @@ TLoadOutcome LoadDocumentLines(const std::string& fileName, TLineList& lines)
         return TLoadOutcome::loMissing;
     }
     if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
-        bool wasText = false;
-        LoadFormFileLines(fileName, lines, wasText);
+        LoadFormFileLines(fileName, lines);
         return TLoadOutcome::loForm;
     }
     LoadPlainFileLines(fileName, lines);

@@ -7,6 +7,12 @@
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 
+void LoadFormFileLines(const std::string& fileName, TLineList& lines)
+{
+    bool wasText = false;
+    LoadFormFileLines(fileName, lines, wasText);
+}
+
 int LoadFormFileLines(const std::string& fileName, TLineList& lines, bool& wasText)
 {
     wasText = false;

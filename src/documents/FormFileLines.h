@@ -9,3 +9,5 @@ class TLineList;
 // failure lines stay empty and the result is the negative system error code for
 // an input/output error, else -1. wasText tells whether the file was text already.
 int LoadFormFileLines(const std::string& fileName, TLineList& lines, bool& wasText);
+// The same for a caller that needs neither the result nor the flag: a failure leaves lines empty.
+void LoadFormFileLines(const std::string& fileName, TLineList& lines);

@@ -27,8 +27,6 @@ public:
 
     // Line i without its break; valid until the list is loaded or cleared again.
     std::string_view Line(int i) const;
-    // Line i as a NUL-terminated string (a NUL inside the line ends it early).
-    const char* LineData(int i) const { return m_buffer.Data() + m_starts[static_cast<std::size_t>(i)]; }
 
     std::int32_t RangeState(int i) const { return m_states[static_cast<std::size_t>(i)]; }
     void SetRangeState(int i, std::int32_t state) { m_states[static_cast<std::size_t>(i)] = state; }

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kMinCapacity = std::size_t{64} << 10;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Far beyond any real stream; keeps the doubling below from overflowing.
 constexpr std::size_t kMaxCapacity = std::size_t{1} << 46;
 
@@ -19,42 +18,25 @@ TMemoryStream::TMemoryStream(std::string_view bytes)
 {
     if (!bytes.empty()) {
         Reserve(bytes.size());
-        std::memcpy(m_data, bytes.data(), bytes.size());
+        std::memcpy(m_mapping.Data(), bytes.data(), bytes.size());
         m_size = bytes.size();
-    }
-}
-
-TMemoryStream::~TMemoryStream()
-{
-    if (m_data != nullptr) {
-        ::munmap(m_data, m_capacity);
     }
 }
 
 void TMemoryStream::Reserve(std::size_t capacity)
 {
-    if (capacity <= m_capacity) {
+    const std::size_t current = m_mapping.Capacity();
+    if (capacity <= current) {
         return;
     }
     if (capacity > kMaxCapacity) {
         throw std::bad_alloc();
     }
-    std::size_t grown = std::max(m_capacity * 2, kMinCapacity);
+    std::size_t grown = std::max(current * 2, kMinCapacity);
     while (grown < capacity) {
         grown *= 2;
     }
-    // Remapping moves page tables rather than bytes; untouched pages cost nothing.
-    void* memory = m_data == nullptr
-                       ? ::mmap(nullptr, grown, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                       : ::mremap(m_data, m_capacity, grown, MREMAP_MAYMOVE);
-    if (memory == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    if (grown >= kHugePage) {
-        ::madvise(memory, grown, MADV_HUGEPAGE);
-    }
-    m_data = static_cast<char*>(memory);
-    m_capacity = grown;
+    m_mapping.Resize(grown);
 }
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
@@ -63,7 +45,7 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
         return 0;
     }
     const std::size_t n = std::min(count, m_size - m_position);
-    std::memcpy(buffer, m_data + m_position, n);
+    std::memcpy(buffer, m_mapping.Data() + m_position, n);
     m_position += n;
     return n;
 }
@@ -79,9 +61,9 @@ std::size_t TMemoryStream::Write(const void* buffer, std::size_t count)
     Reserve(m_position + count);
     if (m_position > m_size) {
         // A gap left by seeking past the end reads as zeros.
-        std::memset(m_data + m_size, 0, m_position - m_size);
+        std::memset(m_mapping.Data() + m_size, 0, m_position - m_size);
     }
-    std::memcpy(m_data + m_position, buffer, count);
+    std::memcpy(m_mapping.Data() + m_position, buffer, count);
     m_position += count;
     m_size = std::max(m_size, m_position);
     return count;
@@ -99,20 +81,16 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
     return static_cast<std::int64_t>(m_position);
 }
 
-std::string TMemoryStream::TakeData()
+TByteBuffer TMemoryStream::TakeData()
 {
-    std::string out(Data());
+    TByteBuffer bytes(std::move(m_mapping), m_size);
     Clear();
-    return out;
+    return bytes;
 }
 
 void TMemoryStream::Clear()
 {
-    if (m_data != nullptr) {
-        ::munmap(m_data, m_capacity);
-    }
-    m_data = nullptr;
+    m_mapping = TMemoryMapping();
     m_size = 0;
-    m_capacity = 0;
     m_position = 0;
 }

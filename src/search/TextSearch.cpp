@@ -10,9 +10,7 @@
 
 TTextSearch::TTextSearch()
 {
-    // Marked case-sensitive first so that the case-insensitive table is built exactly once.
-    m_foldMode = true;
-    BuildFoldTable(false);
+    BuildFoldTable(m_caseSensitive);
     BuildWordDelimiters();
 }
 
@@ -80,10 +78,6 @@ std::string TTextSearch::ReplacementText(const std::string& /*occurrence*/, cons
 
 void TTextSearch::BuildFoldTable(bool caseSensitive)
 {
-    if (caseSensitive == m_foldMode) {
-        return;
-    }
-    m_foldMode = caseSensitive;
     char table[256];
     for (int c = 0; c < 256; ++c) {
         table[c] = static_cast<char>(c);
@@ -111,7 +105,6 @@ void TTextSearch::PrepareShiftTable()
         throw Exception(std::string(Messages::SPatternEmpty));
     }
     m_patternLength = m;
-    m_patternLengthPlusOne = m + 1;
     m_foldedPattern.resize(m_pattern.size());
     for (int i = 0; i < m; ++i) {
         m_foldedPattern[static_cast<std::size_t>(i)] =

@@ -63,11 +63,6 @@ public:
     std::size_t LastCandidate(std::string_view text) override;
     std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const override;
 
-    // For tests: the state a preparation leaves behind.
-    bool Prepared() const { return m_prepared; }
-    int LastCharacterStep() const { return m_lastCharStep; }
-    int Shift(std::uint8_t c) const { return m_shift[c]; }
-
 private:
     void BuildFoldTable(bool caseSensitive);
     void BuildWordDelimiters();
@@ -76,7 +71,6 @@ private:
     int FindNextInLine();
     bool IsWholeWordMatch(std::ptrdiff_t first, std::ptrdiff_t last) const;
 
-    bool m_foldMode = true; // true: the fold table is the identity
     std::array<std::uint8_t, 256> m_fold{};
     std::array<bool, 256> m_delimiters{};
     std::ptrdiff_t m_scan = -1; // the line index aligned with the last pattern byte
@@ -86,10 +80,9 @@ private:
     std::string m_foldedPattern; // the pattern through the fold table, kept with the preparation
     int m_lastCharStep = 0;
     int m_patternLength = 0;
-    int m_patternLengthPlusOne = 0;
     std::array<int, 256> m_shift{};
     std::array<int, 256> m_rawShift{}; // m_shift through the fold table, indexed by raw byte
-    bool m_caseSensitive = false;
+    bool m_caseSensitive = false; // the mode m_fold was built for
     bool m_wholeWord = false;
     std::vector<int> m_results;
     bool m_prepared = false;

@@ -70,7 +70,6 @@ TEST(LineList, EveryLineIsNulTerminatedInPlace)
     lines.LoadFromBytes("ab\r\ncd\re\nf");
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines.Line(i);
-        EXPECT_EQ(line.data(), lines.LineData(i));
         EXPECT_EQ(line.data()[line.size()], '\0') << "line " << i;
     }
 }

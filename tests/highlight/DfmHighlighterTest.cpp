@@ -192,7 +192,7 @@ TEST(DfmHighlighter, ConvertedBinaryFormScannedAsAWhole)
     TMemoryStream output;
     BinaryFormToText(input, output);
     TLineList lines;
-    lines.LoadFromBytes(output.TakeData());
+    lines.LoadFromBytes(output.TakeData().View());
 
     const std::string assign = "{space} {symbol}={space} ";
     const std::vector<std::string> expected = {

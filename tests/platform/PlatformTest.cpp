@@ -1,12 +1,15 @@
 // The platform layer: code-page tables, message formatting, streams.
 #include "platform/Exceptions.h"
+#include "platform/ByteBuffer.h"
 #include "platform/FileStream.h"
+#include "platform/MemoryMapping.h"
 #include "platform/MemoryStream.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -95,8 +98,48 @@ TEST(MemoryStream, KeepsItsBytesWhileGrowing)
     stream.SetPosition(100000);
     stream.WriteBuffer("z", 1);
     EXPECT_EQ(stream.Data(), std::string(100000, '\0') + "z");
-    EXPECT_EQ(stream.TakeData().size(), 100001U);
+    const char* const held = stream.Data().data();
+    const TByteBuffer taken = stream.TakeData();
+    EXPECT_EQ(taken.Size(), 100001U);
+    EXPECT_EQ(taken.Data(), held) << "handed over, not copied";
+    EXPECT_EQ(taken.View(), std::string(100000, '\0') + "z");
     EXPECT_EQ(stream.Data(), "");
+    EXPECT_EQ(stream.Position(), 0);
+}
+
+TEST(MemoryMapping, KeepsItsFirstBytesWhenResizedAndReleasesAtZero)
+{
+    TMemoryMapping mapping(100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        mapping.Data()[i] = static_cast<char>('a' + i % 26);
+    }
+    const std::string start(mapping.Data(), 50);
+    for (const std::size_t capacity : {std::size_t{8} << 20, std::size_t{4096}, std::size_t{50}, std::size_t{3} << 20}) {
+        mapping.Resize(capacity);
+        ASSERT_NE(mapping.Data(), nullptr);
+        EXPECT_EQ(mapping.Capacity(), capacity);
+        EXPECT_EQ(std::string(mapping.Data(), 50), start) << capacity;
+        mapping.Data()[capacity - 1] = 'x'; // the whole block is writable
+    }
+    TMemoryMapping moved = std::move(mapping);
+    EXPECT_EQ(mapping.Data(), nullptr);
+    EXPECT_EQ(std::string(moved.Data(), 50), start);
+    moved.Resize(0);
+    EXPECT_EQ(moved.Data(), nullptr);
+    EXPECT_EQ(moved.Capacity(), 0U);
+}
+
+TEST(ByteBuffer, ShrinkKeepsTheFrontAndNeverGrows)
+{
+    TByteBuffer buffer(std::size_t{4} << 20);
+    std::memcpy(buffer.Data(), "front", 5);
+    buffer.Shrink(5);
+    EXPECT_EQ(buffer.View(), "front");
+    buffer.Shrink(100);
+    EXPECT_EQ(buffer.Size(), 5U);
+    TByteBuffer moved = std::move(buffer);
+    EXPECT_TRUE(buffer.Empty());
+    EXPECT_EQ(moved.View(), "front");
 }
 
 TEST(MemoryStream, CopiesTheRestOfAnotherStream)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -101,76 +102,70 @@ std::vector<int> NaiveFind(const std::string& pattern, const std::string& line)
     return positions;
 }
 
+// Repeats in the pattern exercise both skip distances; mixed case exercises the
+// folded tables, which the naive scan checks on lower-cased copies.
 TEST(TextSearch, AgreesWithNaiveScanOnSmallAlphabet)
 {
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
+    struct TMode {
+        TTextSearchOptions options;
+        std::string_view alphabet;
     };
-    TTextSearch engine;
-    engine.ApplyOptions({tsoMatchCase});
-    for (int round = 0; round < 2000; ++round) {
-        std::string pattern(1 + next() % 5, 'a');
-        for (char& ch : pattern) {
-            ch = static_cast<char>('a' + next() % 3);
-        }
-        std::string line(next() % 40, 'a');
-        for (char& ch : line) {
-            ch = static_cast<char>('a' + next() % 3);
-        }
-        engine.AssignPattern(pattern);
-        engine.FindInLine(line);
-        ASSERT_EQ(Positions(engine), NaiveFind(pattern, line)) << pattern << " in " << line;
-    }
-}
-
-TEST(TextSearch, LastCharacterStepAndShiftTable)
-{
-    struct TStepCase {
-        std::string pattern;
-        int step;
-    };
-    const TStepCase cases[] = {{"a", 1}, {"abcab", 3}, {"aa", 1}, {"abc", 3}, {"abca", 3}, {"ABcb", 2}};
-    for (const TStepCase& c : cases) {
+    const TMode modes[] = {{{tsoMatchCase}, "abc"}, {{tsoMatchCase}, "abAB"}, {{}, "abcAB"}};
+    for (const TMode& mode : modes) {
+        unsigned seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) & 0x7FFF;
+        };
+        auto randomText = [&](std::size_t length) {
+            std::string text(length, ' ');
+            for (char& ch : text) {
+                ch = mode.alphabet[next() % mode.alphabet.size()];
+            }
+            return text;
+        };
+        const bool matchCase = mode.options.Contains(tsoMatchCase);
+        auto lower = [matchCase](std::string text) {
+            if (!matchCase) {
+                for (char& ch : text) {
+                    ch = static_cast<char>(ch | 0x20);
+                }
+            }
+            return text;
+        };
         TTextSearch engine;
-        engine.AssignPattern(c.pattern);
-        engine.FindInLine("");
-        EXPECT_EQ(engine.LastCharacterStep(), c.step) << c.pattern;
+        engine.ApplyOptions(mode.options);
+        for (int round = 0; round < 2000; ++round) {
+            const std::string pattern = randomText(1 + next() % 5);
+            const std::string line = randomText(next() % 40);
+            engine.AssignPattern(pattern);
+            engine.FindInLine(line);
+            ASSERT_EQ(Positions(engine), NaiveFind(lower(pattern), lower(line)))
+                << pattern << " in " << line << " alphabet " << mode.alphabet;
+        }
     }
-
-    TTextSearch engine;
-    engine.AssignPattern("aBcab");
-    engine.FindInLine("");
-    EXPECT_EQ(engine.Shift('b'), 1);
-    EXPECT_EQ(engine.Shift('a'), 2);
-    EXPECT_EQ(engine.Shift('c'), 3);
-    EXPECT_EQ(engine.Shift('B'), 6) << "folded: only the lower-case byte is in the table";
-    EXPECT_EQ(engine.Shift('z'), 6);
 }
 
-TEST(TextSearch, PreparationIsLazyAndSurvivesWholeWordAlone)
+TEST(TextSearch, PatternAndCaseChangesTakeEffectOnTheNextSearch)
 {
     TTextSearch engine;
-    EXPECT_FALSE(engine.Prepared());
     engine.AssignPattern("Ab");
-    engine.FindInLine("ab");
-    EXPECT_TRUE(engine.Prepared());
+    EXPECT_EQ(engine.FindInLine("ab"), 1);
 
     engine.AssignPattern("Ab");
     engine.ApplyOptions({tsoWholeWord, tsoBackwards});
-    EXPECT_TRUE(engine.Prepared()) << "same pattern and case mode";
+    EXPECT_EQ(engine.FindInLine("xab ab"), 1) << "same pattern and case mode, whole word now";
 
     engine.ApplyOptions({tsoMatchCase, tsoWholeWord});
-    EXPECT_FALSE(engine.Prepared()) << "case mode changed";
-    EXPECT_EQ(engine.FindInLine("ab Ab"), 1);
+    EXPECT_EQ(engine.FindInLine("ab Ab"), 1) << "case mode changed";
     EXPECT_EQ(engine.MatchPosition(0), 4);
 
     engine.ApplyOptions({});
     EXPECT_EQ(engine.FindInLine("ab Ab"), 2) << "fold table rebuilt for case-insensitive";
 
     engine.AssignPattern("b");
-    EXPECT_FALSE(engine.Prepared());
+    EXPECT_EQ(engine.FindInLine("ab Ab"), 2);
+    EXPECT_EQ(engine.MatchPosition(1), 5);
 }
 
 TEST(TextSearch, EmptyPatternRaises)
