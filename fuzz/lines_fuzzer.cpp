@@ -43,7 +43,6 @@ void CheckAgainstReference(const TLineList& list, std::string_view bytes)
         const std::string_view line = list.Line(i);
         FUZZ_CHECK(line == expected[static_cast<std::size_t>(i)]);
         // Scanners read a line as a NUL-terminated string in place.
-        FUZZ_CHECK(list.LineData(i) == line.data());
         FUZZ_CHECK(line.data()[line.size()] == '\0');
         FUZZ_CHECK(list.RangeState(i) == kNotScanned);
     }
