@@ -1,0 +1,191 @@
+// quellora-shots: renders the viewer's windows offscreen and saves them as PNG
+// files, for people to look at and for comparing two builds pixel by pixel.
+//
+//   quellora-shots FOLDER [FILE...]
+//
+// Without files it writes a fixed set of pictures of built-in samples; each
+// FILE given is also shown in a document window, once wrapped and once not.
+#include "app/Application.h"
+#include "app/FindDialog.h"
+#include "app/Main.h"
+#include "shell/ChildWin.h"
+#include "view/TextView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Windows-1252 bytes: tabs, a NUL, umlauts, a comment that spans lines, a line long enough to wrap.
+const char* const kPascal =
+    "unit Shapes;\r\n\r\n{$mode objfpc}{$H+}\r\n\r\ninterface\r\n\r\nuses\r\n  Classes, SysUtils;\r\n\r\n"
+    "type\r\n  { A shape knows its area. }\r\n  TShape = class\r\n  public\r\n"
+    "    function Area: Double; virtual; abstract;\r\n  end;\r\n\r\n"
+    "  TCircle = class(TShape)\r\n  private\r\n    FRadius: Double;\r\n  public\r\n"
+    "    constructor Create(ARadius: Double);\r\n    function Area: Double; override;\r\n  end;\r\n\r\n"
+    "const\r\n  Tau = 6.2831853e0; Mask = $FF00; Name = 'Gr\xF6\xDF" "e \xC4\xD6\xDC \x80 \xA9';\r\n"
+    "\tTabbed\tcolumns\tat\teight := 1;\r\n"
+    "  Long = 'a very long line that has to wrap because it is longer than the view is wide, with "
+    "words 1234 5678 and more words until it really wraps at least twice over the right edge marker';\r\n"
+    "  { open comment\r\n    still open } Done = 1; // line comment\r\n"
+    "implementation\r\n\r\nconstructor TCircle.Create(ARadius: Double);\r\nbegin\r\n  inherited Create;\r\n"
+    "  FRadius := ARadius;\r\nend;\r\n\r\nfunction TCircle.Area: Double;\r\nbegin\r\n"
+    "  Result := Pi * FRadius * FRadius; // Fl\xE4" "che des Kreises\r\nend;\r\n\r\nend.\r\n";
+
+const char* const kForm =
+    "object Form1: TForm1\r\n  Left = 192\r\n  Top = 107\r\n  Caption = 'Gr\xF6\xDF" "e #1'\r\n"
+    "  Font.Style = [fsBold]\r\n  PixelsPerInch = 96\r\n  TextHeight = 13\r\n"
+    "  object Memo1: TMemo\r\n    Lines.Strings = (\r\n      'eins'\r\n      'zwei')\r\n"
+    "    Data = {\r\n      0102030405060708090A0B0C0D0E0F}\r\n    Ratio = 1.5E10\r\n  end\r\nend\r\n";
+
+// A line with a NUL in it: the text after it draws in the fill colours.
+std::string WithNul()
+{
+    std::string text = "program Nul;\r\nbegin\r\n  s := 'before";
+    text.push_back('\0');
+    text += "after the nul'; { comment";
+    text.push_back('\0');
+    text += " inside }\r\nend.\r\n";
+    return text;
+}
+
+bool Save(const QPixmap& picture, const QString& folder, const QString& name)
+{
+    const QString path = folder + u'/' + name;
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "quellora-shots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QString WriteSample(const QTemporaryDir& dir, const QString& name, const std::string& bytes)
+{
+    const QString path = dir.filePath(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    return path;
+}
+
+// One document window on its own, at a fixed size.
+class TWindowShot {
+public:
+    explicit TWindowShot(const QString& path)
+    {
+        m_form.show();
+        m_form.OpenDocument(path);
+        QApplication::processEvents();
+        m_child = m_form.ActiveMdiChild();
+        m_child->showMaximized();
+        QApplication::processEvents();
+    }
+    TTextView* View() const { return m_child->Editor(); }
+    TMainForm& Form() { return m_form; }
+    QPixmap Picture()
+    {
+        QApplication::processEvents();
+        return m_form.grab();
+    }
+
+private:
+    TMainForm m_form;
+    TMDIChild* m_child = nullptr;
+};
+
+bool ShootSamples(const QString& folder)
+{
+    const QTemporaryDir dir;
+    const QString pascal = WriteSample(dir, QStringLiteral("Shapes.pas"), kPascal);
+    const QString form = WriteSample(dir, QStringLiteral("Unit1.dfm"), kForm);
+    const QString nul = WriteSample(dir, QStringLiteral("Nul.pas"), WithNul());
+    bool ok = true;
+    {
+        TWindowShot shot(pascal);
+        shot.View()->SetCaretXY({5, 3});
+        shot.View()->SetSelection({10, 11}, {8, 13});
+        ok &= Save(shot.Picture(), folder, QStringLiteral("pascal-wrap-selection.png"));
+        shot.View()->SetWordWrap(false);
+        shot.View()->SetCaretXY({20, 29});
+        shot.View()->SetLeftChar(12);
+        shot.View()->SetTopLine(9);
+        ok &= Save(shot.Picture(), folder, QStringLiteral("pascal-nowrap-scrolled.png"));
+    }
+    {
+        TWindowShot shot(form);
+        shot.View()->SetSelection({3, 4}, {14, 4});
+        ok &= Save(shot.Picture(), folder, QStringLiteral("form-text.png"));
+    }
+    {
+        TWindowShot shot(nul);
+        shot.View()->SetCaretXY({1, 3});
+        ok &= Save(shot.Picture(), folder, QStringLiteral("pascal-nul.png"));
+    }
+    {
+        TWindowShot shot(pascal);
+        shot.Form().EditFind()->trigger();
+        TFindDialog* dialog = shot.Form().FindDialog1();
+        dialog->SetFindText(QStringLiteral("fradius"));
+        dialog->FindButton()->click();
+        dialog->FindButton()->click();
+        // Offscreen windows share no screen to grab, so the dialog is drawn over
+        // the main window where a window manager would put it.
+        QPixmap picture = shot.Picture();
+        const QPixmap dialogPicture = dialog->grab();
+        QPainter painter(&picture);
+        const QPoint at(picture.width() - dialogPicture.width() - 24, picture.height() - dialogPicture.height() - 40);
+        painter.fillRect(QRect(at - QPoint(2, 2), dialogPicture.size() + QSize(4, 4)), Qt::darkGray);
+        painter.drawPixmap(at, dialogPicture);
+        painter.end();
+        ok &= Save(picture, folder, QStringLiteral("find-match-selected-dialog-open.png"));
+    }
+    return ok;
+}
+
+bool ShootFile(const QString& folder, const QString& path)
+{
+    const QString base = QFileInfo(path).fileName();
+    TWindowShot shot(path);
+    bool ok = Save(shot.Picture(), folder, base + QStringLiteral("-wrap.png"));
+    shot.View()->SetWordWrap(false);
+    ok &= Save(shot.Picture(), folder, base + QStringLiteral("-nowrap.png"));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The main window reads its settings folder; pictures must not depend on the user's.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    TApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quellora"));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: quellora-shots FOLDER [FILE...]\n");
+        return 2;
+    }
+    const QString folder = arguments.at(1);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "quellora-shots: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    bool ok = ShootSamples(folder);
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        ok &= ShootFile(folder, arguments.at(i));
+    }
+    return ok ? 0 : 1;
+}
