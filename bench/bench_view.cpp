@@ -26,8 +26,9 @@ TTextView& BigView()
         g_view->SetGutterGradient(true);
         g_view->SetActiveLineColor(0x00E1FFFF);
         g_view->show();
-        g_view->Lines().LoadFromBytes(PascalSource(kSize));
-        g_view->LinesReplaced();
+        TLineList lines;
+        lines.LoadFromBytes(PascalSource(kSize));
+        g_view->SetDocument(std::move(lines));
         g_view->SetHighlighter(g_view->AdoptHighlighter(std::make_unique<TTestHighlighter>()));
     }
     return *g_view;

@@ -15,10 +15,13 @@ inline constexpr std::int32_t kNotScanned = -1;
 
 // Immutable once loaded. Every line is followed in the buffer by a NUL byte (the
 // first byte of its line break is overwritten), so scanners can read a line as a
-// NUL-terminated string without copying it.
+// NUL-terminated string without copying it. Moves, so that a finished document
+// can be handed to the view that shows it, but never copies.
 class TLineList {
 public:
     TLineList() = default;
+    TLineList(TLineList&&) noexcept = default;
+    TLineList& operator=(TLineList&&) noexcept = default;
     TLineList(const TLineList&) = delete;
     TLineList& operator=(const TLineList&) = delete;
 

@@ -62,7 +62,7 @@ TDfmHighlighter::TDfmHighlighter()
 }
 
 // Views are told while this object is still whole, so they may still query it.
-TDfmHighlighter::~TDfmHighlighter() { NotifyDestruction(); }
+TDfmHighlighter::~TDfmHighlighter() = default;
 
 TCharSet TDfmHighlighter::IdentifierChars() const
 {

@@ -76,10 +76,7 @@ void TNotifyEventChain::Fire()
 
 TCustomHighlighter::TCustomHighlighter() : m_wordBreakChars(TCharSet::Of(kDefaultWordBreakChars)) {}
 
-TCustomHighlighter::~TCustomHighlighter()
-{
-    NotifyDestruction();
-}
+TCustomHighlighter::~TCustomHighlighter() = default;
 
 int TCustomHighlighter::AttributeCount() const { return static_cast<int>(m_attributes.size()); }
 

@@ -95,7 +95,7 @@ public:
 class TCustomHighlighter : public TComponent {
 public:
     TCustomHighlighter();
-    // Tells bound views first (they unbind), then frees the attributes.
+    // Bound views hear of it first (see TComponent), then the attributes go.
     ~TCustomHighlighter() override;
 
     virtual int AttributeCount() const;

@@ -10,30 +10,28 @@ THighlighterBinding::THighlighterBinding(TLineList& lines, TNotifyEvent onChange
 {
 }
 
-THighlighterBinding::~THighlighterBinding()
-{
-    m_viewDestroying = true;
-    SetHighlighter(nullptr);
-}
+THighlighterBinding::~THighlighterBinding() { Detach(); }
 
 void THighlighterBinding::SetHighlighter(TCustomHighlighter* highlighter)
 {
     if (highlighter == m_highlighter) {
         return;
     }
-    const TNotifyEvent changed = TNotifyEvent::Of<&THighlighterBinding::HighlighterChanged>(this);
-    const TNotifyEvent freed = TNotifyEvent::Of<&THighlighterBinding::HighlighterFreed>(this);
-    if (m_highlighter != nullptr) {
-        m_highlighter->UnhookAttributeChange(changed);
-        m_highlighter->RemoveFreeNotification(freed);
-    }
+    Detach();
     if (highlighter != nullptr) {
-        highlighter->HookAttributeChange(changed);
-        highlighter->FreeNotification(freed);
+        highlighter->HookAttributeChange(TNotifyEvent::Of<&THighlighterBinding::HighlighterChanged>(this));
+        highlighter->FreeNotification(TNotifyEvent::Of<&THighlighterBinding::HighlighterFreed>(this));
     }
     m_highlighter = highlighter;
-    if (!m_viewDestroying) {
-        HighlighterChanged(highlighter);
+    HighlighterChanged(highlighter);
+}
+
+void THighlighterBinding::Detach()
+{
+    if (m_highlighter != nullptr) {
+        m_highlighter->UnhookAttributeChange(TNotifyEvent::Of<&THighlighterBinding::HighlighterChanged>(this));
+        m_highlighter->RemoveFreeNotification(TNotifyEvent::Of<&THighlighterBinding::HighlighterFreed>(this));
+        m_highlighter = nullptr;
     }
 }
 
@@ -66,7 +64,10 @@ void THighlighterBinding::HighlighterChanged(TObject* sender)
 
 void THighlighterBinding::HighlighterFreed(TObject* sender)
 {
-    if (sender == m_highlighter) {
-        SetHighlighter(nullptr);
+    if (sender != m_highlighter) {
+        return;
     }
+    // The highlighter's hooks go with it; it may be half destroyed, so it is not touched.
+    m_highlighter = nullptr;
+    HighlighterChanged(nullptr);
 }

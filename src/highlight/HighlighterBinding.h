@@ -5,24 +5,41 @@
 #include "platform/Method.h"
 #include "platform/Object.h"
 
+#include <memory>
+#include <vector>
+
 class TCustomHighlighter;
 class TLineList;
 
-// Owned by a view together with the lines. The view hears about every change
-// through onChanged (after any range scan), with the sender of the change:
-// the highlighter itself after binding or a scanning change, an attribute after
-// a colour or style change, none after unbinding or an Enabled change.
+// Owned by a view together with the lines, whose end states it keeps in step
+// with the bound highlighter; nothing else writes them. The view hears about
+// every change through onChanged (after any range scan), with the sender of the
+// change: the highlighter itself after binding or a scanning change, an
+// attribute after a colour or style change, none after unbinding or an Enabled
+// change.
+//
+// Highlighters handed to Adopt live exactly as long as the binding: it unbinds
+// them quietly before they go. A bound highlighter owned elsewhere that is
+// destroyed unbinds itself, as a safety net.
 class THighlighterBinding {
 public:
     THighlighterBinding(TLineList& lines, TNotifyEvent onChanged);
-    // Unbinds without telling the view: it is going away.
+    // Unbinds without telling the view (it is going away), then frees the adopted highlighters.
     ~THighlighterBinding();
     THighlighterBinding(const THighlighterBinding&) = delete;
     THighlighterBinding& operator=(const THighlighterBinding&) = delete;
 
+    // Takes ownership; binding is separate (SetHighlighter).
+    template <typename T>
+    T* Adopt(std::unique_ptr<T> highlighter)
+    {
+        T* raw = highlighter.get();
+        m_owned.push_back(std::move(highlighter));
+        return raw;
+    }
+
     TCustomHighlighter* Highlighter() const { return m_highlighter; }
-    // Binding the bound highlighter again does nothing; nullptr unbinds. The
-    // highlighter is not owned; its destruction unbinds it.
+    // Binding the bound highlighter again does nothing; nullptr unbinds.
     void SetHighlighter(TCustomHighlighter* highlighter);
 
     // After the lines were replaced: scans them all when a highlighter is bound.
@@ -31,15 +48,14 @@ public:
     // returns the last line scanned, or n-1 when nothing was scanned.
     int RescanFrom(int n);
 
-    // From now on unbinding runs no change handler.
-    void SetViewDestroying() { m_viewDestroying = true; }
-
 private:
+    // Stops listening to the bound highlighter and forgets it, telling no one.
+    void Detach();
     void HighlighterChanged(TObject* sender);
     void HighlighterFreed(TObject* sender);
 
     TLineList& m_lines;
     TNotifyEvent m_onChanged;
     TCustomHighlighter* m_highlighter = nullptr;
-    bool m_viewDestroying = false;
+    std::vector<std::unique_ptr<TCustomHighlighter>> m_owned;
 };

@@ -5,6 +5,15 @@
 
 TComponent::~TComponent() { NotifyDestruction(); }
 
+void TComponent::operator delete(TComponent* component, std::destroying_delete_t)
+{
+    component->NotifyDestruction();
+    // The allocation started at the most derived object, which the destructor is about to end.
+    void* const allocation = dynamic_cast<void*>(component);
+    component->~TComponent();
+    ::operator delete(allocation);
+}
+
 void TComponent::FreeNotification(TNotifyEvent handler)
 {
     if (std::find(m_freeNotifies.begin(), m_freeNotifies.end(), handler) == m_freeNotifies.end()) {

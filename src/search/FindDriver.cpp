@@ -113,37 +113,3 @@ TBufferCoord CaretAfterFind(const TFindMatch& match, TTextSearchOptions options)
     }
     return {match.Start.Char + match.Length, match.Start.Line};
 }
-
-int CenteredTopRow(int row, int topRow, int rowsInWindow)
-{
-    const int half = rowsInWindow / 2;
-    if (row < topRow - 1) {
-        return std::max(1, row - half + 1);
-    }
-    if (row > topRow + rowsInWindow - 2) {
-        return row - rowsInWindow + half + 1;
-    }
-    return topRow;
-}
-
-int MinimalTopRow(int row, int topRow, int rowsInWindow)
-{
-    if (row < topRow) {
-        return row;
-    }
-    if (row > topRow + rowsInWindow - 1) {
-        return row - rowsInWindow + 1;
-    }
-    return topRow;
-}
-
-int MinimalLeftColumn(int column, int leftColumn, int columnsInWindow)
-{
-    if (column < leftColumn) {
-        return column;
-    }
-    if (column >= leftColumn + columnsInWindow) {
-        return column - columnsInWindow + 1;
-    }
-    return leftColumn;
-}

@@ -1,4 +1,4 @@
-// The part of find-and-select that needs no window: which match to select, and the scroll arithmetic.
+// The part of find-and-select that needs no window: which match to select.
 #pragma once
 
 #include "search/BufferCoord.h"
@@ -28,13 +28,3 @@ std::optional<TFindMatch> FindMatch(const TLineList& lines, TTextSearchCustom& e
 // search, before it for a backward one, so that the next find in the same
 // direction goes on from there.
 TBufferCoord CaretAfterFind(const TFindMatch& match, TTextSearchOptions options);
-
-// The first visible display row after bringing `row` into view, centring it when it
-// lies more than one row outside. Rows count from 1; the result is at least 1.
-int CenteredTopRow(int row, int topRow, int rowsInWindow);
-
-// The first visible display row after scrolling as little as needed to show `row`.
-int MinimalTopRow(int row, int topRow, int rowsInWindow);
-
-// The first visible column after scrolling as little as needed to show `column`.
-int MinimalLeftColumn(int column, int leftColumn, int columnsInWindow);

@@ -14,7 +14,7 @@ TTextSearch::TTextSearch()
     BuildWordDelimiters();
 }
 
-TTextSearch::~TTextSearch() { NotifyDestruction(); }
+TTextSearch::~TTextSearch() = default;
 
 void TTextSearch::AssignPattern(const std::string& text)
 {

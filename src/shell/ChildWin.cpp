@@ -2,6 +2,7 @@
 #include "shell/ChildWin.h"
 
 #include "documents/DocumentLoader.h"
+#include "documents/LineList.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
 #include "highlight/PasHighlighter.h"
@@ -21,11 +22,10 @@ void TMDIChild::FormCreate()
 {
     m_editor = new TTextView(this);
     m_editor->SetActiveLineColor(kDocumentActiveLineColor);
-    m_editor->ClearLines();
+    m_editor->SetDocument(TLineList());
     m_editor->SetShowLineNumbers(true);
     m_editor->SetGutterGradient(true);
     m_editor->SetOptions(TTextView::DefaultOptions() + TViewOption::eoScrollPastEof);
-    m_editor->SetReadOnly(true);
     // The frame sets the wrap it wants once the document is loaded.
     m_editor->SetWordWrap(true);
 
@@ -71,15 +71,15 @@ void TMDIChild::closeEvent(QCloseEvent* event)
 
 void TMDIChild::LoadDocument(const QString& fileName)
 {
+    TLineList lines;
     TLoadOutcome outcome = TLoadOutcome::loMissing;
     try {
-        outcome = LoadDocumentLines(fileName.toStdString(), m_editor->Lines());
+        outcome = LoadDocumentLines(fileName.toStdString(), lines);
     } catch (...) {
-        // The lines were cleared before the failure; the view must know.
-        m_editor->LinesReplaced();
+        m_editor->SetDocument(TLineList());
         throw;
     }
-    m_editor->LinesReplaced();
+    m_editor->SetDocument(std::move(lines));
     switch (outcome) {
     case TLoadOutcome::loMissing:
         break;

@@ -52,11 +52,7 @@ TTextView::TTextView(QWidget* parent)
     UpdateLayout();
 }
 
-TTextView::~TTextView()
-{
-    // The owned highlighters go after this body; unbinding them must not call back into a half-destroyed view.
-    m_binding.SetViewDestroying();
-}
+TTextView::~TTextView() = default;
 
 TViewOptions TTextView::DefaultOptions()
 {
@@ -65,29 +61,23 @@ TViewOptions TTextView::DefaultOptions()
             TViewOption::eoShowScrollHint, TViewOption::eoEnhanceEndKey};
 }
 
-// ---- lines and highlighter ----
+// ---- document and highlighter ----
 
-void TTextView::LinesReplaced()
+void TTextView::SetDocument(TLineList&& lines)
 {
-    m_caret = {};
-    m_anchor = {};
-    m_desiredCol = -1;
-    m_topRow = 0;
-    m_leftCol = 0;
+    m_lines = std::move(lines);
     m_maxLineLength = 0;
     for (int i = 0; i < m_lines.Count(); ++i) {
         m_maxLineLength = std::max(m_maxLineLength, m_lines.Line(i).size());
     }
     m_binding.RescanAll();
+    m_topRow = 0;
+    m_leftCol = 0;
     RebuildRows(true);
+    SetCaretAndAnchor({}, {});
+    m_desiredCol = -1;
     UpdateLayout();
     Repaint();
-}
-
-void TTextView::ClearLines()
-{
-    m_lines.Clear();
-    LinesReplaced();
 }
 
 void TTextView::SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine) { m_searchEngine = std::move(engine); }
@@ -252,8 +242,7 @@ void TTextView::SetOptions(TViewOptions options)
         return;
     }
     m_options = options;
-    m_caret = ClampedPosition(m_caret);
-    m_anchor = ClampedPosition(m_anchor);
+    SetCaretAndAnchor(ClampedPosition(m_caret), ClampedPosition(m_anchor));
     UpdateScrollBars();
     Repaint();
 }
@@ -391,10 +380,25 @@ int TTextView::DisplayRowOf(TBufferCoord coord) const { return DisplayRow(Clampe
 
 TBufferCoord TTextView::CaretXY() const { return ToCoord(m_caret); }
 
+void TTextView::SetCaretAndAnchor(TViewPosition caret, TViewPosition anchor)
+{
+    // An empty selection is no selection, wherever the caret stands.
+    const auto range = [](TViewPosition a, TViewPosition b) {
+        using TRange = std::pair<TViewPosition, TViewPosition>;
+        return a == b ? TRange() : TRange(std::min(a, b), std::max(a, b));
+    };
+    const bool selectionChanged = range(caret, anchor) != range(m_caret, m_anchor);
+    m_caret = caret;
+    m_anchor = anchor;
+    if (selectionChanged) {
+        emit SelectionChanged();
+    }
+}
+
 void TTextView::SetCaretXY(TBufferCoord coord)
 {
-    m_caret = Clamped(coord);
-    m_anchor = m_caret;
+    const TViewPosition caret = Clamped(coord);
+    SetCaretAndAnchor(caret, caret);
     m_desiredCol = -1;
     EnsureCaretVisible();
     Repaint();
@@ -406,8 +410,7 @@ TBufferCoord TTextView::BlockEnd() const { return ToCoord(std::max(m_anchor, m_c
 
 void TTextView::SetSelection(TBufferCoord begin, TBufferCoord end)
 {
-    m_anchor = Clamped(begin);
-    m_caret = Clamped(end);
+    SetCaretAndAnchor(Clamped(end), Clamped(begin));
     m_desiredCol = -1;
     EnsureCaretVisible();
     Repaint();
@@ -427,19 +430,16 @@ void TTextView::SelectAll()
     if (m_lines.Empty()) {
         return;
     }
-    m_anchor = {};
     const int last = m_lines.Count() - 1;
-    m_caret = {last, m_lines.Line(last).size()};
+    SetCaretAndAnchor({last, m_lines.Line(last).size()}, {});
     m_desiredCol = -1;
     Repaint();
 }
 
 void TTextView::MoveCaret(TViewPosition position, bool extend)
 {
-    m_caret = ClampedPosition(position);
-    if (!extend) {
-        m_anchor = m_caret;
-    }
+    const TViewPosition caret = ClampedPosition(position);
+    SetCaretAndAnchor(caret, extend ? m_anchor : caret);
     EnsureCaretVisible();
     Repaint();
 }
@@ -493,8 +493,7 @@ void TTextView::SelectWordAt(TViewPosition position)
     const TCharSet& breaks = h != nullptr ? h->WordBreakChars() : kDefaultBreaks;
     const std::string_view text = m_lines.Line(position.line);
     const auto [first, last] = WordBounds(text, position.byte, identifierChars, breaks);
-    m_anchor = {position.line, first};
-    m_caret = {position.line, last};
+    SetCaretAndAnchor({position.line, last}, {position.line, first});
     m_desiredCol = -1;
     EnsureCaretVisible();
     Repaint();
@@ -521,9 +520,6 @@ TPaintModel TTextView::Model() const
 
 void TTextView::paintEvent(QPaintEvent* event)
 {
-    if (m_rows.LineCount() != m_lines.Count()) {
-        LinesReplaced(); // lines were filled without being announced
-    }
     QPainter painter(viewport());
     PaintTextArea(painter, Model(), m_style, palette(), event->rect(), viewport()->width());
 }
@@ -674,7 +670,7 @@ void TTextView::ShowScrollHint(int value)
         return;
     }
     const int line = m_rows.LineOfRow(value) + 1;
-    m_scrollHint = QString::fromStdString(Messages::Format(Messages::SScrollHintLine, {std::to_string(line)}));
+    const QString hint = QString::fromStdString(Messages::Format(Messages::SScrollHintLine, {std::to_string(line)}));
     const QScrollBar* bar = verticalScrollBar();
-    QToolTip::showText(bar->mapToGlobal(QPoint(-bar->width() * 3, bar->height() / 2)), m_scrollHint, this);
+    QToolTip::showText(bar->mapToGlobal(QPoint(-bar->width() * 3, bar->height() / 2)), hint, this);
 }

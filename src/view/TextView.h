@@ -16,16 +16,17 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class TGutter;
 struct TPaintModel;
 
-// Shows a document that never changes while shown. Positions in the public
-// interface are 1-based (column = byte index + 1); rows are display rows, which
-// differ from lines only under word wrap.
+// Shows a finished document, which never changes while shown: SetDocument hands
+// it over whole, and the view gives out const access only. Positions in the
+// public interface are 1-based (column = byte index + 1), as are rows and the
+// first visible column; inside, everything counts from 0. Rows are display
+// rows, which differ from lines only under word wrap.
 //
-// Ownership: the view owns its lines, every highlighter handed to
+// Ownership: the view owns its document, every highlighter handed to
 // AdoptHighlighter and its search engine; binding a highlighter with
 // SetHighlighter does not transfer ownership, and a bound highlighter that is
 // destroyed unbinds itself.
@@ -39,19 +40,15 @@ public:
     // Pixels between the gutter and the first column of text.
     static constexpr int kTextLeft = 2;
 
-    // Fill the lines, then call LinesReplaced: caret to (1,1), no selection, scrolled
-    // to the top, rows laid out again, and every line scanned when a highlighter is bound.
-    TLineList& Lines() { return m_lines; }
+    // Takes the document: caret to (1,1), no selection, scrolled to the top, rows
+    // laid out again, and every line scanned when a highlighter is bound.
+    void SetDocument(TLineList&& lines);
     const TLineList& Lines() const { return m_lines; }
-    void LinesReplaced();
-    void ClearLines();
 
     template <typename T>
     T* AdoptHighlighter(std::unique_ptr<T> highlighter)
     {
-        T* raw = highlighter.get();
-        m_ownedHighlighters.push_back(std::move(highlighter));
-        return raw;
+        return m_binding.Adopt(std::move(highlighter));
     }
     TCustomHighlighter* Highlighter() const { return m_binding.Highlighter(); }
     // nullptr unbinds. Binding scans every line once.
@@ -94,8 +91,6 @@ public:
     void SetActiveLineColor(TColor color);
     TViewOptions Options() const { return m_options; }
     void SetOptions(TViewOptions options);
-    bool ReadOnly() const { return m_readOnly; }
-    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool ShowLineNumbers() const { return m_showLineNumbers; }
     void SetShowLineNumbers(bool show);
     bool GutterGradient() const { return m_gutterGradient; }
@@ -103,14 +98,17 @@ public:
     int ExtraLineSpacing() const { return m_style.extraLineSpacing; }
     void SetExtraLineSpacing(int pixels);
 
+    // Fonts, cell metrics and colours.
     const TViewStyle& Style() const { return m_style; }
     const TRowMap& RowMap() const { return m_rows; }
     int GutterWidth() const;
-    // The hint last shown while the vertical thumb was dragged, for tests.
-    QString ScrollHintText() const { return m_scrollHint; }
 
     // Called by the gutter widget.
     void PaintGutter(QPainter& painter, const QRect& area);
+
+signals:
+    // The selected range changed; a selection that stays empty while the caret moves does not count.
+    void SelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -139,6 +137,11 @@ private:
     int MaxLeftCol() const;
     void Repaint();
 
+    // Caret and anchor change only here, so the selection signal cannot be missed.
+    void SetCaretAndAnchor(TViewPosition caret, TViewPosition anchor);
+    // The first visible row that brings `row` into view, centred when it lies more than a row outside.
+    int CenteredTopRow(int row) const;
+
     TViewPosition Clamped(TBufferCoord coord) const;
     TViewPosition ClampedPosition(TViewPosition position) const;
     static TBufferCoord ToCoord(TViewPosition position);
@@ -154,11 +157,8 @@ private:
     void ShowScrollHint(int value);
     TCharSet WrapWordChars() const;
 
-    // Declared in this order so that highlighters go before the binding and the
-    // binding before the lines it refers to.
     TLineList m_lines;
-    THighlighterBinding m_binding;
-    std::vector<std::unique_ptr<TCustomHighlighter>> m_ownedHighlighters;
+    THighlighterBinding m_binding; // refers to m_lines
     std::unique_ptr<TTextSearchCustom> m_searchEngine;
 
     TViewStyle m_style;
@@ -175,10 +175,8 @@ private:
     TViewOptions m_options = DefaultOptions();
     TColor m_activeLineColor = clNone;
     bool m_wordWrap = false;
-    bool m_readOnly = false;
     bool m_showLineNumbers = false;
     bool m_gutterGradient = false;
     bool m_dragging = false;
     bool m_syncingScrollBars = false;
-    QString m_scrollHint;
 };

@@ -20,31 +20,31 @@ bool TTextView::FindAndSelect(const std::string& pattern, TTextSearchOptions opt
     // The line's first row is brought into view first, centred when it is out of
     // sight; the end of the match is then shown with as little scrolling as possible,
     // which matters for a match in a wrapped continuation row.
-    m_anchor = begin;
-    m_caret = {begin.line, 0};
-    if (m_leftCol > 0) {
-        m_leftCol = 0;
-    }
-    const int rows = LinesInWindow();
-    m_topRow = std::clamp(CenteredTopRow(DisplayRow(m_caret) + 1, m_topRow + 1, rows) - 1, 0, MaxTopRow());
-
-    auto showCaret = [this, rows] {
-        m_topRow = std::clamp(MinimalTopRow(DisplayRow(m_caret) + 1, m_topRow + 1, rows) - 1, 0, MaxTopRow());
-        if (!m_wordWrap) {
-            m_leftCol = std::clamp(MinimalLeftColumn(DisplayColumn(m_caret) + 1, m_leftCol + 1, CharsInWindow()) - 1,
-                                   0, MaxLeftCol());
-        }
-    };
-    m_caret = end;
-    showCaret();
+    m_leftCol = 0;
+    m_topRow = std::clamp(CenteredTopRow(DisplayRow({begin.line, 0})), 0, MaxTopRow());
+    SetCaretAndAnchor(end, begin);
+    EnsureCaretVisible();
     if (options.Contains(TTextSearchOption::tsoBackwards)) {
         // The caret stands before the match, so the next backward find goes on from there.
-        m_anchor = end;
-        m_caret = begin;
-        showCaret();
+        SetCaretAndAnchor(begin, end);
+        EnsureCaretVisible();
     }
     m_desiredCol = -1;
-    UpdateScrollBars();
     Repaint();
     return true;
+}
+
+int TTextView::CenteredTopRow(int row) const
+{
+    // Rows just outside the window are not worth centring: the minimal scroll that
+    // follows shows them.
+    const int rows = LinesInWindow();
+    const int half = rows / 2;
+    if (row < m_topRow - 1) {
+        return std::max(row - half + 1, 0);
+    }
+    if (row > m_topRow + rows - 2) {
+        return row - rows + half + 1;
+    }
+    return m_topRow;
 }

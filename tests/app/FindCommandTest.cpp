@@ -32,8 +32,9 @@ protected:
     FindCommand()
     {
         view.SetSearchEngine(std::make_unique<TTextSearch>());
-        view.Lines().LoadFromBytes("Gr\xF6\xDF" "e := 1;\nbegin Begin\n");
-        view.LinesReplaced();
+        TLineList lines;
+        lines.LoadFromBytes("Gr\xF6\xDF" "e := 1;\nbegin Begin\n");
+        view.SetDocument(std::move(lines));
         view.resize(300, 200);
     }
     TTextView view;

@@ -93,7 +93,6 @@ TEST_F(OpenDocument, ThreeFilesOpenInOrderAndTheLastIsActive)
         EXPECT_EQ(child->Hint(), paths[i]);
         EXPECT_EQ(child->Editor()->Lines().Count(), lineCounts[i]);
         EXPECT_EQ(child->Editor()->Highlighter(), child->PasHighlighter());
-        EXPECT_TRUE(child->Editor()->ReadOnly());
         EXPECT_EQ(m_form->MdiTabs()->Tab(i)->Hint(), paths[i]);
     }
     EXPECT_EQ(m_form->MdiArea()->currentSubWindow(), children[2]);

@@ -144,20 +144,26 @@ TEST_F(Binding, DestroyingAnUnboundHighlighterLeavesTheBindingAlone)
     EXPECT_EQ(binding.Highlighter(), &bound);
 }
 
-TEST_F(Binding, ViewGoingAwayUnbindsSilently)
+TEST_F(Binding, GoingAwayUnbindsSilentlyAndFreesWhatItAdopted)
 {
-    TCountingHighlighter h;
-    {
+    struct TFreeWatch {
+        int freed = 0;
+        void Freed(TObject* /*sender*/) { ++freed; }
+    };
+    for (const bool bindAdopted : {true, false}) {
+        TCountingHighlighter outside;
+        TFreeWatch watch;
         TFakeView dyingView;
-        THighlighterBinding dying(lines, dyingView.Event());
-        dying.SetHighlighter(&h);
-        dying.SetViewDestroying();
-        dying.SetHighlighter(nullptr);
-        EXPECT_EQ(dyingView.senders.size(), 1u);
-        dying.SetHighlighter(&h);
+        {
+            THighlighterBinding dying(lines, dyingView.Event());
+            TCountingHighlighter* adopted = dying.Adopt(std::make_unique<TCountingHighlighter>());
+            adopted->FreeNotification(TNotifyEvent::Of<&TFreeWatch::Freed>(&watch));
+            dying.SetHighlighter(bindAdopted ? adopted : &outside);
+        }
+        EXPECT_EQ(watch.freed, 1) << bindAdopted;
+        EXPECT_EQ(dyingView.senders.size(), 1u) << "only the binding itself reached the view";
+        outside.SetEnabled(false); // the binding is gone and must not be called
     }
-    h.SetEnabled(false); // the binding is gone and must not be called
-    SUCCEED();
 }
 
 TEST_F(Binding, RescanFromRepairsOnlyWhatChanged)

@@ -43,7 +43,6 @@ public:
             m_group[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(kind == tkSpace ? tkSymbol : kind);
         }
     }
-    ~TTestHighlighter() override { NotifyDestruction(); }
 
     bool AtLineEnd() const override { return m_kind == tkNull; }
     std::int32_t RangeState() const override { return m_range; }

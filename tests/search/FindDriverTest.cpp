@@ -281,36 +281,4 @@ TEST(FindDriver, AgreesWithPlainRuleOnFreePascalSources)
     }
 }
 
-TEST(FindDriver, ScrollArithmetic)
-{
-    struct TRowCase {
-        int row, top, rows, centered, minimal;
-    };
-    const TRowCase rows[] = {
-        {10, 5, 20, 5, 5},      // visible: nothing moves
-        {5, 5, 20, 5, 5},       // first visible row
-        {4, 5, 20, 5, 4},       // just above: not centred, the minimal step shows it
-        {3, 5, 20, 1, 3},       // centring clamps at the first row
-        {50, 100, 20, 41, 50},  // far above: centred
-        {23, 5, 20, 5, 5},      // last but one visible row
-        {24, 5, 20, 15, 5},     // last visible row is centred
-        {25, 5, 20, 16, 6},     // just below
-        {1000, 1, 20, 991, 981},
-        {1000, 1, 21, 990, 980},
-        {7, 1, 1, 7, 7},        // a one-row window
-    };
-    for (const TRowCase& c : rows) {
-        EXPECT_EQ(CenteredTopRow(c.row, c.top, c.rows), c.centered) << c.row << " " << c.top << " " << c.rows;
-        EXPECT_EQ(MinimalTopRow(c.row, c.top, c.rows), c.minimal) << c.row << " " << c.top << " " << c.rows;
-    }
-
-    struct TColumnCase {
-        int column, left, width, expected;
-    };
-    const TColumnCase columns[] = {{1, 5, 80, 1}, {5, 5, 80, 5}, {84, 5, 80, 5}, {85, 5, 80, 6}, {300, 1, 80, 221}};
-    for (const TColumnCase& c : columns) {
-        EXPECT_EQ(MinimalLeftColumn(c.column, c.left, c.width), c.expected) << c.column << " " << c.left;
-    }
-}
-
 } // namespace

@@ -59,7 +59,6 @@ TEST_F(ChildWin, TheViewIsSetUpReadOnlyWithLineNumbersAndNoHighlighter)
     EXPECT_TRUE(view->ShowLineNumbers());
     EXPECT_TRUE(view->GutterGradient());
     EXPECT_EQ(view->Options(), TTextView::DefaultOptions() + TViewOption::eoScrollPastEof);
-    EXPECT_TRUE(view->ReadOnly());
     EXPECT_TRUE(view->WordWrap());
     EXPECT_EQ(view->Lines().Count(), 0);
     EXPECT_EQ(view->Highlighter(), nullptr);

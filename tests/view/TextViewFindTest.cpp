@@ -25,8 +25,9 @@ protected:
     }
     void Load(const std::string& bytes)
     {
-        view.Lines().LoadFromBytes(bytes);
-        view.LinesReplaced();
+        TLineList lines;
+        lines.LoadFromBytes(bytes);
+        view.SetDocument(std::move(lines));
     }
     // Numbered filler lines "line 1" … "line n", with `special` put in place of line `at`.
     static std::string Filler(int count, int at = 0, const std::string& special = {})
@@ -37,6 +38,14 @@ protected:
             text += '\n';
         }
         return text;
+    }
+    // Sizes the view so that exactly `rows` rows and `columns` columns of text fit.
+    void FitWindow(int rows, int columns)
+    {
+        const int extraWidth = view.width() - view.viewport()->width();
+        const int extraHeight = view.height() - view.viewport()->height();
+        view.resize(TTextView::kTextLeft + columns * view.Style().charWidth + extraWidth,
+                    rows * view.Style().lineHeight + extraHeight);
     }
     bool Visible(TBufferCoord coord) const
     {
@@ -101,8 +110,9 @@ TEST_F(TextViewFind, EmptyDocumentOrNoEngineFindsNothing)
     EXPECT_FALSE(view.FindAndSelect("x", {}));
     EXPECT_FALSE(view.FindAndSelect("x", {tsoBackwards}));
     TTextView bare;
-    bare.Lines().LoadFromBytes("x");
-    bare.LinesReplaced();
+    TLineList lines;
+    lines.LoadFromBytes("x");
+    bare.SetDocument(std::move(lines));
     EXPECT_FALSE(bare.FindAndSelect("x", {}));
 }
 
@@ -137,6 +147,63 @@ TEST_F(TextViewFind, FirstVisibleRowAfterAFind)
         EXPECT_EQ(view.BlockBegin().Line, c.matchLine) << c.what;
         EXPECT_EQ(view.TopLine(), c.expectedTop) << c.what;
         EXPECT_TRUE(Visible(view.CaretXY())) << c.what;
+    }
+}
+
+TEST_F(TextViewFind, CentringAndMinimalScrollingInWindowsOfDifferentHeights)
+{
+    view.SetWordWrap(false);
+    struct Case {
+        int matchLine, top, rows, expectedTop;
+    };
+    const Case cases[] = {
+        {10, 5, 20, 5},       // visible: nothing moves
+        {5, 5, 20, 5},        // first visible row
+        {4, 5, 20, 4},        // just above: not centred, the minimal step shows it
+        {3, 5, 20, 1},        // centring clamps at the first row
+        {50, 100, 20, 41},    // far above: centred
+        {23, 5, 20, 5},       // last but one visible row
+        {24, 5, 20, 15},      // last visible row is centred
+        {25, 5, 20, 16},      // just below
+        {1000, 1, 20, 991},
+        {1000, 1, 21, 990},   // an odd height centres one row lower
+        {7, 1, 1, 7},         // a one-row window
+    };
+    for (const Case& c : cases) {
+        FitWindow(c.rows, 80);
+        ASSERT_EQ(view.LinesInWindow(), c.rows);
+        Load(Filler(1100, c.matchLine, "target"));
+        view.SetTopLine(c.top);
+        ASSERT_TRUE(view.FindAndSelect("target", {})) << c.matchLine;
+        EXPECT_EQ(view.TopLine(), c.expectedTop) << c.matchLine << " " << c.top << " " << c.rows;
+    }
+}
+
+TEST_F(TextViewFind, MinimalSidewaysScrollingToTheCaret)
+{
+    view.SetWordWrap(false);
+    FitWindow(10, 80);
+    ASSERT_EQ(view.CharsInWindow(), 80);
+    struct Case {
+        const char* what;
+        int matchColumn;
+        int matchLength;
+        TTextSearchOptions options;
+        int expectedLeft;
+    };
+    const Case cases[] = {
+        {"caret on the last visible column", 70, 10, {}, 1},
+        {"caret one column further", 71, 10, {}, 2},
+        {"far right", 290, 10, {}, 221},
+        {"backwards onto a match wider than the window", 100, 200, {tsoBackwards}, 100},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(static_cast<std::size_t>(c.matchColumn - 1), ' ') +
+                                 std::string(static_cast<std::size_t>(c.matchLength), 'n') + " end";
+        Load(line);
+        view.SetCaretXY({c.options.Contains(tsoBackwards) ? c.matchColumn + c.matchLength : 1, 1});
+        ASSERT_TRUE(view.FindAndSelect(std::string(static_cast<std::size_t>(c.matchLength), 'n'), c.options)) << c.what;
+        EXPECT_EQ(view.LeftChar(), c.expectedLeft) << c.what;
     }
 }
 

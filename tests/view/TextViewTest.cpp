@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,8 +27,9 @@ protected:
     }
     void Load(const std::string& bytes)
     {
-        view.Lines().LoadFromBytes(bytes);
-        view.LinesReplaced();
+        TLineList lines;
+        lines.LoadFromBytes(bytes);
+        view.SetDocument(std::move(lines));
     }
     // The centre of the cell at 1-based column and display row, in viewport pixels.
     QPoint CellCentre(int column, int row) const
@@ -158,7 +160,6 @@ TEST_F(TextView, CtrlASelectsAll)
 TEST_F(TextView, TypingPastingAndDeletingChangeNothing)
 {
     Load("keep me\nas i am");
-    view.SetReadOnly(true);
     view.SetSelection({1, 1}, {5, 1});
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     Keys({{Qt::Key_X, Qt::NoModifier},
@@ -169,14 +170,13 @@ TEST_F(TextView, TypingPastingAndDeletingChangeNothing)
           {Qt::Key_X, Qt::ControlModifier},
           {Qt::Key_Tab, Qt::NoModifier}});
     QTest::keyClicks(&view, "typed");
-    EXPECT_TRUE(view.ReadOnly());
     EXPECT_EQ(view.Lines().Count(), 2);
     EXPECT_EQ(view.Lines().Line(0), "keep me");
     EXPECT_EQ(view.Lines().Line(1), "as i am");
     EXPECT_EQ(view.SelText(), "keep");
 }
 
-TEST_F(TextView, LinesReplacedResetsCaretSelectionAndScroll)
+TEST_F(TextView, ANewDocumentResetsCaretSelectionAndScroll)
 {
     view.resize(400, 200);
     std::string many;
@@ -190,7 +190,7 @@ TEST_F(TextView, LinesReplacedResetsCaretSelectionAndScroll)
     EXPECT_EQ(Coord(view.CaretXY()), "1,1");
     EXPECT_FALSE(view.SelAvail());
     EXPECT_EQ(view.TopLine(), 1);
-    view.ClearLines();
+    view.SetDocument(TLineList());
     EXPECT_EQ(view.Lines().Count(), 0);
     EXPECT_EQ(Coord(view.CaretXY()), "1,1");
 }
@@ -331,7 +331,7 @@ TEST_F(TextView, ScrollHintNamesTheLineAtTheTop)
     }
     Load(text);
     emit view.verticalScrollBar()->sliderMoved(1233);
-    EXPECT_EQ(view.ScrollHintText(), QStringLiteral("Zeile 1234"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Zeile 1234"));
 }
 
 TEST_F(TextView, HighlighterDestroyedWhileBoundIsUnbound)
@@ -349,8 +349,9 @@ TEST_F(TextView, HighlighterDestroyedWhileBoundIsUnbound)
 TEST_F(TextView, OwnedHighlightersMayStayBoundWhenTheViewGoes)
 {
     auto owned = std::make_unique<TTextView>();
-    owned->Lines().LoadFromBytes("x");
-    owned->LinesReplaced();
+    TLineList lines;
+    lines.LoadFromBytes("x");
+    owned->SetDocument(std::move(lines));
     TTestHighlighter* highlighter = owned->AdoptHighlighter(std::make_unique<TTestHighlighter>());
     owned->SetHighlighter(highlighter);
     EXPECT_EQ(owned->Highlighter(), highlighter);
