@@ -13,7 +13,6 @@
 #include "shell/TPersistentFormPos_class.h"
 #include "view/TextView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -88,11 +87,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     move(194, 111);
     resize(730, 453);
 
+    // Action states follow what they depend on: the active window here, and each
+    // document view's selection and focus (connected when the window opens).
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
-    // Action states follow the program whenever it has nothing else to do.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::UpdateActions);
-    }
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -388,6 +385,10 @@ void TMainForm::OpenDocument(const QString& path)
     child->SetHint(path);
     child->SetTabName(QFileInfo(path).fileName());
     m_mdiTabs->AddMdiChild(child);
+    connect(child->Editor(), &TTextView::SelectionChanged, this, &TMainForm::UpdateActions);
+    connect(child->Editor(), &TTextView::FocusChanged, this, &TMainForm::UpdateActions);
+    // Queued: the frame has dropped the window from its list by then.
+    connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
 }

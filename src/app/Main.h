@@ -70,7 +70,8 @@ public:
     void OpenDocument(const QString& path);
 
 public slots:
-    // Refreshes the enabled state of the actions; runs whenever the program goes idle.
+    // Refreshes the enabled state of the actions; runs when the active window, a
+    // document view's selection or its focus changes, and when a window goes.
     void UpdateActions();
 
     void FileOpen2Execute();

@@ -40,32 +40,11 @@ void TMDIChild::FormCreate()
     setWidget(m_editor);
 }
 
-void TMDIChild::FormClose(TCloseAction& action)
-{
-    action = TCloseAction::caFree;
-}
-
 void TMDIChild::closeEvent(QCloseEvent* event)
 {
-    // A document window in a frame is minimised on close unless told otherwise.
-    TCloseAction action = TCloseAction::caMinimize;
-    FormClose(action);
-    switch (action) {
-    case TCloseAction::caNone:
-        event->ignore();
-        return;
-    case TCloseAction::caMinimize:
-        event->ignore();
-        showMinimized();
-        return;
-    case TCloseAction::caFree:
-        // Must be set before the frame handles the close, so it drops the window
-        // from its list at once; the window itself goes from the message loop.
-        setAttribute(Qt::WA_DeleteOnClose);
-        break;
-    case TCloseAction::caHide:
-        break;
-    }
+    // Set before the frame handles the close, so that it drops the window from its
+    // list at once; the window itself goes from the message loop.
+    setAttribute(Qt::WA_DeleteOnClose);
     TTabedMdiChild::closeEvent(event);
 }
 

@@ -7,9 +7,6 @@ class TTextView;
 class TPasHighlighter;
 class TDfmHighlighter;
 
-// What happens to a window that is closed.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
-
 class TMDIChild : public TTabedMdiChild {
     Q_OBJECT
 public:
@@ -31,7 +28,7 @@ public:
 
 protected:
     void FormCreate();
-    void FormClose(TCloseAction& action);
+    // The window's close event: a closed document window is destroyed, not hidden.
     void closeEvent(QCloseEvent* event) override;
 
 private:

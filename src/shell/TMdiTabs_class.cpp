@@ -30,21 +30,14 @@ TTabedMdiChild::TTabedMdiChild(QWidget* parent) : QMdiSubWindow(parent)
             });
 }
 
-TTabedMdiChild::~TTabedMdiChild()
-{
-    if (m_onChildDestroy) {
-        m_onChildDestroy(this);
-    }
-}
+TTabedMdiChild::~TTabedMdiChild() { emit OnChildDestroy(this); }
 
 void TTabedMdiChild::SetTabName(QString value)
 {
     if (value == m_tabName) {
         return;
     }
-    if (m_onTabNameChange) {
-        m_onTabNameChange(this, m_tabName, value);
-    }
+    emit OnTabNameChange(this, m_tabName, value);
     m_tabName = value;
 }
 
@@ -54,18 +47,14 @@ void TTabedMdiChild::SetHint(QString value)
     if (value == current) {
         return;
     }
-    if (m_onHintChange) {
-        m_onHintChange(this, current, value);
-    }
+    emit OnHintChange(this, current, value);
     setStatusTip(value);
 }
 
 void TTabedMdiChild::Activate()
 {
     emit Activated();
-    if (m_onChildActivate) {
-        m_onChildActivate(this);
-    }
+    emit OnChildActivate(this);
 }
 
 void TTabedMdiChild::ShowAndActivate()
@@ -110,19 +99,6 @@ TMdiTabs::TMdiTabs(QWidget* owner) : QTabBar(owner)
             Change(index);
         }
     });
-}
-
-TMdiTabs::~TMdiTabs()
-{
-    for (int i = 0; i < count(); ++i) {
-        TTabedMdiChild* child = Tab(i) != nullptr ? Tab(i)->MdiChild() : nullptr;
-        if (child != nullptr && child->OnChildDestroy().Receiver() == this) {
-            child->SetOnTabNameChange({});
-            child->SetOnHintChange({});
-            child->SetOnChildDestroy({});
-            child->SetOnChildActivate({});
-        }
-    }
 }
 
 void TMdiTabs::SetColor(const QColor& color)
@@ -246,10 +222,11 @@ void TMdiTabs::AddMdiChild(TTabedMdiChild* child)
         setTabData(index, QVariant::fromValue(tab));
     }
     tab->SetHint(child->Hint());
-    child->SetOnTabNameChange(TTabTextChangeEvent::Of<&TMdiTabs::ChildTabNameChange>(this));
-    child->SetOnChildDestroy(TMdiChildEvent::Of<&TMdiTabs::ChildDestroy>(this));
-    child->SetOnHintChange(TTabTextChangeEvent::Of<&TMdiTabs::ChildHintChange>(this));
-    child->SetOnChildActivate(TMdiChildEvent::Of<&TMdiTabs::ChildActivate>(this));
+    // Direct connections: the name and hint handlers run before the window stores the value.
+    connect(child, &TTabedMdiChild::OnTabNameChange, this, &TMdiTabs::ChildTabNameChange, Qt::DirectConnection);
+    connect(child, &TTabedMdiChild::OnChildDestroy, this, &TMdiTabs::ChildDestroy, Qt::DirectConnection);
+    connect(child, &TTabedMdiChild::OnHintChange, this, &TMdiTabs::ChildHintChange, Qt::DirectConnection);
+    connect(child, &TTabedMdiChild::OnChildActivate, this, &TMdiTabs::ChildActivate, Qt::DirectConnection);
     child->Activate();
 }
 

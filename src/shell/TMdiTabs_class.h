@@ -1,8 +1,6 @@
 // The document tab strip and the base class of the document windows it works with.
 #pragma once
 
-#include "platform/Method.h"
-
 #include <QMdiSubWindow>
 #include <QPoint>
 #include <QString>
@@ -11,51 +9,40 @@
 class QMenu;
 class TTabedMdiChild;
 
-// Sender, old text, new text; the handler may change the new text before it is stored.
-using TTabTextChangeEvent = TMethod<TTabedMdiChild*, const QString&, QString&>;
-using TMdiChildEvent = TMethod<TTabedMdiChild*>;
-
 // A document window as the tab strip sees it: a tab label, a hint and four
-// notifications the strip binds when the window is registered with it.
+// notifications, which the strip connects to when the window is registered with
+// it. Qt drops the connections of whichever side goes first.
 class TTabedMdiChild : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit TTabedMdiChild(QWidget* parent = nullptr);
-    // Tells OnChildDestroy first, while the window is still whole enough to be looked up.
+    // Fires OnChildDestroy first, while the window can still be looked up by address.
     ~TTabedMdiChild() override;
 
     const QString& TabName() const { return m_tabName; }
-    virtual void SetTabName(QString value);
+    void SetTabName(QString value);
     // Kept as the status tip, so hovering the window shows it in the status bar.
     QString Hint() const { return statusTip(); }
-    virtual void SetHint(QString value);
-
-    const TTabTextChangeEvent& OnTabNameChange() const { return m_onTabNameChange; }
-    void SetOnTabNameChange(TTabTextChangeEvent handler) { m_onTabNameChange = handler; }
-    const TTabTextChangeEvent& OnHintChange() const { return m_onHintChange; }
-    void SetOnHintChange(TTabTextChangeEvent handler) { m_onHintChange = handler; }
-    const TMdiChildEvent& OnChildDestroy() const { return m_onChildDestroy; }
-    void SetOnChildDestroy(TMdiChildEvent handler) { m_onChildDestroy = handler; }
-    const TMdiChildEvent& OnChildActivate() const { return m_onChildActivate; }
-    void SetOnChildActivate(TMdiChildEvent handler) { m_onChildActivate = handler; }
+    void SetHint(QString value);
 
     // Runs whenever the window becomes the active document window: Activated first,
     // then OnChildActivate. The strip also runs it once when it registers the window.
-    virtual void Activate();
+    void Activate();
 
     // Brings the window to the front of its frame and makes it the active one.
     void ShowAndActivate();
 
 signals:
+    // Fired before the new text is stored: a handler connected directly may change it.
+    void OnTabNameChange(TTabedMdiChild* sender, const QString& oldName, QString& newName);
+    void OnHintChange(TTabedMdiChild* sender, const QString& oldHint, QString& newHint);
+    void OnChildDestroy(TTabedMdiChild* sender);
+    void OnChildActivate(TTabedMdiChild* sender);
     // The window's own activation event, before the strip hears of it.
     void Activated();
 
 private:
     QString m_tabName;
-    TTabTextChangeEvent m_onTabNameChange;
-    TTabTextChangeEvent m_onHintChange;
-    TMdiChildEvent m_onChildDestroy;
-    TMdiChildEvent m_onChildActivate;
 };
 
 class TMdiTabs;
@@ -81,8 +68,6 @@ class TMdiTabs : public QTabBar {
     Q_OBJECT
 public:
     explicit TMdiTabs(QWidget* owner = nullptr);
-    // Unbinds the windows that are still registered, so none calls into a dead strip.
-    ~TMdiTabs() override;
 
     bool UseChildHints() const { return m_useChildHints; }
     void SetUseChildHints(bool value) { m_useChildHints = value; }
@@ -104,22 +89,23 @@ public:
     int HotIndex() const { return m_hotIndex < count() ? m_hotIndex : -1; }
 
     // Searches from the last tab to the first; nullptr when the window has none.
-    virtual TMdiTab* FindTab(TTabedMdiChild* child) const;
-    virtual void ChildTabNameChange(TTabedMdiChild* sender, const QString& oldName, QString& newName);
-    virtual void ChildDestroy(TTabedMdiChild* sender);
+    TMdiTab* FindTab(TTabedMdiChild* child) const;
+    // The window's notifications, connected by AddMdiChild.
+    void ChildTabNameChange(TTabedMdiChild* sender, const QString& oldName, QString& newName);
+    void ChildDestroy(TTabedMdiChild* sender);
     // Selects the window's tab without showing any window.
-    virtual void ChildActivate(TTabedMdiChild* sender);
-    virtual void ChildHintChange(TTabedMdiChild* sender, const QString& oldHint, QString& newHint);
-    virtual void CloseActiveTab();
-    virtual void MoveTabLeft();
-    virtual void MoveTabRight();
-    // Adds the window's tab at the end, binds its notifications and makes the tab
-    // active. Raises "Tab already existent." for a window that already has a tab.
-    virtual void AddMdiChild(TTabedMdiChild* child);
+    void ChildActivate(TTabedMdiChild* sender);
+    void ChildHintChange(TTabedMdiChild* sender, const QString& oldHint, QString& newHint);
+    void CloseActiveTab();
+    void MoveTabLeft();
+    void MoveTabRight();
+    // Adds the window's tab at the end, connects to its notifications and makes the
+    // tab active. Raises "Tab already existent." for a window that already has a tab.
+    void AddMdiChild(TTabedMdiChild* child);
 
 protected:
     // The user selected another tab: bring its window to the front.
-    virtual void Change(int index);
+    void Change(int index);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -130,8 +116,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     // The drag of a tab to a new place; only a drop over a tab is accepted.
-    virtual bool DragOver(QPoint position);
-    virtual void DragDrop(QPoint position);
+    bool DragOver(QPoint position);
+    void DragDrop(QPoint position);
 
 private:
     static constexpr int kDragThreshold = 10;

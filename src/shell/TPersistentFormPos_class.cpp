@@ -169,17 +169,9 @@ void TPersistentFormPos::DeleteSettings()
     FileSystem::RemoveDir(FolderOf(m_fileName));
 }
 
-std::string TPersistentFormPos::GetSpecialFolderPath(int folder)
-{
-    if (folder != kAppDataFolder) {
-        return {};
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-}
-
 std::string TPersistentFormPos::GetAppDataPath()
 {
-    std::string path = GetSpecialFolderPath(kAppDataFolder);
+    std::string path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     if (path.empty() || path.back() != '/') {
         path += '/';
     }

@@ -61,14 +61,9 @@ public:
     // Deletes the settings file, then its folder if nothing else is in it.
     void DeleteSettings();
 
-    // The folder that a Windows shell folder number stands for here, or empty.
-    // Only the per-user application-data folder (26) has a counterpart: the
-    // XDG config folder.
-    static std::string GetSpecialFolderPath(int folder);
-    // GetSpecialFolderPath(26) with a trailing "/" (a lone "/" when unknown).
+    // The per-user folder for settings (the XDG config folder) with a trailing "/";
+    // a lone "/" when it is unknown.
     static std::string GetAppDataPath();
-
-    static constexpr int kAppDataFolder = 26;
 
 private:
     QWidget* m_form;

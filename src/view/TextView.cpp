@@ -642,12 +642,14 @@ void TTextView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    emit FocusChanged();
 }
 
 void TTextView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
+    emit FocusChanged();
 }
 
 bool TTextView::viewportEvent(QEvent* event)

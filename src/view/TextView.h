@@ -109,6 +109,8 @@ public:
 signals:
     // The selected range changed; a selection that stays empty while the caret moves does not count.
     void SelectionChanged();
+    // The view gained or lost the keyboard focus.
+    void FocusChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

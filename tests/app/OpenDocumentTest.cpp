@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,32 @@ TEST_F(OpenDocument, CopyAndSelectAllFollowTheFocusedView)
     m_form->UpdateActions();
     EXPECT_FALSE(m_form->EditSelectAll1()->isEnabled());
     EXPECT_FALSE(m_form->EditCopy2()->isEnabled());
+}
+
+TEST_F(OpenDocument, CopyFollowsTheSelectionAndTheFocusAsTheyChange)
+{
+    m_form->OpenDocuments({Write("a.pas", "alpha"), Write("b.pas", "beta")});
+    QApplication::setActiveWindow(m_form.get());
+    TTextView* first = Children().at(0)->Editor();
+    TTextView* second = Children().at(1)->Editor();
+    second->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_FALSE(m_form->EditCopy2()->isEnabled());
+
+    QTest::keyClick(second, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(m_form->EditCopy2()->isEnabled()) << "a selection made by keys";
+    QTest::keyClick(second, Qt::Key_Right);
+    EXPECT_FALSE(m_form->EditCopy2()->isEnabled()) << "the selection dropped";
+    QTest::keyClick(second, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(m_form->EditCopy2()->isEnabled());
+
+    m_form->MdiArea()->setActiveSubWindow(Children().at(0));
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(m_form->EditCopy2()->isEnabled()) << "the focused view has no selection";
+    EXPECT_TRUE(m_form->EditSelectAll1()->isEnabled());
 }
 
 TEST_F(OpenDocument, ClosingADocumentWindowFreesIt)

@@ -138,7 +138,6 @@ protected:
 TEST_F(PersistentFormPos, BuildsThePathFromTheConfigFolderAndTheTitle)
 {
     EXPECT_EQ(TPersistentFormPos::GetAppDataPath(), m_config.string() + "/");
-    EXPECT_EQ(TPersistentFormPos::GetSpecialFolderPath(5), "");
     const TPersistentFormPos keeper(&m_form);
     EXPECT_EQ(keeper.FileName(), m_file.string());
     EXPECT_EQ(keeper.Form(), &m_form);

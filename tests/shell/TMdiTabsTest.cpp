@@ -368,7 +368,6 @@ TEST_F(MdiTabs, WindowsOutlivingTheStripDoNotCallIntoIt)
     TTabedMdiChild* child = Open(QStringLiteral("a.pas"));
     delete m_tabs;
     m_tabs = nullptr;
-    EXPECT_FALSE(child->OnChildDestroy());
     child->SetTabName(QStringLiteral("still.pas"));
     EXPECT_EQ(child->TabName(), QStringLiteral("still.pas"));
     m_area->setActiveSubWindow(nullptr);
@@ -393,8 +392,14 @@ TEST(TabedMdiChild, WritersNotifyBeforeStoringAndSkipEqualValues)
     TTabedMdiChild child;
     Recorder names;
     Recorder hints;
-    child.SetOnTabNameChange(TTabTextChangeEvent::Of<&Recorder::Changed>(&names));
-    child.SetOnHintChange(TTabTextChangeEvent::Of<&Recorder::Changed>(&hints));
+    QObject::connect(&child, &TTabedMdiChild::OnTabNameChange, &child,
+                     [&names](TTabedMdiChild* sender, const QString& oldName, QString& newName) {
+                         names.Changed(sender, oldName, newName);
+                     });
+    QObject::connect(&child, &TTabedMdiChild::OnHintChange, &child,
+                     [&hints](TTabedMdiChild* sender, const QString& oldHint, QString& newHint) {
+                         hints.Changed(sender, oldHint, newHint);
+                     });
 
     child.SetTabName(QStringLiteral("a"));
     child.SetTabName(QStringLiteral("a"));

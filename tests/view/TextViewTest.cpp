@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,31 @@ TEST_F(TextView, SelectionIsOrderedAndClampedToTheText)
     EXPECT_EQ(Coord(view.BlockBegin()), "1,1");
     EXPECT_EQ(view.BlockEnd().Line, 3);
     EXPECT_EQ(view.SelText(), "one\r\ntwo\r\nthree");
+}
+
+TEST_F(TextView, SelectionChangesAreSignalledOnce)
+{
+    Load("alpha\nbeta\ngamma");
+    QSignalSpy spy(&view, &TTextView::SelectionChanged);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int emitted;
+    };
+    const Case cases[] = {
+        {"caret moves, nothing selected", [&] { Keys({{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier}}); }, 0},
+        {"shift extends", [&] { Keys({{Qt::Key_Left, Qt::ShiftModifier}}); }, 1},
+        {"the same selection set again", [&] { view.SetSelection(view.BlockEnd(), view.BlockBegin()); }, 0},
+        {"select all", [&] { view.SelectAll(); }, 1},
+        {"a new document drops the selection", [&] { Load("other"); }, 1},
+        {"setting the caret without a selection", [&] { view.SetCaretXY({3, 1}); }, 0},
+        {"double click selects a word", [&] { QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 1)); }, 1},
+    };
+    for (const Case& c : cases) {
+        spy.clear();
+        c.act();
+        EXPECT_EQ(spy.count(), c.emitted) << c.what;
+    }
 }
 
 TEST_F(TextView, CopyPutsUnicodeTextOnTheClipboard)
