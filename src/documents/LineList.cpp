@@ -4,6 +4,7 @@
 #include "platform/Stream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+// Lines are counted in ints, and the list keeps one entry past the last line.
+constexpr std::size_t kMaxLines = INT_MAX - 1;
 
 // Calls onBreakByte(pos) for every CR and LF in data[0, size), in order. Sixteen
 // bytes at a time: lines are short, so a call per line would cost more than the scan.
@@ -55,8 +58,7 @@ std::string_view TLineList::Line(int i) const
 int TLineList::LineAtOffset(std::size_t offset) const
 {
     // The last entry is the end of the text, never the start of a line.
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end() - 1, std::uint64_t{offset});
-    return static_cast<int>(after - m_starts.begin()) - 1;
+    return static_cast<int>(std::min(m_starts.LastNotAbove(offset), m_starts.Size() - 2));
 }
 
 void TLineList::Clear()
@@ -104,12 +106,11 @@ void TLineList::Split()
     char* data = m_buffer.Data();
     const std::size_t size = m_buffer.Size() - 1;
     data[size] = '\0';
-    m_starts.reserve(size / 32 + 16);
 
     std::size_t lineStart = 0;
     std::size_t pairedLF = SIZE_MAX; // the LF of a CR LF pair, already consumed
     ForEachBreakByte(data, size, [&](std::size_t pos) {
-        if (pos == pairedLF) {
+        if (pos == pairedLF || m_starts.Size() == kMaxLines - 1) {
             return;
         }
         std::size_t next = pos + 1;
@@ -117,11 +118,11 @@ void TLineList::Split()
             pairedLF = next;
             ++next;
         }
-        m_starts.push_back(lineStart);
+        m_starts.Append(lineStart);
         data[pos] = '\0';
         lineStart = next;
     });
-    m_starts.push_back(lineStart); // the last line, empty when the text ends in a break
-    m_starts.push_back(size + 1);
-    m_states.assign(m_starts.size() - 1, kNotScanned);
+    m_starts.Append(lineStart); // the last line, empty when the text ends in a break
+    m_starts.Append(size + 1);
+    m_states.assign(m_starts.Size() - 1, kNotScanned);
 }

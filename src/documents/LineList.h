@@ -1,6 +1,7 @@
 // A document's lines: one byte buffer, the start of each line, and each line's stored range state.
 #pragma once
 
+#include "documents/LineStarts.h"
 #include "platform/ByteBuffer.h"
 
 #include <cstdint>
@@ -48,6 +49,8 @@ public:
     void Clear();
     // Splits bytes into lines: CR LF, a lone CR and a lone LF each end a line; a
     // break as the last byte adds an empty last line. Every other byte is kept.
+    // Line numbers are ints: past the last one that fits, the rest of the text,
+    // breaks and all, is the last line.
     void LoadFromBytes(std::string_view bytes);
     // Reads the whole stream from position 0 and splits it.
     void LoadFromStream(TStream& stream);
@@ -56,6 +59,6 @@ private:
     void Split();
 
     TByteBuffer m_buffer;                // the text, breaks turned to NUL, one NUL appended
-    std::vector<std::uint64_t> m_starts; // start of each line, plus one past the last
+    TLineStarts m_starts;                // start of each line, plus one past the last
     std::vector<std::int32_t> m_states;  // end state per line, kNotScanned until scanned
 };
