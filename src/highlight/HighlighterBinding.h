@@ -5,6 +5,8 @@
 #include "platform/Method.h"
 #include "platform/Object.h"
 
+#include "highlight/IncrementalRangeScan.h"
+
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,21 @@ public:
 
     // After the lines were replaced: scans them all when a highlighter is bound.
     void RescanAll();
+
+    // Scanning in slices, the view's choice: binding, a scanning change and
+    // RescanAll then only start the full scan, and the states are filled by
+    // ScanUntil and, on demand, ScanThrough. The states come out exactly as the
+    // scan at once would leave them. Off, and for small documents, every scan
+    // runs to the end at once.
+    void SetScanInSlices(bool on) { m_scanInSlices = on; }
+    // A full scan is under way and has lines left.
+    bool ScanPending() const { return m_scan != nullptr && !m_scan->Finished(); }
+    // Lines whose end states are final, from the first; all of them when no scan is pending.
+    int ScannedLines() const;
+    // Scans on until the deadline or the end; returns !ScanPending().
+    bool ScanUntil(TIncrementalRangeScan::TClock::time_point deadline);
+    // Makes sure line `line` has its end state: before drawing line + 1.
+    void ScanThrough(int line);
     // After line n changed: rescans from n until the stored states agree again;
     // returns the last line scanned, or n-1 when nothing was scanned.
     int RescanFrom(int n);
@@ -53,9 +70,12 @@ private:
     void Detach();
     void HighlighterChanged(TObject* sender);
     void HighlighterFreed(TObject* sender);
+    void ScanAll();
 
     TLineList& m_lines;
     TNotifyEvent m_onChanged;
     TCustomHighlighter* m_highlighter = nullptr;
     std::vector<std::unique_ptr<TCustomHighlighter>> m_owned;
+    bool m_scanInSlices = false;
+    std::unique_ptr<TIncrementalRangeScan> m_scan; // the scan under way, with the bound highlighter
 };

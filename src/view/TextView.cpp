@@ -13,15 +13,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace {
 
 constexpr int kGutterWidthPlain = 30; // gutter without line numbers
 constexpr int kMinGutterDigits = 4;
+// Well below a frame, so that input and painting never wait for the scan.
+constexpr std::chrono::milliseconds kScanSlice{8};
 
 QString ToUnicode(std::string_view bytes)
 {
@@ -39,6 +43,11 @@ TTextView::TTextView(QWidget* parent)
     : QAbstractScrollArea(parent), m_binding(m_lines, TNotifyEvent::Of<&TTextView::HighlighterChanged>(this))
 {
     m_gutter = new TGutter(this);
+    m_binding.SetScanInSlices(true);
+    m_scanTimer = new QTimer(this);
+    m_scanTimer->setSingleShot(true);
+    m_scanTimer->setInterval(0);
+    connect(m_scanTimer, &QTimer::timeout, this, &TTextView::ContinueScan);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
@@ -71,6 +80,7 @@ void TTextView::SetDocument(TLineList&& lines)
         m_maxLineLength = std::max(m_maxLineLength, m_lines.Line(i).size());
     }
     m_binding.RescanAll();
+    StartScanIfPending();
     m_topRow = 0;
     m_leftCol = 0;
     RebuildRows(true);
@@ -84,9 +94,37 @@ void TTextView::SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine) { m_s
 
 void TTextView::HighlighterChanged(TObject* /*sender*/)
 {
+    StartScanIfPending();
     m_style.MeasureCell(m_binding.Highlighter());
     UpdateLayout();
     Repaint();
+}
+
+void TTextView::StartScanIfPending()
+{
+    if (m_binding.ScanPending()) {
+        m_scanTimer->start();
+    } else {
+        m_scanTimer->stop();
+    }
+}
+
+void TTextView::ContinueScan()
+{
+    const bool finished = m_binding.ScanUntil(std::chrono::steady_clock::now() + kScanSlice);
+    if (!finished) {
+        m_scanTimer->start();
+    }
+    emit ScanProgress(m_binding.ScannedLines(), m_lines.Count());
+}
+
+void TTextView::FinishScan()
+{
+    if (m_binding.ScanPending()) {
+        m_binding.ScanThrough(m_lines.Count() - 1);
+        m_scanTimer->stop();
+        emit ScanProgress(m_lines.Count(), m_lines.Count());
+    }
 }
 
 TCharSet TTextView::WrapWordChars() const
@@ -520,6 +558,11 @@ TPaintModel TTextView::Model() const
 
 void TTextView::paintEvent(QPaintEvent* event)
 {
+    if (m_binding.ScanPending() && !m_lines.Empty()) {
+        // Drawing a line starts from the end state of the line above: the scan
+        // goes first as far as the last line on screen.
+        m_binding.ScanThrough(m_rows.LineOfRow(m_topRow + LinesInWindow()));
+    }
     QPainter painter(viewport());
     PaintTextArea(painter, Model(), m_style, palette(), event->rect(), viewport()->width());
 }

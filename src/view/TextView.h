@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class QTimer;
 class TGutter;
 struct TPaintModel;
 
@@ -51,8 +52,13 @@ public:
         return m_binding.Adopt(std::move(highlighter));
     }
     TCustomHighlighter* Highlighter() const { return m_binding.Highlighter(); }
-    // nullptr unbinds. Binding scans every line once.
+    // nullptr unbinds. Binding scans every line once: a large document in slices
+    // on idle time after the first paint, lines about to be drawn first.
     void SetHighlighter(TCustomHighlighter* highlighter) { m_binding.SetHighlighter(highlighter); }
+    // Whether the scan after binding or loading still has lines left.
+    bool ScanPending() const { return m_binding.ScanPending(); }
+    // Runs the rest of that scan now.
+    void FinishScan();
 
     void SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine);
     TTextSearchCustom* SearchEngine() const { return m_searchEngine.get(); }
@@ -111,6 +117,9 @@ signals:
     void SelectionChanged();
     // The view gained or lost the keyboard focus.
     void FocusChanged();
+    // The scan in slices has reached `scanned` of `total` lines; sent after each
+    // slice, the last time with scanned == total.
+    void ScanProgress(int scanned, int total);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,6 +138,9 @@ protected:
 private:
     // Run by the binding after any highlighter change (and its scan, if any).
     void HighlighterChanged(TObject* sender);
+    void StartScanIfPending();
+    // One slice of the scan on idle time, short enough that no event waits long.
+    void ContinueScan();
     TPaintModel Model() const;
 
     void UpdateLayout();
@@ -166,6 +178,7 @@ private:
     TViewStyle m_style;
     TRowMap m_rows;
     TGutter* m_gutter = nullptr;
+    QTimer* m_scanTimer = nullptr;
 
     TViewPosition m_caret;
     TViewPosition m_anchor;

@@ -176,3 +176,100 @@ TEST_F(Binding, RescanFromRepairsOnlyWhatChanged)
 }
 
 } // namespace
+
+namespace {
+
+// Enough lines that the binding leaves the scan to slices, with ranges that span
+// lines so that a state taken from the wrong line shows.
+std::string LargeDocument()
+{
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        text += (i % 7 == 0) ? "{open\n" : (i % 11 == 0) ? "close}\n" : "x\n";
+    }
+    return text;
+}
+
+std::vector<std::int32_t> StatesOf(const TLineList& lines)
+{
+    std::vector<std::int32_t> states;
+    for (int i = 0; i < lines.Count(); ++i) {
+        states.push_back(lines.RangeState(i));
+    }
+    return states;
+}
+
+std::vector<std::int32_t> FullScan(const std::string& text)
+{
+    TLineList lines;
+    lines.LoadFromBytes(text);
+    TFakeView view;
+    THighlighterBinding binding(lines, view.Event());
+    TTestHighlighter h;
+    binding.SetHighlighter(&h);
+    EXPECT_FALSE(binding.ScanPending());
+    return StatesOf(lines);
+}
+
+TEST(BindingInSlices, OnDemandAndIdleSlicesGiveTheFullScansStates)
+{
+    const std::string text = LargeDocument();
+    TLineList lines;
+    lines.LoadFromBytes(text);
+    TFakeView view;
+    THighlighterBinding binding(lines, view.Event());
+    binding.SetScanInSlices(true);
+    TCountingHighlighter h;
+    binding.SetHighlighter(&h);
+    EXPECT_EQ(h.starts, 0) << "binding only starts the scan";
+    EXPECT_TRUE(binding.ScanPending());
+    EXPECT_EQ(view.senders, (std::vector<TObject*>{&h}));
+
+    // Drawing far down first: the scan runs up to there, no further.
+    binding.ScanThrough(20000);
+    EXPECT_EQ(binding.ScannedLines(), 20001);
+    EXPECT_EQ(lines.RangeState(20001), kNotScanned);
+    while (!binding.ScanUntil(TIncrementalRangeScan::TClock::now())) {
+    }
+    EXPECT_EQ(binding.ScannedLines(), lines.Count());
+    EXPECT_EQ(h.starts, lines.Count()) << "every line scanned exactly once";
+    EXPECT_EQ(StatesOf(lines), FullScan(text));
+}
+
+TEST(BindingInSlices, ScanningChangeRestartsAndUnbindingStops)
+{
+    TLineList lines;
+    lines.LoadFromBytes(LargeDocument());
+    TFakeView view;
+    THighlighterBinding binding(lines, view.Event());
+    binding.SetScanInSlices(true);
+    TCountingHighlighter h;
+    binding.SetHighlighter(&h);
+    binding.ScanThrough(5000);
+    h.ScanningSettingChanged();
+    EXPECT_EQ(binding.ScannedLines(), 0);
+    EXPECT_TRUE(binding.ScanPending());
+
+    binding.SetHighlighter(nullptr);
+    EXPECT_FALSE(binding.ScanPending());
+    const int starts = h.starts;
+    binding.ScanThrough(lines.Count() - 1);
+    EXPECT_TRUE(binding.ScanUntil(TIncrementalRangeScan::TClock::now()));
+    EXPECT_EQ(h.starts, starts) << "an unbound highlighter is not asked to scan";
+}
+
+TEST(BindingInSlices, SmallDocumentsAreScannedAtOnce)
+{
+    TLineList lines;
+    lines.LoadFromBytes("a\n{b\nc}\nd");
+    TFakeView view;
+    THighlighterBinding binding(lines, view.Event());
+    binding.SetScanInSlices(true);
+    TCountingHighlighter h;
+    binding.SetHighlighter(&h);
+    EXPECT_FALSE(binding.ScanPending());
+    EXPECT_EQ(h.starts, 4);
+    EXPECT_EQ(lines.RangeState(1), 1);
+}
+
+} // namespace
