@@ -23,9 +23,19 @@ int CompareText(std::string_view a, std::string_view b)
     return static_cast<int>(a.size()) - static_cast<int>(b.size());
 }
 
-constexpr std::string_view kDefaultWordBreakChars = "!\"'()*+,-./:;=?[\\]^{|}";
-
 } // namespace
+
+const TCharSet& DefaultIdentifierChars()
+{
+    static const TCharSet chars = TCharSet::Range(33, 255);
+    return chars;
+}
+
+const TCharSet& DefaultWordBreakChars()
+{
+    static const TCharSet chars = TCharSet::Of("!\"'()*+,-./:;=?[\\]^{|}");
+    return chars;
+}
 
 void THighlighterAttributes::SetBackground(TColor value)
 {
@@ -74,7 +84,7 @@ void TNotifyEventChain::Fire()
     }
 }
 
-TCustomHighlighter::TCustomHighlighter() : m_wordBreakChars(TCharSet::Of(kDefaultWordBreakChars)) {}
+TCustomHighlighter::TCustomHighlighter() : m_wordBreakChars(DefaultWordBreakChars()) {}
 
 TCustomHighlighter::~TCustomHighlighter() = default;
 
@@ -101,7 +111,7 @@ void TCustomHighlighter::SetDefaultAttribute(TDefaultAttributeRole role, THighli
     m_defaultAttributes[static_cast<std::size_t>(role)] = attribute;
 }
 
-TCharSet TCustomHighlighter::IdentifierChars() const { return TCharSet::Range(33, 255); }
+TCharSet TCustomHighlighter::IdentifierChars() const { return DefaultIdentifierChars(); }
 
 void TCustomHighlighter::SkipToLineEnd()
 {

@@ -25,6 +25,12 @@ enum TDefaultAttributeRole : int {
 };
 inline constexpr int kDefaultAttributeRoleCount = daSymbol + 1;
 
+// The character sets a highlighter starts with, which a view also uses when no
+// highlighter is bound: every character from 33 to 255, and the 22 word-break
+// characters ! " ' ( ) * + , - . / : ; = ? [ \ ] ^ { | }.
+const TCharSet& DefaultIdentifierChars();
+const TCharSet& DefaultWordBreakChars();
+
 // Colours and font style of one kind of token. Owned by its highlighter and
 // shared by every token that uses it.
 class THighlighterAttributes : public TPersistent {

@@ -95,7 +95,7 @@ void TTextView::SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine) { m_s
 void TTextView::HighlighterChanged(TObject* /*sender*/)
 {
     StartScanIfPending();
-    m_style.MeasureCell(m_binding.Highlighter());
+    m_style.MeasureFor(m_binding.Highlighter());
     UpdateLayout();
     Repaint();
 }
@@ -130,7 +130,7 @@ void TTextView::FinishScan()
 TCharSet TTextView::WrapWordChars() const
 {
     const TCustomHighlighter* h = m_binding.Highlighter();
-    return h != nullptr ? h->IdentifierChars() : TCharSet::Range(33, 255);
+    return h != nullptr ? h->IdentifierChars() : DefaultIdentifierChars();
 }
 
 // ---- layout and scrolling ----
@@ -145,12 +145,12 @@ int TTextView::GutterWidth() const
         ++digits;
     }
     digits = std::max(digits, kMinGutterDigits);
-    return digits * m_style.gutterCharWidth + m_style.gutterCharWidth * 2 + 4;
+    return digits * m_style.GutterCharWidth() + m_style.GutterCharWidth() * 2 + 4;
 }
 
-int TTextView::LinesInWindow() const { return std::max(1, viewport()->height() / m_style.lineHeight); }
+int TTextView::LinesInWindow() const { return std::max(1, viewport()->height() / m_style.LineHeight()); }
 
-int TTextView::CharsInWindow() const { return std::max(1, (viewport()->width() - kTextLeft) / m_style.charWidth); }
+int TTextView::CharsInWindow() const { return std::max(1, (viewport()->width() - TViewStyle::kTextLeft) / m_style.CharWidth()); }
 
 void TTextView::UpdateLayout()
 {
@@ -304,9 +304,8 @@ void TTextView::SetGutterGradient(bool gradient)
 
 void TTextView::SetExtraLineSpacing(int pixels)
 {
-    if (pixels != m_style.extraLineSpacing) {
-        m_style.extraLineSpacing = pixels;
-        m_style.MeasureCell(m_binding.Highlighter());
+    if (pixels != m_style.ExtraLineSpacing()) {
+        m_style.SetExtraLineSpacing(pixels);
         UpdateLayout();
         Repaint();
     }
@@ -406,9 +405,9 @@ TViewPosition TTextView::PositionAtRow(int row, int col) const
 
 TViewPosition TTextView::PositionAtPoint(QPoint point) const
 {
-    const int row = m_topRow + (point.y() >= 0 ? point.y() / m_style.lineHeight : -1);
-    const int x = point.x() - kTextLeft;
-    const int col = (x >= 0 ? (x + m_style.charWidth / 2) / m_style.charWidth : 0) + m_leftCol;
+    const int row = m_topRow + (point.y() >= 0 ? point.y() / m_style.LineHeight() : -1);
+    const int x = point.x() - TViewStyle::kTextLeft;
+    const int col = (x >= 0 ? (x + m_style.CharWidth() / 2) / m_style.CharWidth() : 0) + m_leftCol;
     return PositionAtRow(row, col);
 }
 
@@ -526,9 +525,8 @@ void TTextView::SelectWordAt(TViewPosition position)
         return;
     }
     const TCustomHighlighter* h = m_binding.Highlighter();
-    const TCharSet identifierChars = h != nullptr ? h->IdentifierChars() : TCharSet::Range(33, 255);
-    static const TCharSet kDefaultBreaks = TCharSet::Of("!\"'()*+,-./:;=?[\\]^{|}");
-    const TCharSet& breaks = h != nullptr ? h->WordBreakChars() : kDefaultBreaks;
+    const TCharSet identifierChars = h != nullptr ? h->IdentifierChars() : DefaultIdentifierChars();
+    const TCharSet& breaks = h != nullptr ? h->WordBreakChars() : DefaultWordBreakChars();
     const std::string_view text = m_lines.Line(position.line);
     const auto [first, last] = WordBounds(text, position.byte, identifierChars, breaks);
     SetCaretAndAnchor({position.line, last}, {position.line, first});
@@ -547,7 +545,6 @@ TPaintModel TTextView::Model() const
     model.highlighter = m_binding.Highlighter();
     model.topRow = m_topRow;
     model.leftCol = m_wordWrap ? 0 : m_leftCol;
-    model.textLeft = kTextLeft;
     model.caret = m_caret;
     model.selectionBegin = std::min(m_anchor, m_caret);
     model.selectionEnd = std::max(m_anchor, m_caret);

@@ -38,8 +38,6 @@ public:
     ~TTextView() override;
 
     static TViewOptions DefaultOptions();
-    // Pixels between the gutter and the first column of text.
-    static constexpr int kTextLeft = 2;
 
     // Takes the document: caret to (1,1), no selection, scrolled to the top, rows
     // laid out again, and every line scanned when a highlighter is bound.
@@ -101,7 +99,7 @@ public:
     void SetShowLineNumbers(bool show);
     bool GutterGradient() const { return m_gutterGradient; }
     void SetGutterGradient(bool gradient);
-    int ExtraLineSpacing() const { return m_style.extraLineSpacing; }
+    int ExtraLineSpacing() const { return m_style.ExtraLineSpacing(); }
     void SetExtraLineSpacing(int pixels);
 
     // Fonts, cell metrics and colours.

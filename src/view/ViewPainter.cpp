@@ -57,7 +57,7 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         const quint32 glyph = style.GlyphOf(fontStyle, c);
         missing = glyph == 0;
         glyphs.push_back(glyph);
-        positions.push_back(QPointF(x + static_cast<int>(i) * style.charWidth, baseline));
+        positions.push_back(QPointF(x + static_cast<int>(i) * style.CharWidth(), baseline));
     }
     if (missing) {
         // A character the font lacks: let Qt find a fallback, still cell by cell.
@@ -65,7 +65,7 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const auto c = static_cast<unsigned char>(cells[i]);
             if (c != ' ') {
-                painter.drawText(x + static_cast<int>(i) * style.charWidth, baseline,
+                painter.drawText(x + static_cast<int>(i) * style.CharWidth(), baseline,
                                  QString(QChar(static_cast<char16_t>(Win1252::ToUnicode(c)))));
             }
         }
@@ -83,8 +83,8 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         // Decorations span the whole run, blanks included.
         run.setUnderline(fontStyle.Contains(TFontStyle::fsUnderline));
         run.setStrikeOut(fontStyle.Contains(TFontStyle::fsStrikeOut));
-        run.setBoundingRect(QRectF(x, baseline - style.ascent, static_cast<qreal>(cells.size()) * style.charWidth,
-                                   style.lineHeight));
+        run.setBoundingRect(QRectF(x, baseline - style.Ascent(), static_cast<qreal>(cells.size()) * style.CharWidth(),
+                                   style.LineHeight()));
         if (glyphs.isEmpty()) {
             glyphs.push_back(style.GlyphOf(fontStyle, ' '));
             positions.push_back(QPointF(x, baseline));
@@ -145,7 +145,7 @@ public:
 
         for (const TRowSpan& span : spans) {
             PaintRow(line, text, span, y, wrapping);
-            y += m_style.lineHeight;
+            y += m_style.LineHeight();
         }
     }
 
@@ -281,9 +281,9 @@ private:
             }
         }
 
-        const int x0 = m_model.textLeft;
-        const int cw = m_style.charWidth;
-        const int h = m_style.lineHeight;
+        const int x0 = TViewStyle::kTextLeft;
+        const int cw = m_style.CharWidth();
+        const int h = m_style.LineHeight();
         // Background: the line, then every span's own.
         m_painter.fillRect(QRect(0, y, x0 + m_columns * cw + cw, h), ToQColor(m_lineBackground, m_palette));
         for (const TSpan& s : m_spans) {
@@ -292,7 +292,7 @@ private:
             }
         }
         // Text.
-        const int baseline = y + m_style.ascent;
+        const int baseline = y + m_style.Ascent();
         for (const TSpan& s : m_spans) {
             m_painter.setPen(ToQColor(s.look.foreground, m_palette));
             DrawCells(m_painter, m_style, s.look.style, x0 + s.col * cw, baseline, s.cells);
@@ -319,18 +319,18 @@ void DrawNumber(QPainter& painter, const TViewStyle& style, int number, int righ
 {
     const QRawFont& raw = style.GutterRawFont();
     const int height = static_cast<int>(raw.ascent() + raw.descent());
-    const int baseline = y + (style.lineHeight - height) / 2 + static_cast<int>(raw.ascent());
+    const int baseline = y + (style.LineHeight() - height) / 2 + static_cast<int>(raw.ascent());
     QVector<quint32> glyphs;
     QVector<QPointF> positions;
     int x = right;
     for (int n = number; n > 0; n /= 10) {
-        x -= style.gutterCharWidth;
+        x -= style.GutterCharWidth();
         glyphs.push_front(style.GutterDigitGlyph(n % 10));
         positions.push_front(QPointF(x, baseline));
     }
     if (!raw.isValid() || glyphs.contains(0u)) {
-        painter.setFont(style.gutterFont);
-        painter.drawText(QRect(0, y, right, style.lineHeight), Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+        painter.setFont(style.GutterFont());
+        painter.drawText(QRect(0, y, right, style.LineHeight()), Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
         return;
     }
     QGlyphRun run;
@@ -345,9 +345,9 @@ void DrawNumber(QPainter& painter, const TViewStyle& style, int number, int righ
 void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
                    const QRect& area, int viewportWidth)
 {
-    const int cw = style.charWidth;
-    const int lh = style.lineHeight;
-    const int columns = std::max(1, (viewportWidth - model.textLeft) / cw + 1);
+    const int cw = style.CharWidth();
+    const int lh = style.LineHeight();
+    const int columns = std::max(1, (viewportWidth - TViewStyle::kTextLeft) / cw + 1);
     painter.fillRect(area, ToQColor(style.color, palette));
 
     const TLineList& lines = *model.lines;
@@ -368,7 +368,7 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
     }
 
     // Right edge.
-    const int edgeX = model.textLeft + (style.rightEdge - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
+    const int edgeX = TViewStyle::kTextLeft + (style.rightEdge - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
     if (edgeX >= area.left() && edgeX <= area.right()) {
         painter.setPen(ToQColor(style.rightEdgeColor, palette));
         painter.drawLine(edgeX, area.top(), edgeX, area.bottom());
@@ -384,8 +384,8 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
             col += static_cast<int>(model.caret.byte - text.size());
         }
         const int caretRow = rows.FirstRow(model.caret.line) + k - model.topRow;
-        const int x = model.textLeft + (col - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
-        if (caretRow >= 0 && x >= model.textLeft - 1) {
+        const int x = TViewStyle::kTextLeft + (col - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
+        if (caretRow >= 0 && x >= TViewStyle::kTextLeft - 1) {
             painter.fillRect(QRect(x, caretRow * lh, 2, lh), ToQColor(style.fontColor, palette));
         }
     }
@@ -412,9 +412,9 @@ void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& 
         return;
     }
     const TRowMap& rows = *model.rows;
-    const int lh = style.lineHeight;
+    const int lh = style.LineHeight();
     painter.setPen(ToQColor(style.gutterFontColor, palette));
-    const int rightMargin = style.gutterCharWidth / 2 + 2;
+    const int rightMargin = style.GutterCharWidth() / 2 + 2;
     const int first = model.topRow + std::max(0, area.top() / lh);
     const int last = std::min(rows.RowCount() - 1, model.topRow + area.bottom() / lh);
     for (int row = first; row <= last; ++row) {

@@ -19,7 +19,6 @@ struct TPaintModel {
     TCustomHighlighter* highlighter = nullptr; // drawn plain when none or disabled
     int topRow = 0;
     int leftCol = 0;   // first visible column when not wrapping
-    int textLeft = 2;  // pixels between the gutter and column 0
     TViewPosition caret;
     TViewPosition selectionBegin; // ordered; equal when nothing is selected
     TViewPosition selectionEnd;

@@ -63,67 +63,87 @@ QColor ToQColor(TColor color, const QPalette& palette)
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-TViewStyle::TViewStyle() : font(CourierNew(10)), gutterFont(CourierNew(8))
+TViewStyle::TViewStyle() : m_font(CourierNew(10)), m_gutterFont(CourierNew(8))
 {
-    SetFont(font);
+    m_gutterCharWidth = QFontMetrics(m_gutterFont).horizontalAdvance(QLatin1Char('0'));
+    m_gutterRawFont = QRawFont::fromFont(m_gutterFont);
+    const QString digits = QStringLiteral("0123456789");
+    int count = 10;
+    if (!m_gutterRawFont.glyphIndexesForChars(digits.constData(), 10, m_gutterDigits.data(), &count)) {
+        m_gutterDigits.fill(0);
+    }
+    SetFont(m_font);
 }
 
-void TViewStyle::SetFont(const QFont& base)
+void TViewStyle::SetFont(const QFont& font)
 {
-    font = base;
+    m_font = font;
+    BuildGlyphTables();
+    Remeasure();
+}
+
+void TViewStyle::SetExtraLineSpacing(int pixels)
+{
+    m_extraLineSpacing = pixels;
+    Remeasure();
+}
+
+void TViewStyle::MeasureFor(const TCustomHighlighter* highlighter)
+{
+    m_attributeFaces = {};
+    if (highlighter != nullptr) {
+        for (int i = 0; i < highlighter->AttributeCount(); ++i) {
+            m_attributeFaces[highlighter->AttributeAt(i)->Style().Bits() & kFaceStyleMask] = true;
+        }
+    }
+    Remeasure();
+}
+
+void TViewStyle::BuildGlyphTables()
+{
     for (std::uint8_t bits = 0; bits < kFontStyleCombinations; ++bits) {
-        m_fonts[bits] = Styled(base, TFontStyles::FromBits(bits));
+        m_fonts[bits] = Styled(m_font, TFontStyles::FromBits(bits));
     }
     // The glyph of every byte, once per bold/italic combination; control bytes show as blanks.
     QString chars(256, QChar(u' '));
     for (int c = 32; c < 256; ++c) {
         chars[c] = QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(c))));
     }
-    for (std::uint8_t combo = 0; combo < kFaceCombinations; ++combo) {
-        m_rawFonts[combo] = QRawFont::fromFont(m_fonts[combo]);
+    for (std::uint8_t face = 0; face < kFaceCombinations; ++face) {
+        m_rawFonts[face] = QRawFont::fromFont(m_fonts[face]);
         int count = 256;
-        if (!m_rawFonts[combo].glyphIndexesForChars(chars.constData(), 256, m_glyphs[combo].data(), &count)) {
-            m_glyphs[combo].fill(0);
+        if (!m_rawFonts[face].glyphIndexesForChars(chars.constData(), 256, m_glyphs[face].data(), &count)) {
+            m_glyphs[face].fill(0);
         }
     }
-    gutterCharWidth = QFontMetrics(gutterFont).horizontalAdvance(QLatin1Char('0'));
-    m_gutterRawFont = QRawFont::fromFont(gutterFont);
-    const QString digits = QStringLiteral("0123456789");
-    int count = 10;
-    if (!m_gutterRawFont.glyphIndexesForChars(digits.constData(), 10, m_gutterDigits.data(), &count)) {
-        m_gutterDigits.fill(0);
-    }
-    MeasureCell(nullptr);
 }
 
-void TViewStyle::MeasureCell(const TCustomHighlighter* highlighter)
+void TViewStyle::Remeasure()
 {
-    // The bold/italic combinations that change a cell.
-    std::array<bool, kFaceCombinations> used{};
-    bool any = false;
-    if (highlighter != nullptr) {
-        for (int i = 0; i < highlighter->AttributeCount(); ++i) {
-            used[highlighter->AttributeAt(i)->Style().Bits() & kFaceStyleMask] = true;
-            any = true;
+    std::array<bool, kFaceCombinations> faces = m_attributeFaces;
+    if (std::find(faces.begin(), faces.end(), true) == faces.end()) {
+        TFontStyles own;
+        if (m_font.bold()) {
+            own.Include(TFontStyle::fsBold);
         }
-    }
-    if (!any) {
-        const TFontStyles own = TFontStyles::FromBits(static_cast<std::uint8_t>((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0)));
-        used[own.Bits()] = true;
+        if (m_font.italic()) {
+            own.Include(TFontStyle::fsItalic);
+        }
+        faces[own.Bits()] = true;
     }
     int height = 0;
     int width = 0;
-    int maxAscent = 0;
-    for (std::uint8_t combo = 0; combo < kFaceCombinations; ++combo) {
-        if (!used[combo]) {
+    int ascent = 0;
+    for (std::uint8_t face = 0; face < kFaceCombinations; ++face) {
+        if (!faces[face]) {
             continue;
         }
-        const QFontMetrics metrics(m_fonts[combo]);
+        const QFontMetrics metrics(m_fonts[face]);
         height = std::max(height, metrics.height());
         width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')));
-        maxAscent = std::max(maxAscent, metrics.ascent());
+        ascent = std::max(ascent, metrics.ascent());
     }
-    charWidth = std::max(width, 1);
-    lineHeight = std::max(height + extraLineSpacing, 1);
-    ascent = maxAscent;
+    m_charWidth = std::max(width, 1);
+    m_lineHeight = std::max(height + m_extraLineSpacing, 1);
+    m_ascent = ascent;
 }

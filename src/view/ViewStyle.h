@@ -15,12 +15,32 @@ class TCustomHighlighter;
 // Turns a colour value into a QColor: literal $00BBGGRR, or a system colour taken from the palette.
 QColor ToQColor(TColor color, const QPalette& palette);
 
-struct TViewStyle {
+// The look of a text view: its fonts and colours, which are settings, and the
+// cell metrics and glyph tables derived from them, which are kept in step in one
+// place (Remeasure) whenever a setting they depend on changes.
+class TViewStyle {
+public:
     TViewStyle();
 
-    // Measures the cell from the bold/italic combinations used by the highlighter's
-    // attributes, or from the plain font when there is none or it has no attributes.
-    void MeasureCell(const TCustomHighlighter* highlighter);
+    // Pixels between the gutter and the first column of text.
+    static constexpr int kTextLeft = 2;
+
+    const QFont& Font() const { return m_font; }
+    void SetFont(const QFont& font);
+    // Pixels added to every row's height.
+    int ExtraLineSpacing() const { return m_extraLineSpacing; }
+    void SetExtraLineSpacing(int pixels);
+    // The cell is measured in the bold/italic combinations that the highlighter's
+    // attributes use, or in the plain font when there is none or it has no
+    // attributes; a new font keeps that choice.
+    void MeasureFor(const TCustomHighlighter* highlighter);
+
+    int CharWidth() const { return m_charWidth; }
+    int LineHeight() const { return m_lineHeight; }
+    int Ascent() const { return m_ascent; }
+    const QFont& GutterFont() const { return m_gutterFont; }
+    int GutterCharWidth() const { return m_gutterCharWidth; }
+
     const QFont& FontFor(TFontStyles style) const { return m_fonts[style.Bits() & kFontStyleMask]; }
     // Text is drawn glyph by glyph on the cell grid, without shaping: the raw font
     // for a style's bold/italic part, and the glyph of each Windows-1252 byte in it
@@ -29,15 +49,8 @@ struct TViewStyle {
     quint32 GlyphOf(TFontStyles style, unsigned char c) const { return m_glyphs[style.Bits() & kFaceStyleMask][c]; }
     const QRawFont& GutterRawFont() const { return m_gutterRawFont; }
     quint32 GutterDigitGlyph(int digit) const { return m_gutterDigits[static_cast<std::size_t>(digit)]; }
-    void SetFont(const QFont& font);
 
-    QFont font;
-    QFont gutterFont;
-    int extraLineSpacing = 0;
-    int charWidth = 8;
-    int lineHeight = 16;
-    int ascent = 12;
-    int gutterCharWidth = 7;
+    // Colours and the right edge: plain settings that nothing is derived from.
     int rightEdge = 80;
     TColor color = clWindow;          // the view's background
     TColor fontColor = clWindowText;
@@ -51,6 +64,19 @@ struct TViewStyle {
     int gutterGradientSteps = 48;
 
 private:
+    void BuildGlyphTables();
+    void Remeasure();
+
+    QFont m_font;
+    QFont m_gutterFont;
+    int m_extraLineSpacing = 0;
+    // The bold/italic combinations the highlighter's attributes use; none without one.
+    std::array<bool, kFaceCombinations> m_attributeFaces{};
+
+    int m_charWidth = 8;
+    int m_lineHeight = 16;
+    int m_ascent = 12;
+    int m_gutterCharWidth = 7;
     std::array<QFont, kFontStyleCombinations> m_fonts;
     std::array<QRawFont, kFaceCombinations> m_rawFonts;
     std::array<std::array<quint32, 256>, kFaceCombinations> m_glyphs{};

@@ -44,8 +44,8 @@ protected:
     {
         const int extraWidth = view.width() - view.viewport()->width();
         const int extraHeight = view.height() - view.viewport()->height();
-        view.resize(TTextView::kTextLeft + columns * view.Style().charWidth + extraWidth,
-                    rows * view.Style().lineHeight + extraHeight);
+        view.resize(TViewStyle::kTextLeft + columns * view.Style().CharWidth() + extraWidth,
+                    rows * view.Style().LineHeight() + extraHeight);
     }
     bool Visible(TBufferCoord coord) const
     {

@@ -37,8 +37,8 @@ protected:
     QPoint CellCentre(int column, int row) const
     {
         const TViewStyle& style = view.Style();
-        return {TTextView::kTextLeft + (column - 1) * style.charWidth + 1,
-                (row - view.TopLine()) * style.lineHeight + style.lineHeight / 2};
+        return {TViewStyle::kTextLeft + (column - 1) * style.CharWidth() + 1,
+                (row - view.TopLine()) * style.LineHeight() + style.LineHeight() / 2};
     }
     using TKeys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
     void Keys(const TKeys& keys)
