@@ -81,7 +81,6 @@ public:
 
     QMenu* PopupMenu() const { return m_popupMenu; }
 
-    int TabCount() const { return count(); }
     TMdiTab* Tab(int index) const;
     int IndexOfTab(const TMdiTab* tab) const;
     TMdiTab* ActiveTab() const { return Tab(currentIndex()); }

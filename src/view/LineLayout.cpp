@@ -2,6 +2,7 @@
 #include "view/LineLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int startCol)
@@ -12,6 +13,16 @@ int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int sta
         col += CharWidth(static_cast<unsigned char>(text[i]), col);
     }
     return col;
+}
+
+int ColumnOfByte(std::string_view text, std::size_t rowBegin, std::size_t byte)
+{
+    const int col = ColumnAfter(text, rowBegin, std::min(byte, text.size()));
+    if (byte <= text.size()) {
+        return col;
+    }
+    const std::size_t room = static_cast<std::size_t>(INT_MAX - col);
+    return col + static_cast<int>(std::min(byte - text.size(), room));
 }
 
 std::size_t ByteAtColumn(std::string_view text, std::size_t from, std::size_t to, int col)

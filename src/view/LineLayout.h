@@ -15,6 +15,10 @@ inline int CharWidth(unsigned char c, int col) { return c == '\t' ? kTabWidth - 
 // The column reached after bytes [from, to) of text when byte `from` sits at column startCol.
 int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int startCol = 0);
 
+// The column of byte `byte` in the row that starts at byte rowBegin. Bytes past the
+// line's end lie in virtual space, one column each.
+int ColumnOfByte(std::string_view text, std::size_t rowBegin, std::size_t byte);
+
 // The byte of the row [from, to) whose left edge is nearest to column col (0-based,
 // relative to the row); `to` when col lies at or past the row's end.
 std::size_t ByteAtColumn(std::string_view text, std::size_t from, std::size_t to, int col);

@@ -371,11 +371,7 @@ int TTextView::DisplayColumn(TViewPosition position) const
     }
     const std::string_view text = m_lines.Line(position.line);
     const TRowSpan span = m_rows.Span(m_lines, position.line, m_rows.RowInLine(m_lines, position.line, position.byte));
-    int col = ColumnAfter(text, span.begin, std::min(position.byte, text.size()));
-    if (position.byte > text.size()) {
-        col += static_cast<int>(position.byte - text.size());
-    }
-    return col;
+    return ColumnOfByte(text, span.begin, position.byte);
 }
 
 TViewPosition TTextView::PositionAtRow(int row, int col) const

@@ -272,11 +272,10 @@ private:
             const TViewPosition& b = m_model.selectionBegin;
             const TViewPosition& e = m_model.selectionEnd;
             if (b.line <= line && line <= e.line) {
-                const std::size_t from = b.line == line ? std::max(b.byte, text.size()) : text.size();
-                const std::size_t to = e.line == line ? e.byte : from + 1;
-                const int endCol = ColumnAfter(text, span.begin, text.size());
-                for (std::size_t v = from; v < to && endCol + static_cast<int>(v - text.size()) < lastCol; ++v) {
-                    AddCells(endCol + static_cast<int>(v - text.size()), 1, selected, ' ', firstCol, lastCol);
+                const int from = ColumnOfByte(text, span.begin, b.line == line ? std::max(b.byte, text.size()) : text.size());
+                const int to = e.line == line ? ColumnOfByte(text, span.begin, e.byte) : from + 1;
+                for (int at = from; at < std::min(to, lastCol); ++at) {
+                    AddCells(at, 1, selected, ' ', firstCol, lastCol);
                 }
             }
         }
@@ -379,10 +378,7 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
         const std::string_view text = lines.Line(model.caret.line);
         const int k = rows.RowInLine(lines, model.caret.line, model.caret.byte);
         const TRowSpan span = rows.Span(lines, model.caret.line, k);
-        int col = ColumnAfter(text, span.begin, std::min(model.caret.byte, text.size()));
-        if (model.caret.byte > text.size()) {
-            col += static_cast<int>(model.caret.byte - text.size());
-        }
+        const int col = ColumnOfByte(text, span.begin, model.caret.byte);
         const int caretRow = rows.FirstRow(model.caret.line) + k - model.topRow;
         const int x = TViewStyle::kTextLeft + (col - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
         if (caretRow >= 0 && x >= TViewStyle::kTextLeft - 1) {

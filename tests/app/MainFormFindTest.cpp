@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
+#include "MainFormFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,24 +44,9 @@ private:
     TFindLog& m_log;
 };
 
-class MainFormFind : public ::testing::Test {
+class MainFormFind : public TMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        m_form = std::make_unique<TMainForm>();
-        m_form->SetFindCommand(std::make_unique<TLoggedFindCommand>(m_log));
-        m_form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QString Write(const std::string& name, const std::string& bytes)
-    {
-        return QString::fromStdString(m_dir.Write(name, bytes));
-    }
+    void BeforeShow() override { m_form->SetFindCommand(std::make_unique<TLoggedFindCommand>(m_log)); }
     TTextView* ActiveEditor() const
     {
         TMDIChild* child = m_form->ActiveMdiChild();
@@ -73,8 +58,6 @@ protected:
         m_form->FindDialog1()->FindButton()->click();
     }
 
-    TTempDir m_dir{"find"};
-    std::unique_ptr<TMainForm> m_form;
     TFindLog m_log;
 };
 

@@ -7,6 +7,8 @@
 #include "app/OpenDialog.h"
 #include "shell/TMdiTabs_class.h"
 
+#include "MainFormFixture.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -32,25 +34,12 @@
 
 namespace {
 
-class MainForm : public ::testing::Test {
+class MainForm : public TMainFormFixture {
 protected:
     static void SetUpTestSuite()
     {
         static const bool german = InstallGermanTranslations(*QCoreApplication::instance());
         ASSERT_TRUE(german);
-    }
-
-    void SetUp() override
-    {
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QMdiSubWindow* AddWindow(const QString& name)
@@ -80,7 +69,6 @@ protected:
                 m_form->WindowMinimizeAll2()};
     }
 
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(MainForm, ActionTable)

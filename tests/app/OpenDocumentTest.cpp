@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MainFormFixture.h"
 #include "TestFiles.h"
 
 #include <cstring>
@@ -31,51 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OpenDocument : public ::testing::Test {
+class OpenDocument : public TMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QString Write(const std::string& name, const std::string& bytes)
-    {
-        return QString::fromStdString(m_dir.Write(name, bytes));
-    }
-
-    QString Path(const std::string& name) const { return QString::fromStdString((m_dir / name).string()); }
-
     // A path that exists but that no one can open, root included.
     QString Socket(const std::string& name) { return QString::fromStdString(TestFiles::MakeSocket(m_dir / name)); }
-
-    QList<TMDIChild*> Children() const
-    {
-        QList<TMDIChild*> children;
-        for (QMdiSubWindow* window : m_form->MdiChildren()) {
-            children << qobject_cast<TMDIChild*>(window);
-        }
-        return children;
-    }
-
-    QStringList TabNames() const
-    {
-        QStringList names;
-        for (int i = 0; i < m_form->MdiTabs()->count(); ++i) {
-            names << m_form->MdiTabs()->tabText(i);
-        }
-        return names;
-    }
-
-    TTempDir m_dir{"open"};
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(OpenDocument, ThreeFilesOpenInOrderAndTheLastIsActive)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,21 @@ TEST(LineLayout, TabsReachTheNextMultipleOfEight)
         EXPECT_EQ(ColumnAfter(c.text, 0, c.text.size()), c.columns) << c.text;
     }
     EXPECT_EQ(ColumnAfter("\tx", 0, 2, 3), 9); // a tab from column 3 reaches 8
+}
+
+TEST(LineLayout, ColumnOfByteCountsVirtualSpacePastTheEnd)
+{
+    const std::string text = "ab\tc"; // a=0 b=1 tab=2..7 c=8, end at 9
+    struct Case {
+        std::size_t rowBegin;
+        std::size_t byte;
+        int col;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 2, 2}, {0, 3, 8}, {0, 4, 9}, {0, 6, 11},
+                          {1, 1, 0}, {1, 3, 8}, {1, 5, 10}, {0, SIZE_MAX, INT_MAX}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColumnOfByte(text, c.rowBegin, c.byte), c.col) << c.rowBegin << " " << c.byte;
+    }
 }
 
 TEST(LineLayout, ByteAtColumnPicksTheNearerEdge)
