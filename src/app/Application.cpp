@@ -2,10 +2,18 @@
 #include "app/Application.h"
 
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTranslator>
 
 #include <exception>
+
+namespace {
+
+// Where a failure goes when there is no application object of ours to show it.
+Q_LOGGING_CATEGORY(lcReport, "quellora.report")
+
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv), m_reporter(&TApplication::ShowException)
 {
@@ -41,7 +49,11 @@ void TApplication::Report(const QString& message)
 
 void TApplication::ShowException(const QString& message)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // Messages quote paths, which may hold anything, markup included.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TApplication::HandleException()
@@ -57,7 +69,7 @@ void TApplication::HandleException()
     if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
         application->Report(message);
     } else {
-        qWarning("%s", qUtf8Printable(message));
+        qCWarning(lcReport, "%s", qUtf8Printable(message));
     }
 }
 

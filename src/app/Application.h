@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <utility>
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -33,3 +34,31 @@ private:
 // Loads Qt's own German texts (buttons, standard dialogs, "Strg+" in shortcuts).
 // Returns false when the translation file is missing.
 bool InstallGermanTranslations(QCoreApplication& application);
+
+// Runs one handler that Qt calls (a slot, an event handler, a timer). An exception
+// it raises is reported here, before it could unwind through Qt's frames, which
+// are built without exception support.
+template <typename Handler>
+void RunGuarded(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        TApplication::HandleException();
+    }
+}
+
+// A slot for connect() that calls the member function and reports what it raises.
+// The signal's arguments are dropped: the commands take none.
+template <typename Object, typename Method>
+auto Guarded(Object* object, Method method)
+{
+    return [object, method] { RunGuarded([object, method] { (object->*method)(); }); };
+}
+
+// The same for any callable taking no arguments.
+template <typename Function>
+auto Guarded(Function function)
+{
+    return [function = std::move(function)] { RunGuarded(function); };
+}

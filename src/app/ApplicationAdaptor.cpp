@@ -1,6 +1,7 @@
 // The org.freedesktop.Application interface of the running program.
 #include "app/ApplicationAdaptor.h"
 
+#include "app/Application.h"
 #include "app/Main.h"
 
 #include <QPointer>
@@ -44,10 +45,10 @@ void TApplicationAdaptor::Activate(const QVariantMap& /*platformData*/)
 void TApplicationAdaptor::Open(const QStringList& uris, const QVariantMap& /*platformData*/)
 {
     const QStringList paths = LocalPaths(uris);
-    QTimer::singleShot(0, &m_mainForm, [this, paths] {
-        BringToFront();
-        m_mainForm.OpenDocuments(paths);
-    });
+    QTimer::singleShot(0, &m_mainForm, Guarded([this, paths] {
+                           BringToFront();
+                           m_mainForm.OpenDocuments(paths);
+                       }));
 }
 
 void TApplicationAdaptor::ActivateAction(const QString& /*name*/, const QVariantList& /*parameter*/,

@@ -77,7 +77,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     m_findDialog1 = new TFindDialog(this);
     m_findCommand = std::make_unique<TFindCommand>(this);
-    connect(m_findDialog1, &TFindDialog::Find, this, &TMainForm::FindDialog1Find);
+    connect(m_findDialog1, &TFindDialog::Find, this, Guarded(this, &TMainForm::FindDialog1Find));
 
     CreateActions();
     CreateMenus();
@@ -102,7 +102,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     if (m_mdiTabs != nullptr) {
         dropTargets.append(m_mdiTabs);
     }
-    new TFileDropTarget(this, dropTargets, [this](const QStringList& paths) { OpenDocuments(paths); });
+    new TFileDropTarget(this, dropTargets,
+                        [this](const QStringList& paths) { RunGuarded([this, &paths] { OpenDocuments(paths); }); });
     UpdateActions();
 }
 
@@ -218,19 +219,19 @@ void TMainForm::CreateActions()
     m_viewSaveFormPos->setCheckable(true);
     m_viewSaveFormPos->setChecked(false);
 
-    connect(m_editCopy2, &QAction::triggered, this, &TMainForm::EditCopy2Execute);
-    connect(m_editSelectAll1, &QAction::triggered, this, &TMainForm::EditSelectAll1Execute);
-    connect(m_fileOpen2, &QAction::triggered, this, &TMainForm::FileOpen2Execute);
-    connect(m_fileClose, &QAction::triggered, this, &TMainForm::FileCloseExecute);
-    connect(m_fileExit2, &QAction::triggered, this, &QWidget::close);
-    connect(m_editFind, &QAction::triggered, this, &TMainForm::EditFindExecute);
-    connect(m_viewWordWrap, &QAction::triggered, this, &TMainForm::ViewWordWrapExecute);
-    connect(m_viewSaveFormPos, &QAction::triggered, this, &TMainForm::ViewSaveFormPosExecute);
-    connect(m_helpAbout, &QAction::triggered, this, &TMainForm::HelpAboutExecute);
-    connect(m_windowCascade2, &QAction::triggered, this, &TMainForm::WindowCascade2Execute);
-    connect(m_windowTileHorizontal2, &QAction::triggered, this, &TMainForm::WindowTileHorizontal2Execute);
-    connect(m_windowTileVertical2, &QAction::triggered, this, &TMainForm::WindowTileVertical2Execute);
-    connect(m_windowMinimizeAll2, &QAction::triggered, this, &TMainForm::WindowMinimizeAll2Execute);
+    connect(m_editCopy2, &QAction::triggered, this, Guarded(this, &TMainForm::EditCopy2Execute));
+    connect(m_editSelectAll1, &QAction::triggered, this, Guarded(this, &TMainForm::EditSelectAll1Execute));
+    connect(m_fileOpen2, &QAction::triggered, this, Guarded(this, &TMainForm::FileOpen2Execute));
+    connect(m_fileClose, &QAction::triggered, this, Guarded(this, &TMainForm::FileCloseExecute));
+    connect(m_fileExit2, &QAction::triggered, this, Guarded(this, &QWidget::close));
+    connect(m_editFind, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindExecute));
+    connect(m_viewWordWrap, &QAction::triggered, this, Guarded(this, &TMainForm::ViewWordWrapExecute));
+    connect(m_viewSaveFormPos, &QAction::triggered, this, Guarded(this, &TMainForm::ViewSaveFormPosExecute));
+    connect(m_helpAbout, &QAction::triggered, this, Guarded(this, &TMainForm::HelpAboutExecute));
+    connect(m_windowCascade2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowCascade2Execute));
+    connect(m_windowTileHorizontal2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowTileHorizontal2Execute));
+    connect(m_windowTileVertical2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowTileVertical2Execute));
+    connect(m_windowMinimizeAll2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowMinimizeAll2Execute));
 }
 
 void TMainForm::CreateMenus()

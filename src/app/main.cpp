@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     mainForm.show();
     if (!commandLine.files.isEmpty()) {
         // From the event loop, so that an open error is reported like one from the dialog.
-        QTimer::singleShot(0, &mainForm, [&mainForm, files = commandLine.files] { mainForm.OpenDocuments(files); });
+        QTimer::singleShot(0, &mainForm,
+                           Guarded([&mainForm, files = commandLine.files] { mainForm.OpenDocuments(files); }));
     }
     return QApplication::exec();
 }

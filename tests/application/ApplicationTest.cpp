@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,24 @@ TEST(Application, FailuresOutsideEventDeliveryAreReportedTheSameWay)
         TApplication::HandleException();
     }
     EXPECT_EQ(g_reports, QStringList{QStringLiteral("Stream-Lesefehler")});
+}
+
+TEST(Application, TheErrorBoxShowsTheMessageAsWritten)
+{
+    // A path may hold anything a file name can, markup included.
+    const QString message = QStringLiteral("Datei /tmp/a<br>b.pas kann nicht geöffnet werden.");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            format = box->textFormat();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    TApplication::ShowException(message);
+    EXPECT_EQ(shown, message);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(Application, GermanTranslationsAreInstalled)
