@@ -39,5 +39,7 @@ void TFindCommand::Beep() { QApplication::beep(); }
 void TFindCommand::ShowNotFound(const QString& message)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), message, QMessageBox::Ok, m_messageParent);
+    // The search text is shown as typed, markup included.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -87,29 +87,35 @@ TEST_F(FindCommand, MissesBeepAndSomeTellTheUser)
     }
 }
 
-TEST(FindCommandMessage, IsAMessageBoxWithOneOkButton)
+TEST(FindCommandMessage, IsAMessageBoxWithOneOkButtonShowingTheTextAsTyped)
 {
     TTextView view;
     view.SetSearchEngine(std::make_unique<TTextSearch>());
-    QString shownText;
-    int buttonCount = 0;
-    // The box is modal; look at it and close it from the event loop.
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            ADD_FAILURE() << "no message box";
-            return;
-        }
-        shownText = box->text();
-        buttonCount = static_cast<int>(box->buttons().size());
-        box->button(QMessageBox::Ok)->click();
-    });
     struct TQuietCommand : TFindCommand {
         void Beep() override {}
     } command;
-    EXPECT_FALSE(command.Run(QStringLiteral("x"), {frDown}, &view));
-    EXPECT_EQ(shownText, QStringLiteral("\"x\" kann nicht gefunden werden!"));
-    EXPECT_EQ(buttonCount, 1);
+    // Markup in a search text is shown as typed, not rendered.
+    for (const QString& text : {QStringLiteral("x"), QStringLiteral("<b>x</b>")}) {
+        QString shownText;
+        Qt::TextFormat format = Qt::AutoText;
+        int buttonCount = 0;
+        // The box is modal; look at it and close it from the event loop.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box";
+                return;
+            }
+            shownText = box->text();
+            format = box->textFormat();
+            buttonCount = static_cast<int>(box->buttons().size());
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_FALSE(command.Run(text, {frDown}, &view));
+        EXPECT_EQ(shownText, u'"' + text + QStringLiteral("\" kann nicht gefunden werden!"));
+        EXPECT_EQ(format, Qt::PlainText) << text.toStdString();
+        EXPECT_EQ(buttonCount, 1);
+    }
 }
 
 } // namespace
