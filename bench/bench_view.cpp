@@ -67,7 +67,8 @@ void BM_BindHighlighter(benchmark::State& state)
         state.PauseTiming();
         view.SetHighlighter(nullptr);
         state.ResumeTiming();
-        view.SetHighlighter(highlighter); // scans every line once
+        view.SetHighlighter(highlighter);
+        view.FinishScan(); // every line once, here at once instead of on idle time
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * view.Lines().ByteCount()));
 }
