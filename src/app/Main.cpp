@@ -7,6 +7,7 @@
 #include "app/FindDialog.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
+#include "app/ScanProgress.h"
 #include "shell/About.h"
 #include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
@@ -284,6 +285,9 @@ void TMainForm::CreateStatusBar()
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setFixedHeight(19);
+    // Shown only while a large document's range scan runs for a while.
+    m_scanProgress = new TScanProgress(statusBar());
+    statusBar()->addPermanentWidget(m_scanProgress);
 }
 
 QList<QAction*> TMainForm::Actions() const
@@ -392,6 +396,7 @@ void TMainForm::OpenDocument(const QString& path)
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
+    m_scanProgress->Watch(child->Editor(), child->TabName());
 }
 
 QRect TMainForm::NewChildGeometry() const

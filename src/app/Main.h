@@ -16,6 +16,7 @@ class TFindDialog;
 class TMDIChild;
 class TMdiTabs;
 class TOpenDialog;
+class TScanProgress;
 class TPersistentFormPos;
 class TTextView;
 
@@ -116,6 +117,7 @@ private:
     TOpenDialog* m_openDialog = nullptr;
     TFindDialog* m_findDialog1 = nullptr;
     std::unique_ptr<TFindCommand> m_findCommand;
+    TScanProgress* m_scanProgress = nullptr;
 
     QAction* m_editCopy2 = nullptr;
     QAction* m_editSelectAll1 = nullptr;
