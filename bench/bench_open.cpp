@@ -97,6 +97,8 @@ std::unique_ptr<TMDIChild> OpenAndPaint(const std::string& path, QImage& frame, 
 {
     auto child = std::make_unique<TMDIChild>();
     child->resize(1000, 700);
+    // A new window wraps from the start; without wrap the rows need no layout at all.
+    child->Editor()->SetWordWrap(wrap);
     child->LoadDocument(QString::fromStdString(path));
     child->Editor()->SetWordWrap(wrap);
     child->show();
