@@ -454,7 +454,8 @@ std::string TTextView::SelText() const { return SelectedBytes(m_lines, std::min(
 void TTextView::CopyToClipboard()
 {
     if (SelAvail()) {
-        QApplication::clipboard()->setText(ToUnicode(SelText()));
+        // The selection joins lines with CR LF; the clipboard here speaks LF.
+        QApplication::clipboard()->setText(ToUnicode(SelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -170,7 +171,12 @@ TEST_F(TextView, CopyPutsUnicodeTextOnTheClipboard)
     view.SelectAll();
     EXPECT_EQ(Coord(view.BlockEnd()), "1,3");
     view.CopyToClipboard();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("x\u00E4\u20AC\u00FF\r\ny\tz\r\n"));
+    // Lines are joined with this platform's line end, so the text pastes back line for line.
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("x\u00E4\u20AC\u00FF\ny\tz\n"));
+    QPlainTextEdit pasted;
+    pasted.paste();
+    EXPECT_EQ(pasted.toPlainText(), QString::fromUtf8("x\u00E4\u20AC\u00FF\ny\tz\n"));
+    EXPECT_EQ(pasted.blockCount(), 3);
 
     view.SetSelection({2, 1}, {3, 1});
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
