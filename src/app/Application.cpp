@@ -2,6 +2,7 @@
 #include "app/Application.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTranslator>
@@ -75,6 +76,8 @@ void TApplication::HandleException()
 
 bool InstallGermanTranslations(QCoreApplication& application)
 {
+    // Dates, numbers and sizes in Qt's own dialogs follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;

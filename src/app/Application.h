@@ -31,8 +31,8 @@ private:
     bool m_reporting = false;
 };
 
-// Loads Qt's own German texts (buttons, standard dialogs, "Strg+" in shortcuts).
-// Returns false when the translation file is missing.
+// Loads Qt's own German texts (buttons, standard dialogs, "Strg+" in shortcuts) and makes
+// German the default locale for dates and sizes. Returns false when the translation file is missing.
 bool InstallGermanTranslations(QCoreApplication& application);
 
 // Runs one handler that Qt calls (a slot, an event handler, a timer). An exception

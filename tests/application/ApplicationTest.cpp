@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -116,6 +117,9 @@ TEST(Application, TheErrorBoxShowsTheMessageAsWritten)
 TEST(Application, GermanTranslationsAreInstalled)
 {
     EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText), QStringLiteral("Strg+O"));
+    // Qt's dialogs format dates and sizes with the default locale.
+    EXPECT_EQ(QLocale().toString(1.5), QStringLiteral("1,5"));
+    EXPECT_EQ(QLocale().monthName(12, QLocale::ShortFormat), QStringLiteral("Dez."));
 }
 
 } // namespace
