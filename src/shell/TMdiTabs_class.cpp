@@ -138,6 +138,13 @@ int TMdiTabs::IndexOfTab(const TMdiTab* tab) const
     return -1;
 }
 
+QString TMdiTabs::TabLabel(const QString& name)
+{
+    // A tab draws "&x" as an access key for Alt+x, which belongs to the menus; a file name means its "&".
+    QString label = name;
+    return label.replace(u'&', QStringLiteral("&&"));
+}
+
 TMdiTab* TMdiTabs::FindTab(TTabedMdiChild* child) const
 {
     for (int i = count() - 1; i >= 0; --i) {
@@ -152,7 +159,7 @@ TMdiTab* TMdiTabs::FindTab(TTabedMdiChild* child) const
 void TMdiTabs::ChildTabNameChange(TTabedMdiChild* sender, const QString& /*oldName*/, QString& newName)
 {
     if (TMdiTab* tab = FindTab(sender)) {
-        setTabText(IndexOfTab(tab), newName);
+        setTabText(IndexOfTab(tab), TabLabel(newName));
     }
 }
 
@@ -218,7 +225,7 @@ void TMdiTabs::AddMdiChild(TTabedMdiChild* child)
     auto* tab = new TMdiTab(this, child);
     {
         const QScopedValueRollback silence(m_silent, true);
-        const int index = addTab(child->TabName());
+        const int index = addTab(TabLabel(child->TabName()));
         setTabData(index, QVariant::fromValue(tab));
     }
     tab->SetHint(child->Hint());

@@ -89,6 +89,8 @@ public:
 
     // Searches from the last tab to the first; nullptr when the window has none.
     TMdiTab* FindTab(TTabedMdiChild* child) const;
+    // The text a tab shows for a window's name, with every "&" shown as itself.
+    static QString TabLabel(const QString& name);
     // The window's notifications, connected by AddMdiChild.
     void ChildTabNameChange(TTabedMdiChild* sender, const QString& oldName, QString& newName);
     void ChildDestroy(TTabedMdiChild* sender);

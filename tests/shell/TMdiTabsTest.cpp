@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -413,6 +416,25 @@ TEST(TabedMdiChild, WritersNotifyBeforeStoringAndSkipEqualValues)
     EXPECT_EQ(hints.calls, (QStringList{"->/x/a", "/x/a->veto"}));
     EXPECT_EQ(child.Hint(), QStringLiteral("changed"));
     EXPECT_EQ(child.statusTip(), QStringLiteral("changed"));
+}
+
+TEST_F(MdiTabs, AnAmpersandInANameIsShownAndGivesNoAccessKey)
+{
+    TTabedMdiChild* named = Open(QStringLiteral("R&D.pas"));
+    TTabedMdiChild* renamed = Open(QStringLiteral("x.pas"));
+    renamed->SetTabName(QStringLiteral("A&B.pas"));
+    ASSERT_EQ(ActiveTabChild(), renamed);
+    // Alt with the letter after an ampersand belongs to the menus, never to a tab.
+    QTest::keyClick(m_frame.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(ActiveTabChild(), renamed);
+    named->Activate();
+    QTest::keyClick(m_frame.get(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(ActiveTabChild(), named);
+    // What the strip paints is the name itself.
+    QStyleOptionTab option;
+    option.text = m_tabs->tabText(0);
+    EXPECT_EQ(QFontMetrics(m_tabs->font()).size(Qt::TextShowMnemonic, option.text).width(),
+              QFontMetrics(m_tabs->font()).horizontalAdvance(QStringLiteral("R&D.pas")));
 }
 
 } // namespace
