@@ -58,14 +58,22 @@ public:
     void SetLeft(int left) override { m_widget->move(left, m_widget->y()); }
 
     int Width() const override { return m_widget->frameGeometry().width(); }
+    // A missing key hands back the current value; the window then keeps its own size,
+    // and the frame it gets later goes around it instead of coming out of it.
     void SetWidth(int width) override
     {
+        if (width == Width()) {
+            return;
+        }
         m_wantedWidth = width;
         m_widget->resize(width - FrameExtra().width(), m_widget->height());
     }
     int Height() const override { return m_widget->frameGeometry().height(); }
     void SetHeight(int height) override
     {
+        if (height == Height()) {
+            return;
+        }
         m_wantedHeight = height;
         m_widget->resize(m_widget->width(), height - FrameExtra().height());
     }

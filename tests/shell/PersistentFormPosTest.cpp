@@ -192,6 +192,38 @@ TEST_F(PersistentFormPos, ShownWindowsKeepTheirOuterBoundsFrameIncluded)
     EXPECT_EQ(next.frameGeometry(), outer);
 }
 
+TEST_F(PersistentFormPos, AMissingSizeKeepsTheDesignedOuterSize)
+{
+    // The outer size a window of the designed size has once it is framed.
+    QWidget designed;
+    designed.setGeometry(194, 111, 730, 453);
+    designed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designed));
+    const QSize designedOuter = designed.frameGeometry().size();
+    ASSERT_NE(designedOuter, designed.size()) << "the platform gives no frame; this test shows nothing";
+
+    struct Case {
+        const char* file;
+        QSize outer;
+    };
+    const Case cases[] = {
+        {"[FormPos]\r\nTop=5\r\nLeft=6\r\nWidth=600\r\n", QSize(600, designedOuter.height())},
+        {"[FormPos]\r\nTop=5\r\nLeft=6\r\nHeight=300\r\n", QSize(designedOuter.width(), 300)},
+        {"[FormPos]\r\nTop=5\r\n", designedOuter},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(m_folder);
+        Spit(m_file, c.file);
+        QWidget next;
+        next.setGeometry(194, 111, 730, 453);
+        TPersistentFormPos keeper(&next);
+        ASSERT_TRUE(keeper.LoadPosition());
+        next.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+        EXPECT_EQ(next.frameGeometry().size(), c.outer) << c.file;
+    }
+}
+
 TEST_F(PersistentFormPos, MaximisedStateOpensMaximisedWithTheDesignedBounds)
 {
     fs::create_directories(m_folder);
