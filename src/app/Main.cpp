@@ -12,6 +12,7 @@
 #include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
 #include "shell/TPersistentFormPos_class.h"
+#include "shell/ViewerSettings.h"
 #include "view/TextView.h"
 
 #include <QAction>
@@ -130,6 +131,7 @@ void TMainForm::FormCreate()
     m_wrapLines = true;
     m_saveFormPos = false;
     m_saveFormPos = LoadStoredPosition();
+    m_viewerSettings = std::make_unique<TViewerSettings>(TViewerSettings::DefaultFileName());
     m_viewSaveFormPos->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -244,6 +246,11 @@ void TMainForm::CreateMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->addActions({m_fileOpen2, m_fileClose, m_fileExit2});
+    file->addSeparator();
+    m_fileRecentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnet"));
+    m_fileRecentMenu->setObjectName(QStringLiteral("FileRecentMenu"));
+    m_fileRecentMenu->menuAction()->setStatusTip(QStringLiteral("Eine der zuletzt geöffneten Dateien wieder öffnen"));
+    connect(m_fileRecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->addActions({m_editCopy2, m_editSelectAll1});
@@ -288,6 +295,27 @@ void TMainForm::CreateStatusBar()
     // Shown only while a large document's range scan runs for a while.
     m_scanProgress = new TScanProgress(statusBar());
     statusBar()->addPermanentWidget(m_scanProgress);
+}
+
+void TMainForm::FillRecentMenu()
+{
+    m_fileRecentMenu->clear();
+    const QStringList files = m_viewerSettings ? m_viewerSettings->RecentFiles() : QStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        // "&1" to "&9", then "1&0": each entry has its own key while the menu is open.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QString caption = path;
+        caption.replace(u'&', QStringLiteral("&&"));
+        QAction* entry = m_fileRecentMenu->addAction(number + u' ' + caption);
+        entry->setStatusTip(QStringLiteral("Öffnet %1").arg(path));
+        // A file that is gone stays listed, greyed, so the list keeps its order.
+        entry->setEnabled(QFileInfo::exists(path));
+        connect(entry, &QAction::triggered, this, [this, path] { OpenDocuments({path}); });
+    }
+    if (files.isEmpty()) {
+        m_fileRecentMenu->addAction(QStringLiteral("(leer)"))->setEnabled(false);
+    }
 }
 
 QList<QAction*> TMainForm::Actions() const
@@ -397,6 +425,9 @@ void TMainForm::OpenDocument(const QString& path)
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
     m_scanProgress->Watch(child->Editor(), child->TabName());
+    if (m_viewerSettings && QFileInfo(path).isFile()) {
+        m_viewerSettings->AddRecentFile(QFileInfo(path).absoluteFilePath());
+    }
 }
 
 QRect TMainForm::NewChildGeometry() const

@@ -19,6 +19,7 @@ class TOpenDialog;
 class TScanProgress;
 class TPersistentFormPos;
 class TTextView;
+class TViewerSettings;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,9 @@ public:
     QAction* EditFind() const { return m_editFind; }
     QAction* ViewWordWrap() const { return m_viewWordWrap; }
     QAction* ViewSaveFormPos() const { return m_viewSaveFormPos; }
+    QMenu* FileRecentMenu() const { return m_fileRecentMenu; }
+    // The viewer's own settings; nullptr only when setting up the window failed.
+    TViewerSettings* ViewerSettings() const { return m_viewerSettings.get(); }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Replaces what a press of Find does, so tests can watch the beep and the message.
@@ -101,6 +105,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    // Fills "Zuletzt geöffnet" from the settings each time it opens.
+    void FillRecentMenu();
     void TileWindows(Qt::Orientation orientation);
     // The document view that has the keyboard focus, which copy and select all work on.
     TTextView* FocusedView() const;
@@ -118,6 +124,8 @@ private:
     TFindDialog* m_findDialog1 = nullptr;
     std::unique_ptr<TFindCommand> m_findCommand;
     TScanProgress* m_scanProgress = nullptr;
+    std::unique_ptr<TViewerSettings> m_viewerSettings;
+    QMenu* m_fileRecentMenu = nullptr;
 
     QAction* m_editCopy2 = nullptr;
     QAction* m_editSelectAll1 = nullptr;

@@ -132,8 +132,13 @@ TEST_F(MainForm, MenusAndToolbarInOrder)
         {"Ü&berlappend", "Hori&zontal anordnen", "&Vertikal anordnen", "&Alle verkleinern"},
         {"&Info..."},
     };
+    // Commands beyond these come after them, behind a separator.
     for (int i = 0; i < menus.size() && i < entries.size(); ++i) {
-        EXPECT_EQ(Texts(menus[i]->menu()->actions()), entries[i]);
+        const QStringList texts = Texts(menus[i]->menu()->actions());
+        EXPECT_EQ(texts.mid(0, entries[i].size()), entries[i]);
+        if (texts.size() > entries[i].size()) {
+            EXPECT_EQ(texts[entries[i].size()], QStringLiteral("-")) << i;
+        }
     }
 
     const QList<QAction*> buttons = m_form->ActionToolBar1()->actions();
