@@ -5,6 +5,7 @@
 #include "app/FindCommand.h"
 #include "app/FileDrop.h"
 #include "app/FindDialog.h"
+#include "app/GotoLineDialog.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
 #include "app/ScanProgress.h"
@@ -92,6 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // Action states follow what they depend on: the active window here, and each
     // document view's selection and focus (connected when the window opens).
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowChangedOnDisk);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -208,8 +210,16 @@ void TMainForm::CreateActions()
     m_fileExit2 = create("Datei", QStringLiteral("&Beenden"), Qt::CTRL | Qt::Key_Q, 3,
                          QStringLiteral("Beenden|Anwendung beenden"));
     m_fileClose = create("Datei", QStringLiteral("Schie&ßen"), Qt::CTRL | Qt::Key_W, -1, {});
+    m_fileReload = create("Datei", QStringLiteral("&Neu laden"), QKeyCombination(Qt::Key_F5), -1,
+                          QStringLiteral("Neu laden|Liest die Datei erneut ein und bleibt an derselben Stelle"));
     m_helpAbout = create("Hilfe", QStringLiteral("Info..."), none, 8, {});
     m_editFind = create("Bearbeiten", QStringLiteral("Suchen..."), Qt::CTRL | Qt::Key_F, 7, {});
+    m_editFindNext = create("Bearbeiten", QStringLiteral("&Weitersuchen"), QKeyCombination(Qt::Key_F3), -1,
+                            QStringLiteral("Weitersuchen|Sucht den letzten Suchbegriff weiter nach unten"));
+    m_editFindPrevious = create("Bearbeiten", QStringLiteral("&Rückwärts weitersuchen"), Qt::SHIFT | Qt::Key_F3, -1,
+                                QStringLiteral("Rückwärts weitersuchen|Sucht den letzten Suchbegriff weiter nach oben"));
+    m_editGotoLine = create("Bearbeiten", QStringLiteral("&Gehe zu Zeile..."), Qt::CTRL | Qt::Key_G, -1,
+                            QStringLiteral("Gehe zu Zeile|Setzt den Cursor auf die Zeile mit der eingegebenen Nummer"));
     m_viewWordWrap = create("Ansicht", QStringLiteral("Zeilenumbruch"), none, -1, {});
     m_viewSaveFormPos = create("Ansicht", QStringLiteral("Fensterposition merken"), none, -1, {});
 
@@ -227,7 +237,11 @@ void TMainForm::CreateActions()
     connect(m_fileOpen2, &QAction::triggered, this, Guarded(this, &TMainForm::FileOpen2Execute));
     connect(m_fileClose, &QAction::triggered, this, Guarded(this, &TMainForm::FileCloseExecute));
     connect(m_fileExit2, &QAction::triggered, this, Guarded(this, &QWidget::close));
+    connect(m_fileReload, &QAction::triggered, this, Guarded(this, &TMainForm::FileReloadExecute));
     connect(m_editFind, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindExecute));
+    connect(m_editFindNext, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindNextExecute));
+    connect(m_editFindPrevious, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindPreviousExecute));
+    connect(m_editGotoLine, &QAction::triggered, this, Guarded(this, &TMainForm::EditGotoLineExecute));
     connect(m_viewWordWrap, &QAction::triggered, this, Guarded(this, &TMainForm::ViewWordWrapExecute));
     connect(m_viewSaveFormPos, &QAction::triggered, this, Guarded(this, &TMainForm::ViewSaveFormPosExecute));
     connect(m_helpAbout, &QAction::triggered, this, Guarded(this, &TMainForm::HelpAboutExecute));
@@ -247,6 +261,7 @@ void TMainForm::CreateMenus()
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->addActions({m_fileOpen2, m_fileClose, m_fileExit2});
     file->addSeparator();
+    file->addAction(m_fileReload);
     m_fileRecentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnet"));
     m_fileRecentMenu->setObjectName(QStringLiteral("FileRecentMenu"));
     m_fileRecentMenu->menuAction()->setStatusTip(QStringLiteral("Eine der zuletzt geöffneten Dateien wieder öffnen"));
@@ -255,6 +270,8 @@ void TMainForm::CreateMenus()
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->addActions({m_editCopy2, m_editSelectAll1});
     AddMenuEntry(edit, m_editFind, QStringLiteral("&Suchen..."));
+    edit->addSeparator();
+    edit->addActions({m_editFindNext, m_editFindPrevious, m_editGotoLine});
 
     QMenu* view = bar->addMenu(QStringLiteral("&Ansicht"));
     AddMenuEntry(view, m_viewWordWrap, QStringLiteral("&Zeilenumbruch"));
@@ -322,7 +339,7 @@ QList<QAction*> TMainForm::Actions() const
 {
     return {m_editCopy2,  m_editSelectAll1, m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2,
             m_windowMinimizeAll2, m_fileOpen2, m_fileExit2, m_fileClose, m_helpAbout,
-            m_editFind,   m_viewWordWrap,   m_viewSaveFormPos};
+            m_editFind,   m_viewWordWrap,   m_viewSaveFormPos, m_editFindNext, m_editFindPrevious, m_editGotoLine, m_fileReload};
 }
 
 QList<QMdiSubWindow*> TMainForm::MdiChildren() const
@@ -382,11 +399,15 @@ void TMainForm::EditSelectAll1Execute()
 void TMainForm::FileCloseUpdate()
 {
     m_fileClose->setEnabled(MdiChildCount() > 0);
+    m_fileReload->setEnabled(MdiChildCount() > 0);
 }
 
 void TMainForm::EditFindUpdate()
 {
     m_editFind->setEnabled(MdiChildCount() > 0);
+    for (QAction* action : {m_editFindNext, m_editFindPrevious, m_editGotoLine}) {
+        action->setEnabled(MdiChildCount() > 0);
+    }
 }
 
 void TMainForm::FileOpen2Execute()
@@ -422,6 +443,7 @@ void TMainForm::OpenDocument(const QString& path)
     connect(child->Editor(), &TTextView::FocusChanged, this, &TMainForm::UpdateActions);
     // Queued: the frame has dropped the window from its list by then.
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
+    connect(child, &TMDIChild::FileChangedOnDisk, this, &TMainForm::ShowChangedOnDisk);
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
     m_scanProgress->Watch(child->Editor(), child->TabName());
@@ -450,13 +472,126 @@ void TMainForm::FileCloseExecute()
     }
 }
 
-void TMainForm::EditFindExecute() { m_findDialog1->Execute(); }
-
-void TMainForm::FindDialog1Find()
+void TMainForm::FileReloadExecute()
 {
+    if (TMDIChild* child = ActiveMdiChild()) {
+        child->Reload();
+        statusBar()->clearMessage();
+    }
+}
+
+void TMainForm::ShowChangedOnDisk()
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child != nullptr && child->ChangedOnDisk()) {
+        statusBar()->showMessage(QStringLiteral("Datei wurde geändert – F5 lädt neu"));
+    }
+}
+
+void TMainForm::EditFindExecute()
+{
+    // A selection within one line is most likely what the reader wants to look for.
+    if (const TMDIChild* child = ActiveMdiChild()) {
+        const TTextView* view = child->Editor();
+        if (view->SelAvail() && view->BlockBegin().Line == view->BlockEnd().Line) {
+            m_findDialog1->SetFindText(view->SelectedText().left(TFindDialog::kMaxFindText));
+        }
+    }
+    m_findDialog1->Execute();
+}
+
+void TMainForm::FindDialog1Find() { RunFind(m_findDialog1->FindText(), m_findDialog1->Options()); }
+
+void TMainForm::RunFind(const QString& text, TFindOptions options)
+{
+    m_lastFindText = text;
+    m_lastFindOptions = options;
     // The dialog outlives the last document window; then there is no view to search.
     TMDIChild* child = ActiveMdiChild();
-    m_findCommand->Run(m_findDialog1->FindText(), m_findDialog1->Options(), child != nullptr ? child->Editor() : nullptr);
+    TTextView* view = child != nullptr ? child->Editor() : nullptr;
+    if (m_findCommand->Run(text, options, view) && view != nullptr) {
+        MoveFindDialogAside(*view);
+    }
+}
+
+void TMainForm::EditFindNextExecute()
+{
+    if (m_lastFindText.isEmpty()) {
+        EditFindExecute();
+        return;
+    }
+    TFindOptions options = m_lastFindOptions;
+    options.Include(TFindOption::frDown);
+    SearchFromSelectionEnd(true);
+    RunFind(m_lastFindText, options);
+}
+
+void TMainForm::EditFindPreviousExecute()
+{
+    if (m_lastFindText.isEmpty()) {
+        EditFindExecute();
+        return;
+    }
+    TFindOptions options = m_lastFindOptions;
+    options.Exclude(TFindOption::frDown);
+    SearchFromSelectionEnd(false);
+    RunFind(m_lastFindText, options);
+}
+
+void TMainForm::SearchFromSelectionEnd(bool down)
+{
+    // A find goes on from the caret, which after a find in the other direction
+    // stands at the match's near end; the match itself is not the next one.
+    TMDIChild* child = ActiveMdiChild();
+    TTextView* view = child != nullptr ? child->Editor() : nullptr;
+    if (view == nullptr || !view->SelAvail()) {
+        return;
+    }
+    const TBufferCoord begin = view->BlockBegin();
+    const TBufferCoord end = view->BlockEnd();
+    if (down) {
+        view->SetSelection(begin, end);
+    } else {
+        view->SetSelection(end, begin);
+    }
+}
+
+void TMainForm::MoveFindDialogAside(const TTextView& view)
+{
+    if (!m_findDialog1->isVisible()) {
+        return;
+    }
+    const QRect cells = view.CellRect(view.BlockBegin()).united(view.CellRect(view.BlockEnd()));
+    const QRect match(view.viewport()->mapToGlobal(cells.topLeft()), cells.size());
+    const QRect dialog = m_findDialog1->frameGeometry();
+    if (!dialog.intersects(match)) {
+        return;
+    }
+    // Above the match when it fits on the screen, else below it.
+    const QScreen* screen = m_findDialog1->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    int top = match.top() - dialog.height();
+    if (available.isValid() && top < available.top()) {
+        top = match.bottom() + 1;
+    }
+    m_findDialog1->move(dialog.left(), top);
+}
+
+void TMainForm::EditGotoLineExecute()
+{
+    TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        return;
+    }
+    if (m_gotoLineDialog == nullptr) {
+        m_gotoLineDialog = new TGotoLineDialog(this);
+    }
+    TTextView* view = child->Editor();
+    m_gotoLineDialog->Prepare(view->Lines().Count(), view->CaretXY().Line);
+    if (m_gotoLineDialog->exec() == QDialog::Accepted) {
+        view->GotoLine(m_gotoLineDialog->Line());
+        view->setFocus();
+    }
 }
 
 void TMainForm::SetFindCommand(std::unique_ptr<TFindCommand> command) { m_findCommand = std::move(command); }

@@ -1,6 +1,8 @@
 // The main window: the frame of the document windows, with the program's commands.
 #pragma once
 
+#include "app/FindDialog.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -13,6 +15,7 @@ class QMenu;
 class QToolBar;
 class TFindCommand;
 class TFindDialog;
+class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
 class TOpenDialog;
@@ -49,8 +52,12 @@ public:
     QAction* FileOpen2() const { return m_fileOpen2; }
     QAction* FileExit2() const { return m_fileExit2; }
     QAction* FileClose() const { return m_fileClose; }
+    QAction* FileReload() const { return m_fileReload; }
     QAction* HelpAbout() const { return m_helpAbout; }
     QAction* EditFind() const { return m_editFind; }
+    QAction* EditFindNext() const { return m_editFindNext; }
+    QAction* EditFindPrevious() const { return m_editFindPrevious; }
+    QAction* EditGotoLine() const { return m_editGotoLine; }
     QAction* ViewWordWrap() const { return m_viewWordWrap; }
     QAction* ViewSaveFormPos() const { return m_viewSaveFormPos; }
     QMenu* FileRecentMenu() const { return m_fileRecentMenu; }
@@ -58,6 +65,8 @@ public:
     TViewerSettings* ViewerSettings() const { return m_viewerSettings.get(); }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
+    // Made on first use of "Gehe zu Zeile", then kept.
+    TGotoLineDialog* GotoLineDialog() const { return m_gotoLineDialog; }
     // Replaces what a press of Find does, so tests can watch the beep and the message.
     void SetFindCommand(std::unique_ptr<TFindCommand> command);
     // Every action, in the order the window holds them.
@@ -81,6 +90,8 @@ public slots:
 
     void FileOpen2Execute();
     void FileCloseExecute();
+    // Reads the active document again, keeping its place.
+    void FileReloadExecute();
     void EditFindExecute();
     void ViewWordWrapExecute();
     void ViewSaveFormPosExecute();
@@ -93,6 +104,10 @@ public slots:
     void EditSelectAll1Execute();
     // Each press of the find dialog's Find button: finds in the active document's view.
     void FindDialog1Find();
+    // The last search again without the dialog, downwards / upwards; the dialog when there was none.
+    void EditFindNextExecute();
+    void EditFindPreviousExecute();
+    void EditGotoLineExecute();
 
 protected:
     void FormCreate();
@@ -107,10 +122,18 @@ private:
     void CreateStatusBar();
     // Fills "Zuletzt geöffnet" from the settings each time it opens.
     void FillRecentMenu();
+    // Tells the reader in the status bar when the active document's file changed on disk.
+    void ShowChangedOnDisk();
     void TileWindows(Qt::Orientation orientation);
     // The document view that has the keyboard focus, which copy and select all work on.
     TTextView* FocusedView() const;
     QRect NewChildGeometry() const;
+    // Finds in the active view and remembers the search for F3.
+    void RunFind(const QString& text, TFindOptions options);
+    // Puts the active view's caret at the end of its selection that lies in the search direction.
+    void SearchFromSelectionEnd(bool down);
+    // Moves the find dialog off the selected match when it covers it.
+    void MoveFindDialogAside(const TTextView& view);
 
     // The settings file's side of remembering the position.
     bool LoadStoredPosition();
@@ -124,6 +147,9 @@ private:
     TFindDialog* m_findDialog1 = nullptr;
     std::unique_ptr<TFindCommand> m_findCommand;
     TScanProgress* m_scanProgress = nullptr;
+    TGotoLineDialog* m_gotoLineDialog = nullptr;
+    QString m_lastFindText;
+    TFindOptions m_lastFindOptions;
     std::unique_ptr<TViewerSettings> m_viewerSettings;
     QMenu* m_fileRecentMenu = nullptr;
 
@@ -136,8 +162,12 @@ private:
     QAction* m_fileOpen2 = nullptr;
     QAction* m_fileExit2 = nullptr;
     QAction* m_fileClose = nullptr;
+    QAction* m_fileReload = nullptr;
     QAction* m_helpAbout = nullptr;
     QAction* m_editFind = nullptr;
+    QAction* m_editFindNext = nullptr;
+    QAction* m_editFindPrevious = nullptr;
+    QAction* m_editGotoLine = nullptr;
     QAction* m_viewWordWrap = nullptr;
     QAction* m_viewSaveFormPos = nullptr;
 

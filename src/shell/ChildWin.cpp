@@ -10,6 +10,8 @@
 #include "view/TextView.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 
 TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent)
 {
@@ -50,6 +52,9 @@ void TMDIChild::closeEvent(QCloseEvent* event)
 
 void TMDIChild::LoadDocument(const QString& fileName)
 {
+    m_fileName = fileName;
+    m_changedOnDisk = false;
+    WatchFile();
     TLineList lines;
     TLoadOutcome outcome = TLoadOutcome::loMissing;
     try {
@@ -68,5 +73,33 @@ void TMDIChild::LoadDocument(const QString& fileName)
     case TLoadOutcome::loForm:
         m_editor->SetHighlighter(m_dfmHighlighter);
         break;
+    }
+}
+
+void TMDIChild::Reload()
+{
+    const TBufferCoord caret = m_editor->CaretXY();
+    const int top = m_editor->TopLine();
+    LoadDocument(m_fileName);
+    m_editor->SetCaretXY(caret);
+    m_editor->SetTopLine(top);
+}
+
+void TMDIChild::WatchFile()
+{
+    if (m_watcher == nullptr) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+            m_changedOnDisk = true;
+            // A file saved by writing a new one and renaming it is no longer watched.
+            WatchFile();
+            emit FileChangedOnDisk();
+        });
+    }
+    if (!m_watcher->files().isEmpty()) {
+        m_watcher->removePaths(m_watcher->files());
+    }
+    if (QFileInfo::exists(m_fileName)) {
+        m_watcher->addPath(m_fileName);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "shell/TMdiTabs_class.h"
 
+class QFileSystemWatcher;
 class TTextView;
 class TPasHighlighter;
 class TDfmHighlighter;
@@ -25,6 +26,17 @@ public:
     // missing file leaves the view empty without a highlighter; a plain file
     // that cannot be opened raises the open error and also leaves it empty.
     void LoadDocument(const QString& fileName);
+    // The file last given to LoadDocument.
+    const QString& FileName() const { return m_fileName; }
+    // Reads the file again; the caret keeps its place and the view its first
+    // visible row, as far as the new text has them. Fails as LoadDocument does.
+    void Reload();
+    // True from a change of the file on disk until the next load.
+    bool ChangedOnDisk() const { return m_changedOnDisk; }
+
+signals:
+    // The file was written, replaced or removed since it was loaded; nothing reloads by itself.
+    void FileChangedOnDisk();
 
 protected:
     void FormCreate();
@@ -32,7 +44,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Follows m_fileName; watching again after each change keeps files that are replaced watched.
+    void WatchFile();
+
     TTextView* m_editor = nullptr;
     TPasHighlighter* m_pasHighlighter = nullptr;
     TDfmHighlighter* m_dfmHighlighter = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QString m_fileName;
+    bool m_changedOnDisk = false;
 };

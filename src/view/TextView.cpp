@@ -421,10 +421,14 @@ void TTextView::SetCaretAndAnchor(TViewPosition caret, TViewPosition anchor)
         return a == b ? TRange() : TRange(std::min(a, b), std::max(a, b));
     };
     const bool selectionChanged = range(caret, anchor) != range(m_caret, m_anchor);
+    const bool caretMoved = caret != m_caret;
     m_caret = caret;
     m_anchor = anchor;
     if (selectionChanged) {
         emit SelectionChanged();
+    }
+    if (caretMoved) {
+        emit CaretMoved();
     }
 }
 
@@ -451,11 +455,33 @@ void TTextView::SetSelection(TBufferCoord begin, TBufferCoord end)
 
 std::string TTextView::SelText() const { return SelectedBytes(m_lines, std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)); }
 
+QString TTextView::SelectedText() const { return ToUnicode(SelText()); }
+
+std::size_t TTextView::SelLength() const
+{
+    if (!SelAvail() || m_lines.Empty()) {
+        return 0;
+    }
+    // Offsets into the whole text count each break as stored, so no line is visited.
+    const auto offset = [this](TViewPosition position) {
+        return m_lines.LineOffset(position.line) + std::min(position.byte, m_lines.Line(position.line).size());
+    };
+    return offset(std::max(m_anchor, m_caret)) - offset(std::min(m_anchor, m_caret));
+}
+
+QRect TTextView::CellRect(TBufferCoord coord) const
+{
+    const TViewPosition position = Clamped(coord);
+    const int x = TViewStyle::kTextLeft + (DisplayColumn(position) - m_leftCol) * m_style.CharWidth();
+    const int y = (DisplayRow(position) - m_topRow) * m_style.LineHeight();
+    return {x, y, m_style.CharWidth(), m_style.LineHeight()};
+}
+
 void TTextView::CopyToClipboard()
 {
     if (SelAvail()) {
         // The selection joins lines with CR LF; the clipboard here speaks LF.
-        QApplication::clipboard()->setText(ToUnicode(SelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QApplication::clipboard()->setText(SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
 

@@ -76,9 +76,18 @@ public:
     bool SelAvail() const { return m_anchor != m_caret; }
     // The selected bytes (Windows-1252), lines joined by CR LF.
     std::string SelText() const;
+    // The selection decoded as the reader sees it, lines joined by CR LF.
+    QString SelectedText() const;
+    // How many bytes of the file the selection covers, line breaks as stored; 0 without one.
+    std::size_t SelLength() const;
     // Puts the selection on the clipboard as Unicode text; nothing without a selection.
     void CopyToClipboard();
     void SelectAll();
+
+    // Puts the caret at the start of a line (clamped) and scrolls there as a find does.
+    void GotoLine(int line);
+    // Where the character at coord is drawn, in viewport coordinates (also when scrolled out of sight).
+    QRect CellRect(TBufferCoord coord) const;
 
     int TopLine() const { return m_topRow + 1; }
     void SetTopLine(int row);
@@ -118,6 +127,8 @@ signals:
     // The scan in slices has reached `scanned` of `total` lines; sent after each
     // slice, the last time with scanned == total.
     void ScanProgress(int scanned, int total);
+    // The caret moved to another place in the text.
+    void CaretMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

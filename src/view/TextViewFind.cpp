@@ -34,6 +34,21 @@ bool TTextView::FindAndSelect(const std::string& pattern, TTextSearchOptions opt
     return true;
 }
 
+void TTextView::GotoLine(int line)
+{
+    if (m_lines.Empty()) {
+        return;
+    }
+    const TViewPosition target = Clamped({1, line});
+    // Scrolled as a found match is: centred when out of sight, from the first column.
+    m_leftCol = 0;
+    m_topRow = std::clamp(CenteredTopRow(DisplayRow(target)), 0, MaxTopRow());
+    SetCaretAndAnchor(target, target);
+    EnsureCaretVisible();
+    m_desiredCol = -1;
+    Repaint();
+}
+
 int TTextView::CenteredTopRow(int row) const
 {
     // Rows just outside the window are not worth centring: the minimal scroll that

@@ -101,6 +101,14 @@ TEST_F(MainForm, ActionTable)
         {m_form->EditFind(), "Bearbeiten", "Suchen...", "Strg+F", true, "", ""},
         {m_form->ViewWordWrap(), "Ansicht", "Zeilenumbruch", "", false, "", ""},
         {m_form->ViewSaveFormPos(), "Ansicht", "Fensterposition merken", "", false, "", ""},
+        {m_form->EditFindNext(), "Bearbeiten", "&Weitersuchen", "F3", false, "Weitersuchen",
+         "Sucht den letzten Suchbegriff weiter nach unten"},
+        {m_form->EditFindPrevious(), "Bearbeiten", "&Rückwärts weitersuchen", "Umschalt+F3", false,
+         "Rückwärts weitersuchen", "Sucht den letzten Suchbegriff weiter nach oben"},
+        {m_form->EditGotoLine(), "Bearbeiten", "&Gehe zu Zeile...", "Strg+G", false, "Gehe zu Zeile",
+         "Setzt den Cursor auf die Zeile mit der eingegebenen Nummer"},
+        {m_form->FileReload(), "Datei", "&Neu laden", "F5", false, "Neu laden",
+         "Liest die Datei erneut ein und bleibt an derselben Stelle"},
     };
     ASSERT_EQ(m_form->Actions().size(), static_cast<qsizetype>(std::size(rows)));
     for (const Row& row : rows) {

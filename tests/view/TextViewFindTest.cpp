@@ -261,3 +261,38 @@ TEST_F(TextViewFind, WrappedLinesCountAsRowsWhenCentring)
 }
 
 } // namespace
+
+namespace {
+
+// Going to a line scrolls as finding something at the start of that line does.
+TEST_F(TextViewFind, GotoLineScrollsAsAFindThere)
+{
+    view.SetWordWrap(false);
+    Load(Filler(400, 150, "target") + std::string(300, 'w') + "\n");
+    const int h = view.LinesInWindow();
+    struct Case {
+        int top, line;
+    };
+    const Case cases[] = {{1, 150}, {150 - h + 1, 150}, {150 - h + 2, 150}, {140, 150}, {300, 150}, {151, 150}};
+    for (const Case& c : cases) {
+        view.SetCaretXY({1, c.top});
+        view.SetTopLine(c.top);
+        view.FindAndSelect("target", c.top > c.line ? TTextSearchOptions{tsoBackwards} : TTextSearchOptions{});
+        const int foundTop = view.TopLine();
+
+        view.SetCaretXY({200, 401});
+        ASSERT_GT(view.LeftChar(), 1);
+        view.SetTopLine(c.top);
+        view.GotoLine(c.line);
+        EXPECT_EQ(view.TopLine(), foundTop) << c.top;
+        EXPECT_EQ(Coord(view.CaretXY()), Coord({1, c.line})) << c.top;
+        EXPECT_EQ(view.LeftChar(), 1) << c.top;
+        EXPECT_FALSE(view.SelAvail());
+    }
+    view.GotoLine(0);
+    EXPECT_EQ(view.CaretXY().Line, 1);
+    view.GotoLine(100000);
+    EXPECT_EQ(view.CaretXY().Line, view.Lines().Count());
+}
+
+} // namespace
