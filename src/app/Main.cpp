@@ -328,7 +328,7 @@ void TMainForm::FillRecentMenu()
         entry->setStatusTip(QStringLiteral("Öffnet %1").arg(path));
         // A file that is gone stays listed, greyed, so the list keeps its order.
         entry->setEnabled(QFileInfo::exists(path));
-        connect(entry, &QAction::triggered, this, [this, path] { OpenDocuments({path}); });
+        connect(entry, &QAction::triggered, this, Guarded([this, path] { OpenDocuments({path}); }));
     }
     if (files.isEmpty()) {
         m_fileRecentMenu->addAction(QStringLiteral("(leer)"))->setEnabled(false);
