@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -94,6 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // document view's selection and focus (connected when the window opens).
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowChangedOnDisk);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdatePosition);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -312,6 +314,25 @@ void TMainForm::CreateStatusBar()
     // Shown only while a large document's range scan runs for a while.
     m_scanProgress = new TScanProgress(statusBar());
     statusBar()->addPermanentWidget(m_scanProgress);
+    m_positionLabel = new QLabel(statusBar());
+    m_positionLabel->setObjectName(QStringLiteral("PositionLabel"));
+    statusBar()->addPermanentWidget(m_positionLabel);
+}
+
+void TMainForm::UpdatePosition()
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        m_positionLabel->clear();
+        return;
+    }
+    const TTextView* view = child->Editor();
+    const TBufferCoord caret = view->CaretXY();
+    QString text = QStringLiteral("Zeile %1, Spalte %2").arg(caret.Line).arg(caret.Char);
+    if (const std::size_t length = view->SelLength(); length > 0) {
+        text += QStringLiteral(" (%1 markiert)").arg(length);
+    }
+    m_positionLabel->setText(text);
 }
 
 void TMainForm::FillRecentMenu()
@@ -440,6 +461,10 @@ void TMainForm::OpenDocument(const QString& path)
     child->SetTabName(QFileInfo(path).fileName());
     m_mdiTabs->AddMdiChild(child);
     connect(child->Editor(), &TTextView::SelectionChanged, this, &TMainForm::UpdateActions);
+    connect(child->Editor(), &TTextView::SelectionChanged, this, &TMainForm::UpdatePosition);
+    connect(child->Editor(), &TTextView::CaretMoved, this, &TMainForm::UpdatePosition);
+    // Queued, like the action states: the frame drops the window from its list first.
+    connect(child, &QObject::destroyed, this, &TMainForm::UpdatePosition, Qt::QueuedConnection);
     connect(child->Editor(), &TTextView::FocusChanged, this, &TMainForm::UpdateActions);
     // Queued: the frame has dropped the window from its list by then.
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);

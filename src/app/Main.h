@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -61,6 +62,8 @@ public:
     QAction* ViewWordWrap() const { return m_viewWordWrap; }
     QAction* ViewSaveFormPos() const { return m_viewSaveFormPos; }
     QMenu* FileRecentMenu() const { return m_fileRecentMenu; }
+    // The permanent field at the right of the status bar: where the caret of the active document stands.
+    QLabel* PositionLabel() const { return m_positionLabel; }
     // The viewer's own settings; nullptr only when setting up the window failed.
     TViewerSettings* ViewerSettings() const { return m_viewerSettings.get(); }
     // The modeless find dialog, created with the window and kept for its lifetime.
@@ -124,6 +127,8 @@ private:
     void FillRecentMenu();
     // Tells the reader in the status bar when the active document's file changed on disk.
     void ShowChangedOnDisk();
+    // "Zeile L, Spalte C", and the selection's length when there is one; empty without a document.
+    void UpdatePosition();
     void TileWindows(Qt::Orientation orientation);
     // The document view that has the keyboard focus, which copy and select all work on.
     TTextView* FocusedView() const;
@@ -152,6 +157,7 @@ private:
     TFindOptions m_lastFindOptions;
     std::unique_ptr<TViewerSettings> m_viewerSettings;
     QMenu* m_fileRecentMenu = nullptr;
+    QLabel* m_positionLabel = nullptr;
 
     QAction* m_editCopy2 = nullptr;
     QAction* m_editSelectAll1 = nullptr;

@@ -202,3 +202,23 @@ TEST_F(FindNext, GotoLineTakesOnlyALineOfTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FindNext, TheStatusBarFieldFollowsCaretAndSelection)
+{
+    EXPECT_EQ(m_form->PositionLabel()->text(), QStringLiteral("Zeile 1, Spalte 1"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End);
+    EXPECT_EQ(m_form->PositionLabel()->text(), QStringLiteral("Zeile 2, Spalte 12"));
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    // From the end of line 1 to (12,2): the line break and eleven bytes of line 2.
+    EXPECT_EQ(m_form->PositionLabel()->text(), QStringLiteral("Zeile 1, Spalte 8 (12 markiert)"));
+    m_form->ActiveMdiChild()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_form->PositionLabel()->text().isEmpty());
+}
+
+} // namespace
