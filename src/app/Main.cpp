@@ -131,6 +131,7 @@ void TMainForm::FormCreate()
     m_mdiTabs->SetColor(QGuiApplication::palette().color(QPalette::Button));
     // Under the toolbar, above the frame's client area.
     static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, m_mdiTabs);
+    connect(m_mdiTabs, &TMdiTabs::EmptyAreaDoubleClicked, this, Guarded(this, &TMainForm::FileOpen2Execute));
 
     m_wrapLines = true;
     m_saveFormPos = false;

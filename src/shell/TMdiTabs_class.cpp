@@ -267,6 +267,9 @@ void TMdiTabs::mousePressEvent(QMouseEvent* event)
         m_dragPending = true;
         m_dragStart = position;
         event->accept();
+    } else if (event->button() == Qt::MiddleButton) {
+        // Taken, so that the release (which closes the tab's window) comes here too.
+        event->accept();
     }
 }
 
@@ -305,8 +308,25 @@ void TMdiTabs::mouseReleaseEvent(QMouseEvent* event)
         EndDrag();
     } else if (event->button() == Qt::LeftButton) {
         m_dragPending = false;
+    } else if (event->button() == Qt::MiddleButton) {
+        // Closes the window under the pointer, which need not be the active one.
+        if (TMdiTab* tab = Tab(tabAt(event->position().toPoint())); tab != nullptr && tab->MdiChild() != nullptr) {
+            tab->MdiChild()->close();
+        }
+        event->accept();
+        return;
     }
     QTabBar::mouseReleaseEvent(event);
+}
+
+void TMdiTabs::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && tabAt(event->position().toPoint()) < 0) {
+        event->accept();
+        emit EmptyAreaDoubleClicked();
+        return;
+    }
+    QTabBar::mouseDoubleClickEvent(event);
 }
 
 void TMdiTabs::keyPressEvent(QKeyEvent* event)

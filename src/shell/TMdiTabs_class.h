@@ -104,6 +104,10 @@ public:
     // tab active. Raises "Tab already existent." for a window that already has a tab.
     void AddMdiChild(TTabedMdiChild* child);
 
+signals:
+    // A double click on the strip beside the tabs.
+    void EmptyAreaDoubleClicked();
+
 protected:
     // The user selected another tab: bring its window to the front.
     void Change(int index);
@@ -111,6 +115,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
