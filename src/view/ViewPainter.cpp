@@ -149,7 +149,20 @@ public:
         }
     }
 
+    // An empty document still shows one empty row, as an empty first line would.
+    void PaintEmptyRow(int y)
+    {
+        m_lineBackground = LineBackground(m_model.caret.line == 0);
+        FillLineBackground(y);
+    }
+
 private:
+    void FillLineBackground(int y)
+    {
+        const int width = TViewStyle::kTextLeft + m_columns * m_style.CharWidth() + m_style.CharWidth();
+        m_painter.fillRect(QRect(0, y, width, m_style.LineHeight()), ToQColor(m_lineBackground, m_palette));
+    }
+
     TColor LineBackground(bool caretLine) const
     {
         return ::LineBackground(caretLine, m_model.activeLineColor, m_whitespace, m_style.color);
@@ -284,7 +297,7 @@ private:
         const int cw = m_style.CharWidth();
         const int h = m_style.LineHeight();
         // Background: the line, then every span's own.
-        m_painter.fillRect(QRect(0, y, x0 + m_columns * cw + cw, h), ToQColor(m_lineBackground, m_palette));
+        FillLineBackground(y);
         for (const TSpan& s : m_spans) {
             if (s.look.background != m_lineBackground) {
                 m_painter.fillRect(QRect(x0 + s.col * cw, y, s.width * cw, h), ToQColor(s.look.background, m_palette));
@@ -356,6 +369,9 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
     const int rowCount = rows.RowCount();
     TLinePainter linePainter(painter, model, style, palette, columns);
 
+    if (lines.Empty() && model.topRow == 0 && firstVisible == 0) {
+        linePainter.PaintEmptyRow(0);
+    }
     int row = model.topRow + firstVisible;
     const int endRow = std::min(rowCount, model.topRow + lastVisible + 1);
     while (row < endRow) {
@@ -374,12 +390,16 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
     }
 
     // Caret.
-    if (model.showCaret && !lines.Empty()) {
-        const std::string_view text = lines.Line(model.caret.line);
-        const int k = rows.RowInLine(lines, model.caret.line, model.caret.byte);
-        const TRowSpan span = rows.Span(lines, model.caret.line, k);
-        const int col = ColumnOfByte(text, span.begin, model.caret.byte);
-        const int caretRow = rows.FirstRow(model.caret.line) + k - model.topRow;
+    if (model.showCaret) {
+        int col = 0; // an empty document keeps its caret at the start of its one row
+        int caretRow = -model.topRow;
+        if (!lines.Empty()) {
+            const std::string_view text = lines.Line(model.caret.line);
+            const int k = rows.RowInLine(lines, model.caret.line, model.caret.byte);
+            const TRowSpan span = rows.Span(lines, model.caret.line, k);
+            col = ColumnOfByte(text, span.begin, model.caret.byte);
+            caretRow += rows.FirstRow(model.caret.line) + k;
+        }
         const int x = TViewStyle::kTextLeft + (col - (rows.Wrapping() ? 0 : model.leftCol)) * cw;
         if (caretRow >= 0 && x >= TViewStyle::kTextLeft - 1) {
             painter.fillRect(QRect(x, caretRow * lh, 2, lh), ToQColor(style.fontColor, palette));
@@ -404,13 +424,20 @@ void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& 
     } else {
         painter.fillRect(area, ToQColor(style.gutterColor, palette));
     }
-    if (!showLineNumbers || model.lines->Empty()) {
+    if (!showLineNumbers) {
         return;
     }
     const TRowMap& rows = *model.rows;
     const int lh = style.LineHeight();
     painter.setPen(ToQColor(style.gutterFontColor, palette));
     const int rightMargin = style.GutterCharWidth() / 2 + 2;
+    if (model.lines->Empty()) {
+        // Its one empty row is numbered like any first line.
+        if (model.topRow == 0 && area.top() < lh) {
+            DrawNumber(painter, style, 1, gutterWidth - rightMargin, 0);
+        }
+        return;
+    }
     const int first = model.topRow + std::max(0, area.top() / lh);
     const int last = std::min(rows.RowCount() - 1, model.topRow + area.bottom() / lh);
     for (int row = first; row <= last; ++row) {

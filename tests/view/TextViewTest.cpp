@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -403,6 +404,23 @@ TEST_F(TextView, EmptyDocumentTakesEveryCommand)
     EXPECT_EQ(view.SelText(), "");
     EXPECT_EQ(view.DisplayRowOf({5, 5}), 1);
     EXPECT_FALSE(view.grab().isNull());
+}
+
+TEST_F(TextView, EmptyDocumentShowsItsOneRowLikeAnEmptyLine)
+{
+    // The first row of an empty document looks like an empty first line with the caret on it:
+    // number 1 in the gutter, the active-line colour and the caret.
+    view.SetActiveLineColor(0x00E1FFFFu);
+    view.activateWindow();
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(view.hasFocus());
+    const QRect firstRow(0, 0, view.width(), view.Style().LineHeight() + view.frameWidth());
+    Load("\n");
+    const QImage emptyLine = view.grab(firstRow).toImage();
+    Load("");
+    const QImage emptyDocument = view.grab(firstRow).toImage();
+    EXPECT_TRUE(emptyDocument == emptyLine);
 }
 
 TEST_F(TextView, HostileLinesPaintWithAndWithoutWrap)
