@@ -96,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowChangedOnDisk);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdatePosition);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateTitle);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -320,6 +321,13 @@ void TMainForm::CreateStatusBar()
     statusBar()->addPermanentWidget(m_positionLabel);
 }
 
+void TMainForm::UpdateTitle()
+{
+    const auto* child = qobject_cast<const TTabedMdiChild*>(m_mdiArea->currentSubWindow());
+    const QString name = child != nullptr ? child->TabName() : QString();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Quellora") : QStringLiteral("Quellora - ") + name);
+}
+
 void TMainForm::UpdatePosition()
 {
     const TMDIChild* child = ActiveMdiChild();
@@ -461,6 +469,8 @@ void TMainForm::OpenDocument(const QString& path)
     child->SetHint(path);
     child->SetTabName(QFileInfo(path).fileName());
     m_mdiTabs->AddMdiChild(child);
+    // The window became active before it had its name.
+    UpdateTitle();
     connect(child->Editor(), &TTextView::SelectionChanged, this, &TMainForm::UpdateActions);
     connect(child->Editor(), &TTextView::SelectionChanged, this, &TMainForm::UpdatePosition);
     connect(child->Editor(), &TTextView::CaretMoved, this, &TMainForm::UpdatePosition);

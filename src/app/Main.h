@@ -129,6 +129,8 @@ private:
     void ShowChangedOnDisk();
     // "Zeile L, Spalte C", and the selection's length when there is one; empty without a document.
     void UpdatePosition();
+    // "Quellora - NAME" for the active document, plain "Quellora" without one.
+    void UpdateTitle();
     void TileWindows(Qt::Orientation orientation);
     // The document view that has the keyboard focus, which copy and select all work on.
     TTextView* FocusedView() const;
