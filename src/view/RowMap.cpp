@@ -2,7 +2,8 @@
 #include "view/RowMap.h"
 
 #include "documents/LineList.h"
-#include "view/LineLayout.h"
+#include "highlight/Highlighter.h"
+#include "highlight/RangeScan.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,13 +11,42 @@
 
 const TLineList TRowMap::kNoLines;
 
-void TRowMap::Build(const TLineList& lines, bool wrap, int columns, const TCharSet& wordChars)
+namespace {
+
+// One flag per byte of the line: true where a token of the highlighter starts.
+std::vector<bool> TokenStarts(TCustomHighlighter& highlighter, const TLineList& lines, int line)
+{
+    std::vector<bool> starts(lines.Line(line).size() + 1, false);
+    StartLineScan(highlighter, lines, line);
+    while (!highlighter.AtLineEnd()) {
+        starts[static_cast<std::size_t>(highlighter.TokenStart())] = true;
+        highlighter.NextToken();
+    }
+    // After a NUL the highlighter stops: the rest breaks by characters alone.
+    std::fill(starts.begin() + highlighter.TokenStart(), starts.end(), true);
+    return starts;
+}
+
+} // namespace
+
+TRowBreaker TRowMap::Breaker(const TLineList& lines, int line) const
+{
+    const std::string_view text = lines.Line(line);
+    if (m_highlighter == nullptr) {
+        return TRowBreaker(text, m_columns, m_rules);
+    }
+    return TRowBreaker(text, m_columns, m_rules, TokenStarts(*m_highlighter, lines, line));
+}
+
+void TRowMap::Build(const TLineList& lines, bool wrap, int columns, const TWrapRules& rules,
+                    TCustomHighlighter* highlighter)
 {
     m_firstRow = {};
     m_lineCount = lines.Count();
     m_wrap = wrap && columns >= 1;
     m_columns = m_wrap ? columns : 0;
-    m_wordChars = wordChars;
+    m_rules = rules;
+    m_highlighter = m_wrap ? highlighter : nullptr;
     if (!m_wrap || m_lineCount == 0) {
         return;
     }
@@ -36,7 +66,7 @@ void TRowMap::Build(const TLineList& lines, bool wrap, int columns, const TCharS
         const bool hasTabs = nextTab < text.data() + text.size();
         int rows = 1;
         if (text.size() > width || (hasTabs && ColumnAfter(text, 0, text.size()) > m_columns)) {
-            rows = TRowBreaker(text, m_columns, m_wordChars).RowCount();
+            rows = Breaker(lines, i).RowCount();
         }
         if (rows > 1 && m_firstRow.empty()) {
             m_firstRow.reserve(static_cast<std::size_t>(m_lineCount) + 1);
@@ -47,7 +77,7 @@ void TRowMap::Build(const TLineList& lines, bool wrap, int columns, const TCharS
         row += static_cast<std::uint64_t>(rows);
         if (row > static_cast<std::uint64_t>(INT_MAX)) {
             // More rows than a scroll position can count: show this document unwrapped.
-            Build(lines, false, 0, wordChars);
+            Build(lines, false, 0, rules);
             return;
         }
         if (!m_firstRow.empty()) {
@@ -86,7 +116,7 @@ TRowSpan TRowMap::Span(const TLineList& lines, int line, int k) const
     if (!m_wrap || RowsOf(line) == 1) {
         return {0, text.size(), true};
     }
-    const TRowBreaker breaker(text, m_columns, m_wordChars);
+    const TRowBreaker breaker = Breaker(lines, line);
     std::size_t begin = 0;
     std::size_t end = breaker.RowEnd(0);
     for (int i = 0; i < k && end < text.size(); ++i) {
@@ -102,7 +132,7 @@ int TRowMap::RowInLine(const TLineList& lines, int line, std::size_t byte) const
         return 0;
     }
     const std::string_view text = lines.Line(line);
-    const TRowBreaker breaker(text, m_columns, m_wordChars);
+    const TRowBreaker breaker = Breaker(lines, line);
     int k = 0;
     for (std::size_t end = breaker.RowEnd(0); byte >= end && end < text.size(); end = breaker.RowEnd(end)) {
         ++k;

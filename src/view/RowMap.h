@@ -1,12 +1,13 @@
 // Display rows of a document: one row per line, or several per line under word wrap.
 #pragma once
 
-#include "highlight/CharSet.h"
+#include "view/LineLayout.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+class TCustomHighlighter;
 class TLineList;
 
 struct TRowSpan {
@@ -21,13 +22,19 @@ struct TRowSpan {
 // line's text when asked, so a huge line costs time only when it is shown.
 class TRowMap {
 public:
-    // Lays out every line. Not wrapping, or columns < 1: one row per line.
-    void Build(const TLineList& lines, bool wrap, int columns, const TCharSet& wordChars);
+    // Lays out every line. Not wrapping, or columns < 1: one row per line. With a
+    // highlighter, rows end only where its tokens end or at blanks; it is used
+    // again whenever rows are asked for, so rebuild (or clear) before it goes.
+    void Build(const TLineList& lines, bool wrap, int columns, const TWrapRules& rules,
+               TCustomHighlighter* highlighter = nullptr);
     void Clear() { Build(kNoLines, false, 0, {}); }
 
     bool Wrapping() const { return m_wrap; }
     int Columns() const { return m_columns; }
-    const TCharSet& WordChars() const { return m_wordChars; }
+    const TWrapRules& Rules() const { return m_rules; }
+    const TCustomHighlighter* Highlighter() const { return m_highlighter; }
+    // The breaker for one line, as the map laid it out.
+    TRowBreaker Breaker(const TLineList& lines, int line) const;
 
     int RowCount() const;
     int LineCount() const { return m_lineCount; }
@@ -50,5 +57,6 @@ private:
     int m_lineCount = 0;
     bool m_wrap = false;
     int m_columns = 0;
-    TCharSet m_wordChars;
+    TWrapRules m_rules;
+    TCustomHighlighter* m_highlighter = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "view/TextView.h"
 
 #include "platform/Messages.h"
-#include "platform/Win1252.h"
 #include "view/Gutter.h"
 #include "view/LineLayout.h"
 #include "view/ViewPainter.h"
@@ -27,14 +26,12 @@ constexpr int kMinGutterDigits = 4;
 // Well below a frame, so that input and painting never wait for the scan.
 constexpr std::chrono::milliseconds kScanSlice{8};
 
-QString ToUnicode(std::string_view bytes)
+QString ToUnicode(std::string_view bytes, TCellCoding coding)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char c : bytes) {
-        text.append(QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(c)))));
-    }
-    return text;
+    std::u16string text;
+    text.reserve(bytes.size());
+    AppendUtf16(text, bytes, coding);
+    return QString::fromStdU16String(text);
 }
 
 } // namespace
@@ -96,6 +93,8 @@ void TTextView::HighlighterChanged(TObject* /*sender*/)
 {
     StartScanIfPending();
     m_style.MeasureFor(m_binding.Highlighter());
+    // Rows end where tokens end, and any change may have moved them.
+    RebuildRows(false, true);
     UpdateLayout();
     Repaint();
 }
@@ -167,12 +166,14 @@ void TTextView::UpdateGutterGeometry()
     m_gutter->setGeometry(contents.left(), contents.top(), width, viewport()->height());
 }
 
-void TTextView::RebuildRows(bool force)
+void TTextView::RebuildRows(bool force, bool relayout)
 {
     const int columns = CharsInWindow();
-    const TCharSet wordChars = WrapWordChars();
+    const TWrapRules rules{WrapWordChars(), m_coding};
+    TCustomHighlighter* highlighter = m_binding.Highlighter();
     const bool same = m_rows.LineCount() == m_lines.Count() && m_rows.Wrapping() == m_wordWrap &&
-                      (!m_wordWrap || (m_rows.Columns() == columns && m_rows.WordChars() == wordChars));
+                      (!m_wordWrap || (m_rows.Columns() == columns && m_rows.Rules() == rules &&
+                                       m_rows.Highlighter() == highlighter && !relayout));
     if (!force && same) {
         return;
     }
@@ -185,7 +186,7 @@ void TTextView::RebuildRows(bool force)
         topLine = m_rows.LineOfRow(m_topRow);
         topInLine = m_topRow - m_rows.FirstRow(topLine);
     }
-    m_rows.Build(m_lines, m_wordWrap, columns, wordChars);
+    m_rows.Build(m_lines, m_wordWrap, columns, rules, highlighter);
     if (!force && !m_lines.Empty()) {
         m_topRow = m_rows.FirstRow(topLine) + std::min(topInLine, m_rows.RowsOf(topLine) - 1);
     }
@@ -261,6 +262,18 @@ void TTextView::SetWordWrap(bool on)
     m_wordWrap = on;
     m_leftCol = 0;
     // The line at the top stays there; the caret may scroll out of view.
+    RebuildRows(false);
+    UpdateScrollBars();
+    Repaint();
+}
+
+void TTextView::SetCellCoding(TCellCoding coding)
+{
+    if (coding == m_coding) {
+        return;
+    }
+    m_coding = coding;
+    SetCaretAndAnchor(ClampedPosition(m_caret), ClampedPosition(m_anchor));
     RebuildRows(false);
     UpdateScrollBars();
     Repaint();
@@ -346,6 +359,7 @@ TViewPosition TTextView::ClampedPosition(TViewPosition position) const
     }
     position.line = std::clamp(position.line, 0, m_lines.Count() - 1);
     position.byte = std::min(position.byte, MaxCaretByte(position.line));
+    position.byte = CellStart(m_lines.Line(position.line), position.byte, m_coding);
     return position;
 }
 
@@ -371,7 +385,7 @@ int TTextView::DisplayColumn(TViewPosition position) const
     }
     const std::string_view text = m_lines.Line(position.line);
     const TRowSpan span = m_rows.Span(m_lines, position.line, m_rows.RowInLine(m_lines, position.line, position.byte));
-    return ColumnOfByte(text, span.begin, position.byte);
+    return ColumnOfByte(text, span.begin, position.byte, m_coding);
 }
 
 TViewPosition TTextView::PositionAtRow(int row, int col) const
@@ -384,13 +398,13 @@ TViewPosition TTextView::PositionAtRow(int row, int col) const
     const TRowSpan span = m_rows.Span(m_lines, line, row - m_rows.FirstRow(line));
     const std::string_view text = m_lines.Line(line);
     col = std::max(col, 0);
-    std::size_t byte = ByteAtColumn(text, span.begin, span.end, col);
+    std::size_t byte = ByteAtColumn(text, span.begin, span.end, col, m_coding);
     if (byte == span.end) {
         if (!span.last) {
             // The row's end is the next row's start: stay on this row.
-            byte = span.end - 1;
+            byte = PrevCellStart(text, span.end, m_coding);
         } else {
-            const int width = ColumnAfter(text, span.begin, span.end);
+            const int width = ColumnAfter(text, span.begin, span.end, 0, m_coding);
             if (col > width) {
                 byte = text.size() + static_cast<std::size_t>(col - width);
             }
@@ -455,7 +469,7 @@ void TTextView::SetSelection(TBufferCoord begin, TBufferCoord end)
 
 std::string TTextView::SelText() const { return SelectedBytes(m_lines, std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)); }
 
-QString TTextView::SelectedText() const { return ToUnicode(SelText()); }
+QString TTextView::SelectedText() const { return ToUnicode(SelText(), m_coding); }
 
 std::size_t TTextView::SelLength() const
 {
@@ -551,7 +565,7 @@ void TTextView::SelectWordAt(TViewPosition position)
     const TCharSet identifierChars = h != nullptr ? h->IdentifierChars() : DefaultIdentifierChars();
     const TCharSet& breaks = h != nullptr ? h->WordBreakChars() : DefaultWordBreakChars();
     const std::string_view text = m_lines.Line(position.line);
-    const auto [first, last] = WordBounds(text, position.byte, identifierChars, breaks);
+    const auto [first, last] = WordBounds(text, position.byte, identifierChars, breaks, m_coding);
     SetCaretAndAnchor({position.line, last}, {position.line, first});
     m_desiredCol = -1;
     EnsureCaretVisible();
@@ -573,6 +587,7 @@ TPaintModel TTextView::Model() const
     model.selectionEnd = std::max(m_anchor, m_caret);
     model.showCaret = hasFocus();
     model.activeLineColor = m_activeLineColor;
+    model.coding = m_coding;
     return model;
 }
 
@@ -609,7 +624,7 @@ void TTextView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Left:
         if (to.byte > 0) {
-            to.byte = std::min(to.byte, MaxCaretByte(to.line)) - 1;
+            to.byte = PrevCellStart(text, std::min(to.byte, MaxCaretByte(to.line)), m_coding);
         } else if (to.line > 0) {
             --to.line;
             to.byte = m_lines.Line(to.line).size();
@@ -617,7 +632,7 @@ void TTextView::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Right:
         if (to.byte < MaxCaretByte(to.line)) {
-            ++to.byte;
+            to.byte = NextCellStart(text, to.byte, m_coding);
         } else if (to.line + 1 < m_lines.Count()) {
             ++to.line;
             to.byte = 0;

@@ -74,7 +74,7 @@ public:
     // Selects from begin to end and puts the caret at end, scrolled into view.
     void SetSelection(TBufferCoord begin, TBufferCoord end);
     bool SelAvail() const { return m_anchor != m_caret; }
-    // The selected bytes (Windows-1252), lines joined by CR LF.
+    // The selected bytes, lines joined by CR LF.
     std::string SelText() const;
     // The selection decoded as the reader sees it, lines joined by CR LF.
     QString SelectedText() const;
@@ -100,6 +100,11 @@ public:
 
     bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool on);
+    // How bytes become characters on screen; the lines, the highlighter and the
+    // search keep working on the bytes. Positions stay byte positions, but the
+    // caret and the selection only ever stand between two characters.
+    TCellCoding CellCoding() const { return m_coding; }
+    void SetCellCoding(TCellCoding coding);
     TColor ActiveLineColor() const { return m_activeLineColor; }
     void SetActiveLineColor(TColor color);
     TViewOptions Options() const { return m_options; }
@@ -153,7 +158,8 @@ private:
     TPaintModel Model() const;
 
     void UpdateLayout();
-    void RebuildRows(bool force);
+    // force: the lines were replaced; relayout: the rules of breaking changed.
+    void RebuildRows(bool force, bool relayout = false);
     void UpdateGutterGeometry();
     void UpdateScrollBars();
     int MaxTopRow() const;
@@ -199,6 +205,7 @@ private:
     TViewOptions m_options = DefaultOptions();
     TColor m_activeLineColor = clNone;
     bool m_wordWrap = false;
+    TCellCoding m_coding = TCellCoding::ccWindows1252;
     bool m_showLineNumbers = false;
     bool m_gutterGradient = false;
     bool m_dragging = false;

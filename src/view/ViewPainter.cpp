@@ -4,7 +4,6 @@
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
 #include "highlight/RangeScan.h"
-#include "platform/Win1252.h"
 #include "view/LineLayout.h"
 #include "view/RowMap.h"
 #include "highlight/ViewColors.h"
@@ -30,18 +29,18 @@ struct TRun {
 };
 
 // A piece of a row ready to draw: columns relative to the first visible column,
-// one byte per cell (a tab already spread into blanks).
+// one character per cell (a tab already spread into blanks).
 struct TSpan {
     int col = 0;
     int width = 0;
     TLook look;
-    std::string cells;
+    std::u32string cells;
 };
 
-// Draws bytes on the cell grid with the raw font's glyphs: no shaping, and every
+// Draws characters on the cell grid with the raw font's glyphs: no shaping, and every
 // glyph lands exactly on its cell whatever the style's own advance.
 void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle, int x, int baseline,
-               std::string_view cells)
+               std::u32string_view cells)
 {
     const QRawFont& raw = style.RawFontFor(fontStyle);
     QVector<quint32> glyphs;
@@ -50,8 +49,8 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
     positions.reserve(static_cast<qsizetype>(cells.size()));
     bool missing = !raw.isValid();
     for (std::size_t i = 0; i < cells.size() && !missing; ++i) {
-        const auto c = static_cast<unsigned char>(cells[i]);
-        if (c == ' ') {
+        const char32_t c = cells[i];
+        if (c == U' ') {
             continue; // blanks need no glyph
         }
         const quint32 glyph = style.GlyphOf(fontStyle, c);
@@ -63,10 +62,9 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         // A character the font lacks: let Qt find a fallback, still cell by cell.
         painter.setFont(style.FontFor(fontStyle));
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            const auto c = static_cast<unsigned char>(cells[i]);
-            if (c != ' ') {
-                painter.drawText(x + static_cast<int>(i) * style.CharWidth(), baseline,
-                                 QString(QChar(static_cast<char16_t>(Win1252::ToUnicode(c)))));
+            const char32_t c = cells[i];
+            if (c != U' ') {
+                painter.drawText(x + static_cast<int>(i) * style.CharWidth(), baseline, QString::fromUcs4(&c, 1));
             }
         }
         return;
@@ -86,7 +84,7 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         run.setBoundingRect(QRectF(x, baseline - style.Ascent(), static_cast<qreal>(cells.size()) * style.CharWidth(),
                                    style.LineHeight()));
         if (glyphs.isEmpty()) {
-            glyphs.push_back(style.GlyphOf(fontStyle, ' '));
+            glyphs.push_back(style.GlyphOf(fontStyle, U' '));
             positions.push_back(QPointF(x, baseline));
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
@@ -125,7 +123,7 @@ public:
         if (wrapping) {
             TRowSpan span = rows.Span(m_lines, line, firstRowInLine);
             spans.push_back(span);
-            const TRowBreaker breaker(text, rows.Columns(), rows.WordChars());
+            const TRowBreaker breaker = rows.Breaker(m_lines, line);
             while (static_cast<int>(spans.size()) < rowCount && !span.last) {
                 span.begin = span.end;
                 span.end = breaker.RowEnd(span.begin);
@@ -181,7 +179,7 @@ private:
         std::size_t i = 0;
         while (i < text.size() && col < right) {
             col += CharWidth(static_cast<unsigned char>(text[i]), col);
-            ++i;
+            i = CellAt(text, i, m_model.coding).end;
         }
         return i;
     }
@@ -240,7 +238,7 @@ private:
         return m_model.selectionBegin <= at && at < m_model.selectionEnd;
     }
 
-    void AddCells(int col, int width, const TLook& look, char c, int firstCol, int lastCol)
+    void AddCells(int col, int width, const TLook& look, char32_t c, int firstCol, int lastCol)
     {
         // Clip to the visible columns; a tab may be cut at either side.
         const int from = std::max(col, firstCol);
@@ -253,7 +251,7 @@ private:
             m_spans.back().cells.append(static_cast<std::size_t>(to - from), c);
             return;
         }
-        m_spans.push_back({from - firstCol, to - from, look, std::string(static_cast<std::size_t>(to - from), c)});
+        m_spans.push_back({from - firstCol, to - from, look, std::u32string(static_cast<std::size_t>(to - from), c)});
     }
 
     void PaintRow(int line, std::string_view text, const TRowSpan& span, int y, bool wrapping)
@@ -265,9 +263,9 @@ private:
         std::size_t runIndex = 0;
         int col = 0;
         std::size_t byte = span.begin;
-        for (; byte < span.end && col < lastCol; ++byte) {
-            const auto c = static_cast<unsigned char>(text[byte]);
-            const int width = CharWidth(c, col);
+        for (; byte < span.end && col < lastCol;) {
+            const TCell cell = CellAt(text, byte, m_model.coding);
+            const int width = CharWidth(static_cast<unsigned char>(text[byte]), col);
             if (col + width > firstCol) {
                 const TLook* look = LookAt(byte, runIndex);
                 TLook drawn = look != nullptr ? *look : TLook{m_style.fontColor, m_lineBackground, {}};
@@ -275,20 +273,21 @@ private:
                     drawn.foreground = selected.foreground;
                     drawn.background = selected.background;
                 }
-                const char cell = c < 32 ? ' ' : static_cast<char>(c);
-                AddCells(col, width, drawn, cell, firstCol, lastCol);
+                AddCells(col, width, drawn, cell.codePoint < 32 ? U' ' : cell.codePoint, firstCol, lastCol);
             }
             col += width;
+            byte = cell.end;
         }
         // Selected virtual space past the line's end, plus one cell for the line break.
         if (span.last && m_model.selectionBegin < m_model.selectionEnd) {
             const TViewPosition& b = m_model.selectionBegin;
             const TViewPosition& e = m_model.selectionEnd;
             if (b.line <= line && line <= e.line) {
-                const int from = ColumnOfByte(text, span.begin, b.line == line ? std::max(b.byte, text.size()) : text.size());
-                const int to = e.line == line ? ColumnOfByte(text, span.begin, e.byte) : from + 1;
+                const int from = ColumnOfByte(text, span.begin, b.line == line ? std::max(b.byte, text.size()) : text.size(),
+                                              m_model.coding);
+                const int to = e.line == line ? ColumnOfByte(text, span.begin, e.byte, m_model.coding) : from + 1;
                 for (int at = from; at < std::min(to, lastCol); ++at) {
-                    AddCells(at, 1, selected, ' ', firstCol, lastCol);
+                    AddCells(at, 1, selected, U' ', firstCol, lastCol);
                 }
             }
         }
@@ -397,7 +396,7 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
             const std::string_view text = lines.Line(model.caret.line);
             const int k = rows.RowInLine(lines, model.caret.line, model.caret.byte);
             const TRowSpan span = rows.Span(lines, model.caret.line, k);
-            col = ColumnOfByte(text, span.begin, model.caret.byte);
+            col = ColumnOfByte(text, span.begin, model.caret.byte, model.coding);
             caretRow += rows.FirstRow(model.caret.line) + k;
         }
         const int x = TViewStyle::kTextLeft + (col - (rows.Wrapping() ? 0 : model.leftCol)) * cw;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Graphics.h"
+#include "view/TextCells.h"
 #include "view/ViewSelection.h"
 
 class QPainter;
@@ -24,6 +25,7 @@ struct TPaintModel {
     TViewPosition selectionEnd;
     bool showCaret = false;
     TColor activeLineColor = clNone;
+    TCellCoding coding = TCellCoding::ccWindows1252;
 };
 
 // Paints every row that meets `area` (viewport coordinates), in phases:

@@ -3,6 +3,7 @@
 
 #include "documents/LineList.h"
 #include "platform/Win1252.h"
+#include "view/TextCells.h"
 
 #include <algorithm>
 
@@ -33,27 +34,33 @@ bool IsWordByte(unsigned char c, const TCharSet& identifierChars, const TCharSet
 }
 
 std::pair<std::size_t, std::size_t> WordBounds(std::string_view text, std::size_t at, const TCharSet& identifierChars,
-                                               const TCharSet& wordBreakChars)
+                                               const TCharSet& wordBreakChars, TCellCoding coding)
 {
     const auto isWord = [&](std::size_t i) {
+        const TCell cell = CellAt(text, i, coding);
+        if (coding == TCellCoding::ccUtf8 && cell.codePoint >= 0x80) {
+            // Letters beyond ASCII are several bytes here; the byte sets cannot judge them.
+            return cell.codePoint != 0xFFFD;
+        }
         return IsWordByte(static_cast<unsigned char>(text[i]), identifierChars, wordBreakChars);
     };
-    at = std::min(at, text.size());
+    at = CellStart(text, std::min(at, text.size()), coding);
     if (at == text.size() || !isWord(at)) {
         // Just after a word counts as on it.
-        if (at > 0 && isWord(at - 1)) {
-            --at;
+        const std::size_t before = PrevCellStart(text, at, coding);
+        if (at > 0 && isWord(before)) {
+            at = before;
         } else {
-            return at < text.size() ? std::pair{at, at + 1} : std::pair{at, at};
+            return at < text.size() ? std::pair{at, CellAt(text, at, coding).end} : std::pair{at, at};
         }
     }
     std::size_t first = at;
-    while (first > 0 && isWord(first - 1)) {
-        --first;
+    while (first > 0 && isWord(PrevCellStart(text, first, coding))) {
+        first = PrevCellStart(text, first, coding);
     }
-    std::size_t last = at + 1;
+    std::size_t last = CellAt(text, at, coding).end;
     while (last < text.size() && isWord(last)) {
-        ++last;
+        last = CellAt(text, last, coding).end;
     }
     return {first, last};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "highlight/CharSet.h"
+#include "view/TextCells.h"
 
 #include <compare>
 #include <cstddef>
@@ -26,10 +27,11 @@ std::string SelectedBytes(const TLineList& lines, TViewPosition begin, TViewPosi
 // highlighter's identifier set holds and its word-break set does not.
 bool IsWordByte(unsigned char c, const TCharSet& identifierChars, const TCharSet& wordBreakChars);
 
-// The word at or just before byte `at`, as [first, last); a single non-word byte
-// when there is no word there; empty at the end of the line with no word before it.
+// The word at or just before byte `at`, as [first, last) on cell boundaries; a
+// single non-word cell when there is no word there; empty at the end of the line with no word before it.
 std::pair<std::size_t, std::size_t> WordBounds(std::string_view text, std::size_t at, const TCharSet& identifierChars,
-                                               const TCharSet& wordBreakChars);
+                                               const TCharSet& wordBreakChars,
+                                               TCellCoding coding = TCellCoding::ccWindows1252);
 
 // Where End goes from `caret` when the enhanced End key is on: first just after
 // the last non-blank byte, from there to the very end.

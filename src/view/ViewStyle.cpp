@@ -2,7 +2,6 @@
 #include "view/ViewStyle.h"
 
 #include "highlight/Highlighter.h"
-#include "platform/Win1252.h"
 
 #include <QFontMetrics>
 
@@ -104,18 +103,42 @@ void TViewStyle::BuildGlyphTables()
     for (std::uint8_t bits = 0; bits < kFontStyleCombinations; ++bits) {
         m_fonts[bits] = Styled(m_font, TFontStyles::FromBits(bits));
     }
-    // The glyph of every byte, once per bold/italic combination; control bytes show as blanks.
-    QString chars(256, QChar(u' '));
-    for (int c = 32; c < 256; ++c) {
-        chars[c] = QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(c))));
+    // The glyph of every ASCII character, once per bold/italic combination; control bytes show as blanks.
+    QString chars(128, QChar(u' '));
+    for (int c = 32; c < 128; ++c) {
+        chars[c] = QChar(static_cast<char16_t>(c));
     }
     for (std::uint8_t face = 0; face < kFaceCombinations; ++face) {
         m_rawFonts[face] = QRawFont::fromFont(m_fonts[face]);
-        int count = 256;
-        if (!m_rawFonts[face].glyphIndexesForChars(chars.constData(), 256, m_glyphs[face].data(), &count)) {
-            m_glyphs[face].fill(0);
+        m_otherGlyphs[face].clear();
+        int count = 128;
+        if (!m_rawFonts[face].glyphIndexesForChars(chars.constData(), 128, m_asciiGlyphs[face].data(), &count)) {
+            m_asciiGlyphs[face].fill(0);
         }
     }
+}
+
+quint32 TViewStyle::GlyphOf(TFontStyles style, char32_t c) const
+{
+    const std::size_t face = style.Bits() & kFaceStyleMask;
+    if (c < 128) {
+        return m_asciiGlyphs[face][c];
+    }
+    auto& cache = m_otherGlyphs[face];
+    const auto found = cache.find(c);
+    if (found != cache.end()) {
+        return found->second;
+    }
+    const QString text = QString::fromUcs4(&c, 1);
+    std::array<quint32, 2> glyphs{};
+    int count = 2;
+    quint32 glyph = 0;
+    if (m_rawFonts[face].glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), glyphs.data(), &count) &&
+        count == 1) {
+        glyph = glyphs[0];
+    }
+    cache.emplace(c, glyph);
+    return glyph;
 }
 
 void TViewStyle::Remeasure()

@@ -9,6 +9,7 @@
 #include <QRawFont>
 
 #include <array>
+#include <unordered_map>
 
 class TCustomHighlighter;
 
@@ -43,10 +44,10 @@ public:
 
     const QFont& FontFor(TFontStyles style) const { return m_fonts[style.Bits() & kFontStyleMask]; }
     // Text is drawn glyph by glyph on the cell grid, without shaping: the raw font
-    // for a style's bold/italic part, and the glyph of each Windows-1252 byte in it
-    // (0 when the font has none, e.g. for bytes that name no character).
+    // for a style's bold/italic part, and the glyph of a character in it (0 when
+    // the font has none).
     const QRawFont& RawFontFor(TFontStyles style) const { return m_rawFonts[style.Bits() & kFaceStyleMask]; }
-    quint32 GlyphOf(TFontStyles style, unsigned char c) const { return m_glyphs[style.Bits() & kFaceStyleMask][c]; }
+    quint32 GlyphOf(TFontStyles style, char32_t c) const;
     const QRawFont& GutterRawFont() const { return m_gutterRawFont; }
     quint32 GutterDigitGlyph(int digit) const { return m_gutterDigits[static_cast<std::size_t>(digit)]; }
 
@@ -79,7 +80,9 @@ private:
     int m_gutterCharWidth = 7;
     std::array<QFont, kFontStyleCombinations> m_fonts;
     std::array<QRawFont, kFaceCombinations> m_rawFonts;
-    std::array<std::array<quint32, 256>, kFaceCombinations> m_glyphs{};
+    std::array<std::array<quint32, 128>, kFaceCombinations> m_asciiGlyphs{};
+    // Characters beyond ASCII are looked up when first drawn.
+    mutable std::array<std::unordered_map<char32_t, quint32>, kFaceCombinations> m_otherGlyphs;
     QRawFont m_gutterRawFont;
     std::array<quint32, 10> m_gutterDigits{};
 };

@@ -2,6 +2,8 @@
 #include "view/RowMap.h"
 
 #include "documents/LineList.h"
+#include "highlight/PasHighlighter.h"
+#include "highlight/RangeScan.h"
 #include "view/LineLayout.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +24,10 @@ const TCharSet kLetters = [] {
 }();
 
 // The rows of a line joined by "|".
-std::string Rows(const std::string& text, int columns, const TCharSet& wordChars = kLetters)
+std::string Rows(const std::string& text, int columns, const TWrapRules& rules = {kLetters},
+                 std::vector<bool> tokenStarts = {})
 {
-    const TRowBreaker breaker(text, columns, wordChars);
+    const TRowBreaker breaker(text, columns, rules, std::move(tokenStarts));
     std::string out;
     std::size_t start = 0;
     int guard = 0;
@@ -110,12 +113,101 @@ TEST(LineLayout, RowsBreakAfterNonWordCharactersOrAtTheLimit)
     }
 }
 
+// Token starts marked by "|" in a spelled-out line: "a|:=|$FF" starts tokens at 0, 1 and 3.
+std::pair<std::string, std::vector<bool>> Tokens(std::string_view marked)
+{
+    std::string text;
+    std::vector<bool> starts;
+    bool next = true;
+    for (const char c : marked) {
+        if (c == '|') {
+            next = true;
+            continue;
+        }
+        text += c;
+        starts.push_back(next);
+        next = false;
+    }
+    starts.push_back(true);
+    return {text, starts};
+}
+
+TEST(LineLayout, RowsEndInsideATokenOnlyAtBlanks)
+{
+    const TCharSet identifiers = [] {
+        TCharSet set = kLetters;
+        for (int c = '0'; c <= '9'; ++c) {
+            set.Include(static_cast<std::uint8_t>(c));
+        }
+        set.Include('_');
+        return set;
+    }();
+    struct Case {
+        std::string marked; // tokens split by "|"
+        int columns;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"x| |:=| |$FF00|;", 7, "x := |$FF00;"},
+        {"x| |:=| |6.2831853e0|;", 11, "x := |6.2831853e0|;"},
+        {"Self|.|FItems|.|Count", 10, "Self.|FItems.|Count"},
+        {"{ a.b,c d }", 8, "{ a.b,c |d }"},
+        {"'1,2,3,4,5,6'", 5, "'1,2,|3,4,5|,6'"}, // one word longer than the row: cut at the limit
+        {"a|+|b|+|c", 2, "a+|b+|c"},
+    };
+    for (const Case& c : cases) {
+        auto [text, starts] = Tokens(c.marked);
+        EXPECT_EQ(Rows(text, c.columns, {identifiers}, starts), c.rows) << c.marked;
+    }
+}
+
+TEST(LineLayout, Utf8CellsCountOneColumnAndStayWhole)
+{
+    const TWrapRules utf8{kLetters, TCellCoding::ccUtf8};
+    const std::string gross = "Gr\xC3\xB6\xC3\x9F" "e"; // five characters, seven bytes
+    EXPECT_EQ(ColumnAfter(gross, 0, gross.size(), 0, TCellCoding::ccUtf8), 5);
+    EXPECT_EQ(ColumnAfter(gross, 0, gross.size()), 7);
+    EXPECT_EQ(ColumnAfter("\xEF\xBB\xBFx	y", 0, 6, 0, TCellCoding::ccUtf8), 9); // the mark takes no column
+    EXPECT_EQ(ByteAtColumn(gross, 0, gross.size(), 3, TCellCoding::ccUtf8), 4u);
+    EXPECT_EQ(ByteAtColumn(gross, 0, gross.size(), 9, TCellCoding::ccUtf8), gross.size());
+    // Multi-byte letters are part of words; an invalid byte is a cell of its own.
+    EXPECT_EQ(Rows(gross + " " + gross, 6, utf8), gross + " |" + gross);
+    EXPECT_EQ(Rows(gross + gross, 4, utf8), "Gr\xC3\xB6\xC3\x9F|eGr\xC3\xB6|\xC3\x9F" "e");
+    EXPECT_EQ(Rows("\xE2\x82\xAC\xFF\xE2\x82\xAC", 1, utf8), "\xE2\x82\xAC|\xFF|\xE2\x82\xAC");
+}
+
+TEST(RowMap, WithAHighlighterRowsEndWhereTokensEnd)
+{
+    const std::string text = "x := $FF00 + 6.2831853e0; { a comment.with,marks }";
+    const std::size_t comment = text.find('{');
+    TLineList lines;
+    lines.LoadFromBytes(text + "\nshort");
+    TPasHighlighter pas;
+    ScanAllRanges(pas, lines);
+    TRowMap map;
+    // From a width that holds the longest token up.
+    for (int columns = 11; columns <= 40; ++columns) {
+        map.Build(lines, true, columns, {pas.IdentifierChars()}, &pas);
+        for (int k = 0; k + 1 < map.RowsOf(0); ++k) {
+            const std::size_t end = map.Span(lines, 0, k).end;
+            EXPECT_FALSE(end > 5 && end < 10) << "inside $FF00 at " << columns;
+            EXPECT_FALSE(end > 13 && end < 24) << "inside the number at " << columns;
+            // The comment's longest word has 18 characters; narrower rows cut it.
+            if (end > comment && columns >= 18) {
+                EXPECT_TRUE(text[end - 1] == ' ' || text[end] == ' ') << "inside the comment at " << columns;
+            }
+            EXPECT_EQ(map.RowInLine(lines, 0, end), k + 1);
+        }
+        EXPECT_EQ(map.FirstRow(1), map.RowsOf(0));
+    }
+}
+
 TEST(RowMap, WithoutWrapEveryLineIsOneRowAndNothingIsStored)
 {
     TLineList lines;
     lines.LoadFromBytes("a\n" + std::string(500, 'x') + "\nc");
     TRowMap map;
-    map.Build(lines, false, 10, kLetters);
+    map.Build(lines, false, 10, {kLetters});
     EXPECT_EQ(map.RowCount(), 3);
     EXPECT_EQ(map.LineOfRow(1), 1);
     EXPECT_EQ(map.LineOfRow(99), 2);
@@ -132,7 +224,7 @@ TEST(RowMap, WrapMapsRowsToLinesBothWays)
     // rows: "ab c"=1, "abcdefghij"=3 (4+4+2), ""=1, "\t\tx"=3, "end"=1
     lines.LoadFromBytes("ab c\nabcdefghij\n\n\t\tx\nend");
     TRowMap map;
-    map.Build(lines, true, 4, kLetters);
+    map.Build(lines, true, 4, {kLetters});
     EXPECT_EQ(map.RowCount(), 9);
     const std::vector<int> firstRows = {0, 1, 4, 5, 8};
     for (int line = 0; line < 5; ++line) {
@@ -161,7 +253,7 @@ TEST(RowMap, WrapWithNothingLongStoresNothing)
     TLineList lines;
     lines.LoadFromBytes("one\ntwo\n\tthree");
     TRowMap map;
-    map.Build(lines, true, 80, kLetters);
+    map.Build(lines, true, 80, {kLetters});
     EXPECT_EQ(map.RowCount(), 3);
     EXPECT_EQ(map.MemoryBytes(), 0u);
 }
@@ -171,7 +263,7 @@ TEST(RowMap, EmptyDocumentHasNoRows)
     TLineList lines;
     TRowMap map;
     for (const bool wrap : {false, true}) {
-        map.Build(lines, wrap, 10, kLetters);
+        map.Build(lines, wrap, 10, {kLetters});
         EXPECT_EQ(map.RowCount(), 0);
         EXPECT_EQ(map.LineOfRow(3), 0);
     }
