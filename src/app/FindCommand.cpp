@@ -19,8 +19,8 @@ bool TFindCommand::Run(const QString& text, TFindOptions options, TTextView* vie
         Beep();
         return false;
     }
-    // A character the code page lacks cannot occur in a document: not found.
-    const std::optional<std::string> pattern = ToWin1252(text);
+    // A character the view's coding lacks cannot occur in its document: not found.
+    const std::optional<std::string> pattern = EncodeSearchText(text, view->CellCoding());
     if (pattern && view->FindAndSelect(*pattern, SearchOptionsFor(options))) {
         return true;
     }

@@ -41,6 +41,14 @@ std::optional<std::string> ToWin1252(const QString& text)
     return bytes;
 }
 
+std::optional<std::string> EncodeSearchText(const QString& text, TCellCoding coding)
+{
+    if (coding == TCellCoding::ccUtf8) {
+        return text.toStdString();
+    }
+    return ToWin1252(text);
+}
+
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Suchen"));

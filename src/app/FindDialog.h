@@ -4,6 +4,8 @@
 #include "platform/EnumSet.h"
 #include "search/TextSearch.h"
 
+#include "view/TextCells.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -27,6 +29,8 @@ TTextSearchOptions SearchOptionsFor(TFindOptions options);
 // The search text as Windows-1252 bytes, or none when it holds a character the
 // code page lacks (such a text cannot occur in a document).
 std::optional<std::string> ToWin1252(const QString& text);
+// The search text as the bytes a view in that coding shows as it.
+std::optional<std::string> EncodeSearchText(const QString& text, TCellCoding coding);
 
 // Stays open across finds; every press of the find button (or Enter) emits Find
 // and leaves the dialog as it is. Closing only hides it.

@@ -9,6 +9,7 @@
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
 #include "app/ScanProgress.h"
+#include "app/ReadingOptions.h"
 #include "shell/About.h"
 #include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
@@ -84,6 +85,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(m_findDialog1, &TFindDialog::Find, this, Guarded(this, &TMainForm::FindDialog1Find));
 
     CreateActions();
+    m_readingOptions = new TReadingOptions(this);
+    connect(m_readingOptions, &TReadingOptions::Changed, this, &TMainForm::ApplyReadingOptions);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -97,6 +100,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowChangedOnDisk);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdatePosition);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateTitle);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowActiveCoding);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -280,6 +284,7 @@ void TMainForm::CreateMenus()
     QMenu* view = bar->addMenu(QStringLiteral("&Ansicht"));
     AddMenuEntry(view, m_viewWordWrap, QStringLiteral("&Zeilenumbruch"));
     view->addAction(m_viewSaveFormPos);
+    m_readingOptions->AddToMenu(view);
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2});
@@ -319,6 +324,7 @@ void TMainForm::CreateStatusBar()
     m_positionLabel = new QLabel(statusBar());
     m_positionLabel->setObjectName(QStringLiteral("PositionLabel"));
     statusBar()->addPermanentWidget(m_positionLabel);
+    m_readingOptions->AddStatusField(statusBar());
 }
 
 void TMainForm::UpdateTitle()
@@ -486,6 +492,24 @@ void TMainForm::OpenDocument(const QString& path)
     if (m_viewerSettings && QFileInfo(path).isFile()) {
         m_viewerSettings->AddRecentFile(QFileInfo(path).absoluteFilePath());
     }
+    m_readingOptions->Apply(child->Editor());
+    ShowActiveCoding();
+}
+
+void TMainForm::ApplyReadingOptions()
+{
+    for (QMdiSubWindow* window : MdiChildren()) {
+        if (auto* child = qobject_cast<TMDIChild*>(window)) {
+            m_readingOptions->Apply(child->Editor());
+        }
+    }
+    ShowActiveCoding();
+}
+
+void TMainForm::ShowActiveCoding()
+{
+    TMDIChild* child = ActiveMdiChild();
+    m_readingOptions->ShowCodingOf(child != nullptr ? child->Editor() : nullptr);
 }
 
 QRect TMainForm::NewChildGeometry() const

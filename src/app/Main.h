@@ -22,6 +22,7 @@ class TMdiTabs;
 class TOpenDialog;
 class TScanProgress;
 class TPersistentFormPos;
+class TReadingOptions;
 class TTextView;
 class TViewerSettings;
 
@@ -66,6 +67,8 @@ public:
     QLabel* PositionLabel() const { return m_positionLabel; }
     // The viewer's own settings; nullptr only when setting up the window failed.
     TViewerSettings* ViewerSettings() const { return m_viewerSettings.get(); }
+    // The coding and zoom of every view, with their commands.
+    TReadingOptions* ReadingOptions() const { return m_readingOptions; }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
@@ -141,6 +144,8 @@ private:
     void SearchFromSelectionEnd(bool down);
     // Moves the find dialog off the selected match when it covers it.
     void MoveFindDialogAside(const TTextView& view);
+    void ApplyReadingOptions();
+    void ShowActiveCoding();
 
     // The settings file's side of remembering the position.
     bool LoadStoredPosition();
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<TViewerSettings> m_viewerSettings;
     QMenu* m_fileRecentMenu = nullptr;
     QLabel* m_positionLabel = nullptr;
+    TReadingOptions* m_readingOptions = nullptr;
 
     QAction* m_editCopy2 = nullptr;
     QAction* m_editSelectAll1 = nullptr;

@@ -1,6 +1,7 @@
 // Character cells over the bytes of a line.
 #include "view/TextCells.h"
 
+#include "documents/LineList.h"
 #include "platform/Win1252.h"
 
 namespace {
@@ -59,19 +60,46 @@ TSequence DecodeSequence(std::string_view text, std::size_t at)
 
 } // namespace
 
-TCellCoding DetectCoding(std::string_view text)
+namespace {
+
+// False at the first invalid sequence; notes whether a multi-byte one was seen.
+bool ValidUtf8(std::string_view text, bool& multiByte)
 {
-    if (StartsWithBom(text)) {
-        return TCellCoding::ccUtf8;
-    }
-    bool multiByte = false;
     for (std::size_t i = 0; i < text.size();) {
         const TSequence s = DecodeSequence(text, i);
         if (s.length == 0) {
-            return TCellCoding::ccWindows1252;
+            return false;
         }
         multiByte = multiByte || s.length > 1;
         i += s.length;
+    }
+    return true;
+}
+
+} // namespace
+
+TCellCoding DetectCoding(std::string_view text)
+{
+    bool multiByte = false;
+    if (StartsWithBom(text) || (ValidUtf8(text, multiByte) && multiByte)) {
+        return TCellCoding::ccUtf8;
+    }
+    return TCellCoding::ccWindows1252;
+}
+
+TCellCoding DetectCoding(const TLineList& lines)
+{
+    if (lines.Empty()) {
+        return TCellCoding::ccWindows1252;
+    }
+    if (StartsWithBom(lines.Line(0))) {
+        return TCellCoding::ccUtf8;
+    }
+    bool multiByte = false;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (!ValidUtf8(lines.Line(i), multiByte)) {
+            return TCellCoding::ccWindows1252;
+        }
     }
     return multiByte ? TCellCoding::ccUtf8 : TCellCoding::ccWindows1252;
 }

@@ -13,6 +13,9 @@ enum class TCellCoding : std::uint8_t { ccWindows1252, ccUtf8 };
 // Automatic choice: UTF-8 when the text starts with a byte-order mark, or is
 // valid UTF-8 holding at least one multi-byte sequence; Windows-1252 otherwise.
 TCellCoding DetectCoding(std::string_view text);
+class TLineList;
+// The same over every line of a document; the mark counts on the first line only.
+TCellCoding DetectCoding(const TLineList& lines);
 
 struct TCell {
     std::size_t end = 0;     // one past the cell's last byte

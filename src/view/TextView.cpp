@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -313,6 +314,17 @@ void TTextView::SetGutterGradient(bool gradient)
         m_gutterGradient = gradient;
         m_gutter->update();
     }
+}
+
+void TTextView::SetFontSize(int points)
+{
+    if (points == FontSize() || points < 1) {
+        return;
+    }
+    m_style.SetPointSize(points);
+    // The line at the top stays there, as when wrapping is switched.
+    UpdateLayout();
+    Repaint();
 }
 
 void TTextView::SetExtraLineSpacing(int pixels)
@@ -714,6 +726,24 @@ void TTextView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         SelectWordAt(PositionAtPoint(event->position().toPoint()));
     }
+}
+
+void TTextView::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_zoomWheelAngle = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // One step per notch; touchpads send smaller angles that add up.
+    constexpr int kNotch = 120;
+    m_zoomWheelAngle += event->angleDelta().y();
+    const int steps = m_zoomWheelAngle / kNotch;
+    m_zoomWheelAngle -= steps * kNotch;
+    if (steps != 0) {
+        emit ZoomRequested(steps);
+    }
+    event->accept();
 }
 
 void TTextView::focusInEvent(QFocusEvent* event)

@@ -113,6 +113,9 @@ public:
     void SetShowLineNumbers(bool show);
     bool GutterGradient() const { return m_gutterGradient; }
     void SetGutterGradient(bool gradient);
+    // The font size in points; the cell, the gutter and the layout follow.
+    int FontSize() const { return m_style.Font().pointSize(); }
+    void SetFontSize(int points);
     int ExtraLineSpacing() const { return m_style.ExtraLineSpacing(); }
     void SetExtraLineSpacing(int pixels);
 
@@ -134,6 +137,9 @@ signals:
     void ScanProgress(int scanned, int total);
     // The caret moved to another place in the text.
     void CaretMoved();
+    // Ctrl with the mouse wheel: steps > 0 to enlarge, < 0 to shrink. The view
+    // does not zoom itself; the window decides for all views at once.
+    void ZoomRequested(int steps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -145,6 +151,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -209,5 +216,6 @@ private:
     bool m_showLineNumbers = false;
     bool m_gutterGradient = false;
     bool m_dragging = false;
+    int m_zoomWheelAngle = 0; // wheel angle not yet turned into a zoom step
     bool m_syncingScrollBars = false;
 };

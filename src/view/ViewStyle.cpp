@@ -62,7 +62,13 @@ QColor ToQColor(TColor color, const QPalette& palette)
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-TViewStyle::TViewStyle() : m_font(CourierNew(10)), m_gutterFont(CourierNew(8))
+TViewStyle::TViewStyle() : m_font(CourierNew(kDefaultPointSize)), m_gutterFont(CourierNew(kDefaultPointSize - 2))
+{
+    BuildGutterGlyphs();
+    SetFont(m_font);
+}
+
+void TViewStyle::BuildGutterGlyphs()
 {
     m_gutterCharWidth = QFontMetrics(m_gutterFont).horizontalAdvance(QLatin1Char('0'));
     m_gutterRawFont = QRawFont::fromFont(m_gutterFont);
@@ -71,7 +77,15 @@ TViewStyle::TViewStyle() : m_font(CourierNew(10)), m_gutterFont(CourierNew(8))
     if (!m_gutterRawFont.glyphIndexesForChars(digits.constData(), 10, m_gutterDigits.data(), &count)) {
         m_gutterDigits.fill(0);
     }
-    SetFont(m_font);
+}
+
+void TViewStyle::SetPointSize(int points)
+{
+    m_gutterFont.setPointSize(std::max(points - 2, 6));
+    BuildGutterGlyphs();
+    QFont font(m_font);
+    font.setPointSize(points);
+    SetFont(font);
 }
 
 void TViewStyle::SetFont(const QFont& font)

@@ -28,6 +28,9 @@ public:
 
     const QFont& Font() const { return m_font; }
     void SetFont(const QFont& font);
+    // The text in `points`, the gutter's numbers two points smaller (never below six).
+    void SetPointSize(int points);
+    static constexpr int kDefaultPointSize = 10;
     // Pixels added to every row's height.
     int ExtraLineSpacing() const { return m_extraLineSpacing; }
     void SetExtraLineSpacing(int pixels);
@@ -66,6 +69,7 @@ public:
 
 private:
     void BuildGlyphTables();
+    void BuildGutterGlyphs();
     void Remeasure();
 
     QFont m_font;

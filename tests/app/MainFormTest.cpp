@@ -136,7 +136,7 @@ TEST_F(MainForm, MenusAndToolbarInOrder)
     const QList<QStringList> entries = {
         {"Ö&ffnen...", "Schie&ßen", "&Beenden"},
         {"&Kopieren", "Alles &markieren", "&Suchen..."},
-        {"&Zeilenumbruch", "Fensterposition merken"},
+        {"&Zeilenumbruch", "Fensterposition merken", "-", "&Kodierung", "&Vergrößern", "Ver&kleinern", "&Normalgröße"},
         {"Ü&berlappend", "Hori&zontal anordnen", "&Vertikal anordnen", "&Alle verkleinern"},
         {"&Info..."},
     };

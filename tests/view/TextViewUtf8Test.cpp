@@ -28,8 +28,8 @@ protected:
     QPoint CellCentre(int column, int row) const
     {
         const TViewStyle& style = view.Style();
-        return {TTextView::kTextLeft + (column - 1) * style.charWidth + style.charWidth / 4,
-                (row - view.TopLine()) * style.lineHeight + style.lineHeight / 2};
+        return {TViewStyle::kTextLeft + (column - 1) * style.CharWidth() + style.CharWidth() / 4,
+                (row - view.TopLine()) * style.LineHeight() + style.LineHeight() / 2};
     }
     TTextView view;
 };
