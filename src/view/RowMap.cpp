@@ -3,7 +3,6 @@
 
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
-#include "highlight/RangeScan.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,10 +13,17 @@ const TLineList TRowMap::kNoLines;
 namespace {
 
 // One flag per byte of the line: true where a token of the highlighter starts.
+// Each line is scanned from the reset state, not from the stored state of the
+// line above: that state may still be on its way (large documents scan in
+// slices), and the layout must come out the same whenever it is asked for. A
+// line inside a comment that spans lines thus breaks as code would, which only
+// moves a break between two tokens.
 std::vector<bool> TokenStarts(TCustomHighlighter& highlighter, const TLineList& lines, int line)
 {
-    std::vector<bool> starts(lines.Line(line).size() + 1, false);
-    StartLineScan(highlighter, lines, line);
+    const std::string_view text = lines.Line(line);
+    std::vector<bool> starts(text.size() + 1, false);
+    highlighter.ResetRangeState();
+    highlighter.StartLine(text, line);
     while (!highlighter.AtLineEnd()) {
         starts[static_cast<std::size_t>(highlighter.TokenStart())] = true;
         highlighter.NextToken();
