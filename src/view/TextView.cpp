@@ -4,10 +4,12 @@
 #include "platform/Messages.h"
 #include "view/Gutter.h"
 #include "view/LineLayout.h"
+#include "view/SelectionHtml.h"
 #include "view/ViewPainter.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -451,6 +453,10 @@ void TTextView::SetCaretAndAnchor(TViewPosition caret, TViewPosition anchor)
     m_caret = caret;
     m_anchor = anchor;
     if (selectionChanged) {
+        if (!m_primaryPending) {
+            m_primaryPending = true;
+            QTimer::singleShot(0, this, &TTextView::OfferPrimarySelection);
+        }
         emit SelectionChanged();
     }
     if (caretMoved) {
@@ -503,12 +509,42 @@ QRect TTextView::CellRect(TBufferCoord coord) const
     return {x, y, m_style.CharWidth(), m_style.LineHeight()};
 }
 
+std::string TTextView::SelHtml()
+{
+    const TViewPosition begin = std::min(m_anchor, m_caret);
+    const TViewPosition end = std::max(m_anchor, m_caret);
+    if (m_binding.ScanPending() && !m_lines.Empty()) {
+        m_binding.ScanThrough(std::min(end.line, m_lines.Count() - 1));
+    }
+    return SelectionHtml(m_lines, m_binding.Highlighter(), begin, end, m_coding, {m_style.color, m_style.fontColor});
+}
+
 void TTextView::CopyToClipboard()
 {
     if (SelAvail()) {
+        auto* data = new QMimeData;
         // The selection joins lines with CR LF; the clipboard here speaks LF.
-        QApplication::clipboard()->setText(SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        data->setText(SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        data->setHtml(QString::fromStdString(SelHtml()));
+        QApplication::clipboard()->setMimeData(data);
     }
+}
+
+void TTextView::OfferPrimarySelection()
+{
+    m_primaryPending = false;
+    QClipboard* clipboard = QApplication::clipboard();
+    // A huge selection is not copied on every change; Copy still takes it whole.
+    constexpr std::size_t kMaxPrimaryBytes = 16 << 20;
+    if (!clipboard->supportsSelection() || !SelAvail()) {
+        return;
+    }
+    const TViewPosition begin = std::min(m_anchor, m_caret);
+    const TViewPosition end = std::max(m_anchor, m_caret);
+    if (m_lines.LineOffset(end.line) - m_lines.LineOffset(begin.line) > kMaxPrimaryBytes) {
+        return;
+    }
+    clipboard->setText(SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QClipboard::Selection);
 }
 
 void TTextView::SelectAll()

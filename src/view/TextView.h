@@ -80,7 +80,9 @@ public:
     QString SelectedText() const;
     // How many bytes of the file the selection covers, line breaks as stored; 0 without one.
     std::size_t SelLength() const;
-    // Puts the selection on the clipboard as Unicode text; nothing without a selection.
+    // The selection as an HTML fragment in the colours and styles it is drawn in.
+    std::string SelHtml();
+    // Puts the selection on the clipboard as Unicode text and as HTML; nothing without a selection.
     void CopyToClipboard();
     void SelectAll();
 
@@ -191,6 +193,8 @@ private:
     void EnsureCaretVisible();
     void SelectWordAt(TViewPosition position);
     void ShowScrollHint(int value);
+    // Offers the selection to the windowing system's primary selection, where there is one.
+    void OfferPrimarySelection();
     TCharSet WrapWordChars() const;
 
     TLineList m_lines;
@@ -216,6 +220,7 @@ private:
     bool m_showLineNumbers = false;
     bool m_gutterGradient = false;
     bool m_dragging = false;
+    bool m_primaryPending = false; // the primary selection is refreshed once per turn of the event loop
     int m_zoomWheelAngle = 0; // wheel angle not yet turned into a zoom step
     bool m_syncingScrollBars = false;
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,11 +90,21 @@ TEST_F(TextViewUtf8, CopyDecodesInTheViewsCoding)
     Load("\xEF\xBB\xBFK\xC3\xBC" "che\n\xFF!");
     view.SelectAll();
     view.CopyToClipboard();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("K\u00FCche\r\n\uFFFD!"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("K\u00FCche\n\uFFFD!"));
+    // HTML beside the plain text, for pasting with colours.
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasHtml());
+    EXPECT_TRUE(data->html().startsWith(QStringLiteral("<pre ")));
+    EXPECT_TRUE(data->html().contains(QString::fromUtf8("K\u00FCche\n\uFFFD!"))) << data->html().toStdString();
+    // Where the system has a primary selection, selecting offers it there too.
+    QApplication::processEvents();
+    if (QApplication::clipboard()->supportsSelection()) {
+        EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), QString::fromUtf8("K\u00FCche\n\uFFFD!"));
+    }
     view.SetCellCoding(TCellCoding::ccWindows1252);
     view.SelectAll();
     view.CopyToClipboard();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\u00EF\u00BB\u00BFK\u00C3\u00BC" "che\r\n\u00FF!"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\u00EF\u00BB\u00BFK\u00C3\u00BC" "che\n\u00FF!"));
 }
 
 TEST_F(TextViewUtf8, WrapCountsCharactersNotBytes)
