@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -213,6 +214,8 @@ void TMainForm::CreateActions()
                                    QStringLiteral("Vertikal anordnen"));
     m_windowMinimizeAll2 = create("Fenster", QStringLiteral("&Alle verkleinern"), none, -1,
                                   QStringLiteral("Alle verkleinern"));
+    m_windowCloseAll = create("Fenster", QStringLiteral("Alle &schließen"), Qt::CTRL | Qt::SHIFT | Qt::Key_W, -1,
+                              QStringLiteral("Alle schließen|Schließt alle Dokumentfenster"));
     m_fileOpen2 = create("Datei", QStringLiteral("Ö&ffnen..."), Qt::CTRL | Qt::Key_O, 2,
                          QStringLiteral("Öffnen|Vorhandene Datei öffnen"));
     m_fileExit2 = create("Datei", QStringLiteral("&Beenden"), Qt::CTRL | Qt::Key_Q, 3,
@@ -232,7 +235,8 @@ void TMainForm::CreateActions()
     m_viewSaveFormPos = create("Ansicht", QStringLiteral("Fensterposition merken"), none, -1, {});
 
     m_editCopy2->setEnabled(false);
-    for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2}) {
+    for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2,
+                            m_windowCloseAll}) {
         action->setEnabled(false);
     }
     m_viewWordWrap->setCheckable(true);
@@ -257,6 +261,7 @@ void TMainForm::CreateActions()
     connect(m_windowTileHorizontal2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowTileHorizontal2Execute));
     connect(m_windowTileVertical2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowTileVertical2Execute));
     connect(m_windowMinimizeAll2, &QAction::triggered, this, Guarded(this, &TMainForm::WindowMinimizeAll2Execute));
+    connect(m_windowCloseAll, &QAction::triggered, this, Guarded(this, &TMainForm::WindowCloseAllExecute));
 }
 
 void TMainForm::CreateMenus()
@@ -288,6 +293,10 @@ void TMainForm::CreateMenus()
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2});
+    window->addSeparator();
+    window->addAction(m_windowCloseAll);
+    m_windowMenu = window;
+    connect(window, &QMenu::aboutToShow, this, &TMainForm::FillWindowMenu);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
     AddMenuEntry(help, m_helpAbout, QStringLiteral("&Info..."));
@@ -325,6 +334,31 @@ void TMainForm::CreateStatusBar()
     m_positionLabel->setObjectName(QStringLiteral("PositionLabel"));
     statusBar()->addPermanentWidget(m_positionLabel);
     m_readingOptions->AddStatusField(statusBar());
+}
+
+void TMainForm::FillWindowMenu()
+{
+    qDeleteAll(m_windowListEntries);
+    m_windowListEntries.clear();
+    const QList<QMdiSubWindow*> windows = MdiChildren();
+    for (int i = 0; i < windows.size(); ++i) {
+        const auto* child = qobject_cast<const TTabedMdiChild*>(windows[i]);
+        QString name = child != nullptr ? child->TabName() : windows[i]->windowTitle();
+        name.replace(u'&', QStringLiteral("&&"));
+        // The first nine can be picked with their number.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
+        auto* entry = new QAction(number + u' ' + name, m_windowMenu);
+        entry->setCheckable(true);
+        entry->setChecked(windows[i] == m_mdiArea->currentSubWindow());
+        entry->setStatusTip(windows[i]->statusTip());
+        connect(entry, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(windows[i])] {
+            if (window != nullptr) {
+                m_mdiArea->setActiveSubWindow(window);
+            }
+        });
+        m_windowMenu->addAction(entry);
+        m_windowListEntries.append(entry);
+    }
 }
 
 void TMainForm::UpdateTitle()
@@ -375,7 +409,7 @@ QList<QAction*> TMainForm::Actions() const
 {
     return {m_editCopy2,  m_editSelectAll1, m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2,
             m_windowMinimizeAll2, m_fileOpen2, m_fileExit2, m_fileClose, m_helpAbout,
-            m_editFind,   m_viewWordWrap,   m_viewSaveFormPos, m_editFindNext, m_editFindPrevious, m_editGotoLine, m_fileReload};
+            m_editFind,   m_viewWordWrap,   m_viewSaveFormPos, m_editFindNext, m_editFindPrevious, m_editGotoLine, m_fileReload, m_windowCloseAll};
 }
 
 QList<QMdiSubWindow*> TMainForm::MdiChildren() const
@@ -393,7 +427,8 @@ void TMainForm::UpdateActions()
     FileCloseUpdate();
     EditFindUpdate();
     const bool anyWindow = MdiChildCount() > 0;
-    for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2}) {
+    for (QAction* action : {m_windowCascade2, m_windowTileHorizontal2, m_windowTileVertical2, m_windowMinimizeAll2,
+                            m_windowCloseAll}) {
         action->setEnabled(anyWindow);
     }
     const TTextView* view = FocusedView();
@@ -696,6 +731,11 @@ void TMainForm::WindowTileHorizontal2Execute()
 void TMainForm::WindowTileVertical2Execute()
 {
     TileWindows(Qt::Vertical);
+}
+
+void TMainForm::WindowCloseAllExecute()
+{
+    m_mdiArea->closeAllSubWindows();
 }
 
 void TMainForm::WindowMinimizeAll2Execute()

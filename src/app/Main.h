@@ -51,6 +51,7 @@ public:
     QAction* WindowTileHorizontal2() const { return m_windowTileHorizontal2; }
     QAction* WindowTileVertical2() const { return m_windowTileVertical2; }
     QAction* WindowMinimizeAll2() const { return m_windowMinimizeAll2; }
+    QAction* WindowCloseAll() const { return m_windowCloseAll; }
     QAction* FileOpen2() const { return m_fileOpen2; }
     QAction* FileExit2() const { return m_fileExit2; }
     QAction* FileClose() const { return m_fileClose; }
@@ -106,6 +107,7 @@ public slots:
     void WindowTileHorizontal2Execute();
     void WindowTileVertical2Execute();
     void WindowMinimizeAll2Execute();
+    void WindowCloseAllExecute();
     void EditCopy2Execute();
     void EditSelectAll1Execute();
     // Each press of the find dialog's Find button: finds in the active document's view.
@@ -128,6 +130,8 @@ private:
     void CreateStatusBar();
     // Fills "Zuletzt geöffnet" from the settings each time it opens.
     void FillRecentMenu();
+    // Lists the document windows at the end of "Fenster" each time it opens, the active one checked.
+    void FillWindowMenu();
     // Tells the reader in the status bar when the active document's file changed on disk.
     void ShowChangedOnDisk();
     // "Zeile L, Spalte C", and the selection's length when there is one; empty without a document.
@@ -164,6 +168,9 @@ private:
     TFindOptions m_lastFindOptions;
     std::unique_ptr<TViewerSettings> m_viewerSettings;
     QMenu* m_fileRecentMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    // The entries FillWindowMenu added last time, replaced on each opening.
+    QList<QAction*> m_windowListEntries;
     QLabel* m_positionLabel = nullptr;
     TReadingOptions* m_readingOptions = nullptr;
 
@@ -173,6 +180,7 @@ private:
     QAction* m_windowTileHorizontal2 = nullptr;
     QAction* m_windowTileVertical2 = nullptr;
     QAction* m_windowMinimizeAll2 = nullptr;
+    QAction* m_windowCloseAll = nullptr;
     QAction* m_fileOpen2 = nullptr;
     QAction* m_fileExit2 = nullptr;
     QAction* m_fileClose = nullptr;

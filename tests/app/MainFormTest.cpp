@@ -109,6 +109,8 @@ TEST_F(MainForm, ActionTable)
          "Setzt den Cursor auf die Zeile mit der eingegebenen Nummer"},
         {m_form->FileReload(), "Datei", "&Neu laden", "F5", false, "Neu laden",
          "Liest die Datei erneut ein und bleibt an derselben Stelle"},
+        {m_form->WindowCloseAll(), "Fenster", "Alle &schließen", "Strg+Umschalt+W", false, "Alle schließen",
+         "Schließt alle Dokumentfenster"},
     };
     ASSERT_EQ(m_form->Actions().size(), static_cast<qsizetype>(std::size(rows)));
     for (const Row& row : rows) {
