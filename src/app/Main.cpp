@@ -33,8 +33,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
+
+// Where the coding and the font size of every view are kept in the viewer's settings.
+constexpr std::string_view kReadingSection = "Ansicht";
+constexpr std::string_view kCodingKey = "Kodierung";
+constexpr std::string_view kFontSizeKey = "Schriftgrad";
 
 // A menu entry with a caption of its own for an action: it shows the action's
 // state and shortcut and runs the action when chosen.
@@ -143,6 +149,7 @@ void TMainForm::FormCreate()
     m_saveFormPos = false;
     m_saveFormPos = LoadStoredPosition();
     m_viewerSettings = std::make_unique<TViewerSettings>(TViewerSettings::DefaultFileName());
+    RestoreReadingOptions();
     m_viewSaveFormPos->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -539,6 +546,24 @@ void TMainForm::ApplyReadingOptions()
         }
     }
     ShowActiveCoding();
+}
+
+// The coding and the font size of the last run; from here on every change is stored.
+void TMainForm::RestoreReadingOptions()
+{
+    const int coding = m_viewerSettings->ReadInteger(kReadingSection, kCodingKey, 0);
+    if (coding >= 0 && coding <= static_cast<int>(TEncodingChoice::ecAutomatic)) {
+        m_readingOptions->SetEncoding(static_cast<TEncodingChoice>(coding));
+    }
+    m_readingOptions->SetFontSize(
+        m_viewerSettings->ReadInteger(kReadingSection, kFontSizeKey, m_readingOptions->FontSize()));
+    connect(m_readingOptions, &TReadingOptions::Changed, this, &TMainForm::StoreReadingOptions);
+}
+
+void TMainForm::StoreReadingOptions()
+{
+    m_viewerSettings->WriteInteger(kReadingSection, kCodingKey, static_cast<int>(m_readingOptions->Encoding()));
+    m_viewerSettings->WriteInteger(kReadingSection, kFontSizeKey, m_readingOptions->FontSize());
 }
 
 void TMainForm::ShowActiveCoding()

@@ -149,6 +149,8 @@ private:
     // Moves the find dialog off the selected match when it covers it.
     void MoveFindDialogAside(const TTextView& view);
     void ApplyReadingOptions();
+    void RestoreReadingOptions();
+    void StoreReadingOptions();
     void ShowActiveCoding();
 
     // The settings file's side of remembering the position.

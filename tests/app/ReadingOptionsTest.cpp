@@ -5,6 +5,7 @@
 #include "app/FindCommand.h"
 #include "app/ReadingOptions.h"
 #include "shell/ChildWin.h"
+#include "shell/ViewerSettings.h"
 #include "TestFiles.h"
 #include "view/TextView.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -57,6 +59,8 @@ protected:
     {
         m_form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Coding and zoom are remembered; the next test starts from the defaults.
+        std::remove(TViewerSettings::DefaultFileName().c_str());
     }
 
     TTextView* Open(const std::string& name, const std::string& bytes)
@@ -225,6 +229,25 @@ TEST_F(ReadingOptions, KeysAndTheWheelZoomEveryViewWithinBounds)
     EXPECT_EQ(second->FontSize(), TReadingOptions::kMinFontSize);
     EXPECT_FALSE(m_form->ReadingOptions()->ZoomOut()->isEnabled());
     EXPECT_TRUE(m_form->ReadingOptions()->ZoomIn()->isEnabled());
+}
+
+TEST_F(ReadingOptions, CodingAndZoomAreRememberedForTheNextStart)
+{
+    TTextView* first = Open("a.pas", "a\n");
+    const int normal = first->FontSize();
+    ChooseCoding(Qt::Key_U);
+    QTest::keyClick(first, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(first, Qt::Key_Plus, Qt::ControlModifier);
+
+    m_form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    EXPECT_EQ(m_form->ReadingOptions()->Encoding(), TEncodingChoice::ecUtf8);
+    EXPECT_TRUE(m_form->ReadingOptions()->EncodingAction(TEncodingChoice::ecUtf8)->isChecked());
+    TTextView* reopened = Open("b.pas", kAnsiSource);
+    EXPECT_EQ(reopened->FontSize(), normal + 2);
+    EXPECT_EQ(reopened->CellCoding(), TCellCoding::ccUtf8);
 }
 
 } // namespace
