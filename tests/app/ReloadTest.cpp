@@ -1,5 +1,5 @@
 // "Neu laden" (F5) and the note in the status bar when the file changes on disk.
-#include "app/Main.h"
+#include "MainFormFixture.h"
 
 #include "shell/ChildWin.h"
 #include "view/TextView.h"
@@ -9,8 +9,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include "TestFiles.h"
 
 #include <memory>
 #include <string>
@@ -26,30 +24,22 @@ std::string Numbered(int count, const std::string& word)
     return text;
 }
 
-class Reload : public ::testing::Test {
+class Reload : public TMainFormFixture {
 protected:
     void SetUp() override
     {
+        TMainFormFixture::SetUp();
         m_path = m_dir.Write("unit.pas", Numbered(300, "old"));
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
         m_form->OpenDocument(QString::fromStdString(m_path));
         m_form->activateWindow();
         QApplication::setActiveWindow(m_form.get());
         View()->setFocus();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     TTextView* View() const { return m_form->ActiveMdiChild()->Editor(); }
     QString Message() const { return m_form->statusBar()->currentMessage(); }
 
-    TTempDir m_dir{"reload"};
     std::string m_path;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(Reload, AChangeOnDiskIsReportedAndF5ReadsItKeepingThePlace)
