@@ -6,7 +6,9 @@ set(QUELLORA_DATA ${CMAKE_SOURCE_DIR}/data)
 
 install(TARGETS quellora quellora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QUELLORA_DATA}/${QUELLORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${QUELLORA_DATA}/${QUELLORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The release entry carries the version the programs report.
+configure_file(${QUELLORA_DATA}/${QUELLORA_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${QUELLORA_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${QUELLORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/resources/quellora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUELLORA_APP_ID}.svg)
 install(FILES ${QUELLORA_DATA}/quellora-mime.xml

@@ -24,6 +24,9 @@ grep -qx "Name=$id" "$prefix/share/dbus-1/services/$id.service" || fail "bus ser
 desktop-file-validate "$prefix/share/applications/$id.desktop" | grep -v '^.*: hint: ' && fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$work/appstream.txt" 2>&1 ||
   { cat "$work/appstream.txt"; fail "metainfo"; }
+version=$("$prefix/bin/quellora-cli" --version | grep -o '[0-9][0-9.]*' | head -1)
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "metainfo has no release entry for version $version"
 xmllint --noout "$prefix/share/mime/packages/$id.xml" || fail "MIME package is not well-formed XML"
 man --warnings -l "$prefix/share/man/man1/quellora.1" > /dev/null 2> "$work/man.txt" || true
 [ -s "$work/man.txt" ] && { cat "$work/man.txt"; fail "man page warnings"; }
