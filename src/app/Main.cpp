@@ -228,6 +228,8 @@ void TMainForm::CreateActions()
     m_fileExit2 = create("Datei", QStringLiteral("&Beenden"), Qt::CTRL | Qt::Key_Q, 3,
                          QStringLiteral("Beenden|Anwendung beenden"));
     m_fileClose = create("Datei", QStringLiteral("Schie&ßen"), Qt::CTRL | Qt::Key_W, -1, {});
+    // Ctrl+F4 as well, as a multiple-document frame closes its active window; the menu shows Strg+W.
+    m_fileClose->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     m_fileReload = create("Datei", QStringLiteral("&Neu laden"), QKeyCombination(Qt::Key_F5), -1,
                           QStringLiteral("Neu laden|Liest die Datei erneut ein und bleibt an derselben Stelle"));
     m_helpAbout = create("Hilfe", QStringLiteral("Info..."), none, 8, {});

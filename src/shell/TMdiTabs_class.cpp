@@ -20,6 +20,14 @@
 
 TTabedMdiChild::TTabedMdiChild(QWidget* parent) : QMdiSubWindow(parent)
 {
+    // The window's own menu would bind Ctrl+W and Ctrl+F4 while the focus is inside
+    // it, beside the frame's close command, and Qt runs neither of two bindings.
+    // The frame's command owns the keys; the menu only offers its entries.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            action->setShortcuts({});
+        }
+    }
     // The frame marks its active window with WindowActive; every way a window can
     // become active (click, Ctrl+Tab, closing another, arranging) passes here.
     connect(this, &QMdiSubWindow::windowStateChanged, this,
