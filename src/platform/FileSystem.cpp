@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,33 @@ bool ForceDirectories(const std::string& path)
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool RemoveDir(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+bool ResolveLinks(const std::string& path, std::string& target)
+{
+    // The kernel's own limit for links in one lookup.
+    constexpr int kMaxLinks = 40;
+    target = path;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) {
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = target.find_last_of('/');
+        if (link.empty() || link.front() == '/' || slash == std::string::npos) {
+            target = link;
+        } else {
+            target = target.substr(0, slash + 1) + link;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
 
 bool RenameFile(const std::string& from, const std::string& to)
 {

@@ -15,5 +15,9 @@ bool DeleteFile(const std::string& path);
 bool RemoveDir(const std::string& path);
 // Renames over an existing file in one step.
 bool RenameFile(const std::string& from, const std::string& to);
+// Follows symbolic links from path to what is not one (which need not exist):
+// the path a write meant for path must go to. False with errno ELOOP when the
+// links go round in a circle, or with the error of reading a link.
+bool ResolveLinks(const std::string& path, std::string& target);
 
 } // namespace FileSystem

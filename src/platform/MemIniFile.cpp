@@ -1,15 +1,11 @@
 // An INI file held in memory, written back whole through a temporary file.
 #include "platform/MemIniFile.h"
 
-#include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
-#include "platform/Messages.h"
+#include "platform/ReplaceFileContents.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -250,30 +246,4 @@ std::string TMemIniFile::Text() const
     return out;
 }
 
-void TMemIniFile::UpdateFile() const
-{
-    const std::string text = Text();
-    const std::string temporary = m_fileName + ".tmp" + std::to_string(::getpid());
-    try {
-        TFileStream stream(temporary, TFileMode::fmCreate);
-        if (stream.Write(text.data(), text.size()) != text.size()) {
-            const int error = errno;
-            throw EFCreateError(Messages::Format(Messages::SFCreateErrorEx, {m_fileName, std::strerror(error)}));
-        }
-        stream.Commit();
-    } catch (const EFCreateError& failure) {
-        FileSystem::DeleteFile(temporary);
-        // The user knows the settings file, not our temporary one.
-        std::string message = failure.Message();
-        const std::size_t at = message.find(temporary);
-        if (at != std::string::npos) {
-            message.replace(at, temporary.size(), m_fileName);
-        }
-        throw EFCreateError(message);
-    }
-    if (!FileSystem::RenameFile(temporary, m_fileName)) {
-        const int error = errno;
-        FileSystem::DeleteFile(temporary);
-        throw EFCreateError(Messages::Format(Messages::SFCreateErrorEx, {m_fileName, std::strerror(error)}));
-    }
-}
+void TMemIniFile::UpdateFile() const { FileSystem::ReplaceFileContents(m_fileName, Text()); }

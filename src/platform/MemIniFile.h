@@ -35,10 +35,9 @@ public:
     void SetText(std::string_view text);
     std::string Text() const;
 
-    // Writes the whole file. The text goes to a temporary file in the same
-    // folder first and replaces the old file by a rename, so a crash mid-write
-    // never leaves a truncated settings file. Failure raises EFCreateError
-    // naming FileName.
+    // Writes the whole file. It replaces the old one in one step, so a failed or
+    // interrupted write leaves the old file as it was; a symbolic link stays a
+    // link and its target gets the text. Failure raises EFCreateError naming FileName.
     void UpdateFile() const;
 
     // Parses an INI integer as ReadInteger does; false when the text is none.

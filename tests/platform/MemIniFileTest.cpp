@@ -7,9 +7,13 @@
 
 #include "TestFiles.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,32 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
     fs::path m_dir;
 };
+
+// The settings written in every save test; longer than any old file the tests leave in place.
+void WriteFormPos(TMemIniFile& ini)
+{
+    for (const char* key : {"State", "Top", "Left", "Width", "Height"}) {
+        ini.WriteInteger("FormPos", key, 1234567);
+    }
+}
+
+// Saves and expects the create error that names the settings file and gives the system's reason.
+void ExpectCreateError(TMemIniFile& ini, const fs::path& file)
+{
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "no error raised";
+    } catch (const EFCreateError& error) {
+        const std::string expected = "Datei \"" + file.string() + "\" kann nicht erstellt werden. ";
+        EXPECT_EQ(error.Message().substr(0, expected.size()), expected);
+        EXPECT_GT(error.Message().size(), expected.size()) << "the system's reason is missing";
+    }
+}
+
+std::size_t EntryCount(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
 
 struct IntegerCase {
     const char* Stored;
@@ -169,6 +199,126 @@ TEST_F(MemIniFileOnDisk, MissingFolderRaisesTheCreateErrorNamingTheSettingsFile)
         EXPECT_EQ(error.Message().rfind("Datei \"" + file.string() + "\" kann nicht erstellt werden. ", 0), 0u)
             << error.Message();
     }
+}
+
+struct LinkCase {
+    const char* Name;
+    const char* Link;   // where the settings file's link points
+    const char* Target; // the file that must receive the text, relative to the test folder
+};
+
+TEST_F(MemIniFileOnDisk, SavingThroughASymbolicLinkUpdatesItsTargetAndKeepsTheLink)
+{
+    const LinkCase cases[] = {
+        {"relative link", "../dotfiles/FormSettings.ini", "dotfiles/FormSettings.ini"},
+        {"absolute link", "@/dotfiles/FormSettings.ini", "dotfiles/FormSettings.ini"},
+        {"link to a link", "../dotfiles/second.ini", "dotfiles/FormSettings.ini"},
+        {"dangling link", "../dotfiles/new.ini", "dotfiles/new.ini"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "config");
+        fs::create_directories(m_dir / "dotfiles");
+        Spit(m_dir / "dotfiles" / "FormSettings.ini", "[Extra]\r\nA=1\r\n");
+        fs::create_symlink("FormSettings.ini", m_dir / "dotfiles" / "second.ini");
+        const std::string link = c.Link[0] == '@' ? (m_dir.string() + (c.Link + 1)) : c.Link;
+        const fs::path file = m_dir / "config" / "FormSettings.ini";
+        fs::create_symlink(link, file);
+
+        TMemIniFile ini(file.string());
+        ini.WriteInteger("FormPos", "State", 2);
+        ini.UpdateFile();
+
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(fs::read_symlink(file).string(), link);
+        EXPECT_TRUE(fs::is_symlink(m_dir / "dotfiles" / "second.ini"));
+        const std::string expected = std::string(c.Target) == "dotfiles/new.ini"
+                                         ? "[FormPos]\r\nState=2\r\n\r\n"
+                                         : "[Extra]\r\nA=1\r\n\r\n[FormPos]\r\nState=2\r\n\r\n";
+        EXPECT_EQ(Slurp(m_dir / c.Target), expected);
+        EXPECT_EQ(EntryCount(m_dir / "config"), 1u) << "temporary file left";
+    }
+}
+
+TEST_F(MemIniFileOnDisk, SavingKeepsTheAccessRightsOfTheOldFile)
+{
+    const fs::path file = m_dir / "FormSettings.ini";
+    Spit(file, "[FormPos]\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    TMemIniFile ini(file.string());
+    WriteFormPos(ini);
+    ini.UpdateFile();
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(MemIniFileOnDisk, ReadOnlyFolderRaisesTheCreateErrorAndKeepsTheOldFile)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    const fs::path file = m_dir / "FormSettings.ini";
+    const std::string old = "; mine\r\n[FormPos]\r\nTop=5\r\n";
+    Spit(file, old);
+    TMemIniFile ini(file.string());
+    WriteFormPos(ini);
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectCreateError(ini, file);
+    fs::permissions(m_dir, fs::perms::owner_all);
+    EXPECT_EQ(Slurp(file), old);
+    EXPECT_EQ(EntryCount(m_dir), 1u) << "temporary file left";
+}
+
+// A file-size limit stands in for a full disk: writes fail part way, for root too.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+TEST_F(MemIniFileOnDisk, FullDiskRaisesTheCreateErrorAndKeepsTheOldFile)
+{
+    const fs::path file = m_dir / "FormSettings.ini";
+    const std::string old = "; mine\r\n[FormPos]\r\nTop=5\r\n";
+    Spit(file, old);
+    TMemIniFile ini(file.string());
+    WriteFormPos(ini);
+    {
+        const TFileSizeLimit limit(old.size());
+        ExpectCreateError(ini, file);
+    }
+    EXPECT_EQ(Slurp(file), old);
+    EXPECT_EQ(EntryCount(m_dir), 1u) << "temporary file left";
+}
+
+TEST_F(MemIniFileOnDisk, LinkIntoAFolderThatCannotHoldFilesRaisesTheCreateErrorAndKeepsTheLink)
+{
+    // The link's target lies "inside" a regular file, which fails for root too.
+    Spit(m_dir / "plain", "not a folder");
+    const fs::path file = m_dir / "FormSettings.ini";
+    fs::create_symlink("plain/FormSettings.ini", file);
+    TMemIniFile ini(file.string());
+    WriteFormPos(ini);
+    ExpectCreateError(ini, file);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Slurp(m_dir / "plain"), "not a folder");
+    EXPECT_EQ(EntryCount(m_dir), 2u) << "temporary file left";
 }
 
 } // namespace

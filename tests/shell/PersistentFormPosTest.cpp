@@ -256,6 +256,21 @@ TEST_F(PersistentFormPos, SaveKeepsOtherSectionsAndDropsComments)
     EXPECT_NE(text.find("\r\nHeight="), std::string::npos) << text;
 }
 
+TEST_F(PersistentFormPos, SaveThroughASymbolicLinkWritesItsTarget)
+{
+    // Settings kept elsewhere (a dotfiles folder) and linked in.
+    fs::create_directories(m_folder);
+    fs::create_directories(m_root / "dotfiles");
+    Spit(m_root / "dotfiles" / "FormSettings.ini", "[FormPos]\r\nTop=5\r\n");
+    fs::create_symlink(m_root / "dotfiles" / "FormSettings.ini", m_file);
+    m_form.setGeometry(40, 60, 500, 300);
+    TPersistentFormPos keeper(&m_form);
+    keeper.SavePosition();
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    const std::string text = Slurp(m_root / "dotfiles" / "FormSettings.ini");
+    EXPECT_EQ(text.rfind("[FormPos]\r\nTop=" + std::to_string(m_form.frameGeometry().top()) + "\r\n", 0), 0u) << text;
+}
+
 TEST_F(PersistentFormPos, DeleteRemovesTheFolderOnlyWhenEmpty)
 {
     TPersistentFormPos keeper(&m_form);

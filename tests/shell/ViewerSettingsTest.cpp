@@ -88,6 +88,17 @@ TEST_F(ViewerSettings, HandEditedListDropsEmptyAndRepeatedEntries)
     EXPECT_EQ(settings.RecentFiles(), Paths({"/a.pas", "/b.pas"}));
 }
 
+TEST_F(ViewerSettings, AFileLinkedInStaysALinkAndItsTargetGetsTheChanges)
+{
+    fs::create_directories(m_dir / "Quellora");
+    fs::create_directories(m_dir / "dotfiles");
+    Spit(m_dir / "dotfiles" / "Viewer.ini", "[RecentFiles]\r\nFile1=/a.pas\r\n");
+    fs::create_symlink("../dotfiles/Viewer.ini", m_file);
+    TViewerSettings(m_file).AddRecentFile(QStringLiteral("/b.pas"));
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_EQ(TViewerSettings((m_dir / "dotfiles" / "Viewer.ini").string()).RecentFiles(), Paths({"/b.pas", "/a.pas"}));
+}
+
 TEST_F(ViewerSettings, UnreadableFileGivesDefaultsAndUnwritableFileIsIgnored)
 {
     fs::create_directories(m_dir / "Quellora");
