@@ -1,10 +1,13 @@
-// libFuzzer entry: the search engine finds the same matches as a naive scan, for every option.
+// libFuzzer entry: the search engine finds the same matches as a naive scan, for every option and coding.
 #include "FuzzCheck.h"
 
 #include "platform/Win1252.h"
 #include "search/TextSearch.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <clocale>
+#include <cwctype>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,33 +17,65 @@
 
 namespace {
 
-bool IsWordChar(char c)
+struct TMode {
+    bool matchCase;
+    bool wholeWord;
+    bool utf8;
+};
+
+bool IsWordChar(char c, bool utf8)
 {
     const auto byte = static_cast<std::uint8_t>(c);
-    return byte == '_' || Win1252::IsAlphaNumeric(byte);
+    return byte == '_' || Win1252::IsAlphaNumeric(byte) || (utf8 && byte >= 0x80);
 }
 
-bool SameByte(char a, char b, bool matchCase)
+bool SameByte(char a, char b, TMode mode)
 {
     const auto x = static_cast<std::uint8_t>(a);
     const auto y = static_cast<std::uint8_t>(b);
-    return matchCase ? x == y : Win1252::ToLower(x) == Win1252::ToLower(y);
+    return mode.matchCase || mode.utf8 ? x == y : Win1252::ToLower(x) == Win1252::ToLower(y);
+}
+
+// The C library's lower-casing of UTF-8 text, where the small letter keeps the
+// length: ASCII and two-byte characters.
+std::string LowerUtf8(std::string_view text)
+{
+    std::string lower(text);
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(lower[i]);
+        if (c < 0x80) {
+            lower[i] = static_cast<char>(std::towlower(c));
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < lower.size() && (lower[i + 1] & 0xC0) == 0x80) {
+            const wint_t small = std::towlower(static_cast<wint_t>(((c & 0x1F) << 6) | (lower[i + 1] & 0x3F)));
+            if (small >= 0x80 && small < 0x800) {
+                lower[i] = static_cast<char>(0xC0 | (small >> 6));
+                lower[i + 1] = static_cast<char>(0x80 | (small & 0x3F));
+            }
+            ++i;
+        }
+    }
+    return lower;
 }
 
 // Tries every position from the left; a match found moves on past its end, anything
-// else one byte on. The start and end of the line delimit words.
-std::vector<int> NaiveMatches(std::string_view pattern, std::string_view line, bool matchCase, bool wholeWord)
+// else one byte on. The start and end of the line delimit words. UTF-8 text is
+// compared lower-cased as a whole.
+std::vector<int> NaiveMatches(std::string_view rawPattern, std::string_view rawLine, TMode mode)
 {
+    const bool foldWhole = mode.utf8 && !mode.matchCase;
+    const std::string pattern = foldWhole ? LowerUtf8(rawPattern) : std::string(rawPattern);
+    const std::string line = foldWhole ? LowerUtf8(rawLine) : std::string(rawLine);
     std::vector<int> positions;
     const std::size_t m = pattern.size();
     std::size_t i = 0;
     while (m <= line.size() && i <= line.size() - m) {
         bool found = true;
         for (std::size_t k = 0; k < m && found; ++k) {
-            found = SameByte(pattern[k], line[i + k], matchCase);
+            found = SameByte(pattern[k], line[i + k], mode);
         }
-        if (found && wholeWord) {
-            found = (i == 0 || !IsWordChar(line[i - 1])) && (i + m == line.size() || !IsWordChar(line[i + m]));
+        if (found && mode.wholeWord) {
+            found = (i == 0 || !IsWordChar(line[i - 1], mode.utf8)) &&
+                    (i + m == line.size() || !IsWordChar(line[i + m], mode.utf8));
         }
         if (found) {
             positions.push_back(static_cast<int>(i) + 1);
@@ -52,9 +87,9 @@ std::vector<int> NaiveMatches(std::string_view pattern, std::string_view line, b
     return positions;
 }
 
-void CheckLine(TTextSearch& engine, std::string_view pattern, std::string_view line, bool matchCase, bool wholeWord)
+void CheckLine(TTextSearch& engine, std::string_view pattern, std::string_view line, TMode mode)
 {
-    const std::vector<int> expected = NaiveMatches(pattern, line, matchCase, wholeWord);
+    const std::vector<int> expected = NaiveMatches(pattern, line, mode);
     FUZZ_CHECK(engine.FindInLine(line) == static_cast<int>(expected.size()));
     FUZZ_CHECK(engine.MatchCount() == static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -66,6 +101,13 @@ void CheckLine(TTextSearch& engine, std::string_view pattern, std::string_view l
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    // The reference lower-cases UTF-8 through the C library.
+    FUZZ_CHECK(std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr);
+    return 0;
+}
 
 // Input: a pattern, then lines; each option set in turn on one engine, so the
 // preparation kept between searches is exercised as a view would use it.
@@ -84,22 +126,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTextSearch engine;
     engine.AssignPattern(pattern);
     FUZZ_CHECK(engine.PatternText() == pattern);
-    for (int options = 0; options < 8; ++options) {
-        const bool matchCase = (options & 1) != 0;
-        const bool wholeWord = (options & 2) != 0;
+    for (int options = 0; options < 16; ++options) {
+        const TMode mode{(options & 1) != 0, (options & 2) != 0, (options & 8) != 0};
         TTextSearchOptions set;
-        if (matchCase) {
+        if (mode.matchCase) {
             set.Include(TTextSearchOption::tsoMatchCase);
         }
-        if (wholeWord) {
+        if (mode.wholeWord) {
             set.Include(TTextSearchOption::tsoWholeWord);
         }
         if ((options & 4) != 0) {
             set.Include(TTextSearchOption::tsoBackwards); // the direction is the caller's; matches stay
         }
+        if (mode.utf8) {
+            set.Include(TTextSearchOption::tsoUtf8);
+        }
         engine.ApplyOptions(set);
         for (const std::string& line : lines) {
-            CheckLine(engine, pattern, line, matchCase, wholeWord);
+            CheckLine(engine, pattern, line, mode);
         }
     }
     return 0;

@@ -4,13 +4,14 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
+#include "search/Utf8Fold.h"
 
 #include <algorithm>
 #include <climits>
 
 TTextSearch::TTextSearch()
 {
-    BuildFoldTable(m_caseSensitive);
+    BuildFoldTable();
     BuildWordDelimiters();
 }
 
@@ -37,9 +38,12 @@ int TTextSearch::MatchPosition(int index) const
 void TTextSearch::ApplyOptions(TTextSearchOptions options)
 {
     const bool caseSensitive = options.Contains(TTextSearchOption::tsoMatchCase);
-    if (caseSensitive != m_caseSensitive) {
+    const bool utf8 = options.Contains(TTextSearchOption::tsoUtf8);
+    if (caseSensitive != m_caseSensitive || utf8 != m_utf8) {
         m_caseSensitive = caseSensitive;
-        BuildFoldTable(caseSensitive);
+        m_utf8 = utf8;
+        BuildFoldTable();
+        BuildWordDelimiters();
         m_prepared = false;
     }
     // Whole word only filters candidates; the shift table does not depend on it.
@@ -76,14 +80,13 @@ std::string TTextSearch::ReplacementText(const std::string& /*occurrence*/, cons
     return replacement;
 }
 
-void TTextSearch::BuildFoldTable(bool caseSensitive)
+void TTextSearch::BuildFoldTable()
 {
     char table[256];
     for (int c = 0; c < 256; ++c) {
-        table[c] = static_cast<char>(c);
-    }
-    if (!caseSensitive) {
-        Win1252::LowerBuffer(table, sizeof table);
+        // Bytes of UTF-8 sequences fold only as whole characters, never on their own.
+        const bool folds = !m_caseSensitive && (!m_utf8 || c < 0x80);
+        table[c] = static_cast<char>(folds ? Win1252::ToLower(static_cast<std::uint8_t>(c)) : c);
     }
     for (int c = 0; c < 256; ++c) {
         m_fold[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(table[c]);
@@ -94,7 +97,8 @@ void TTextSearch::BuildWordDelimiters()
 {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<std::uint8_t>(c);
-        m_delimiters[byte] = !(Win1252::IsAlphaNumeric(byte) || byte == '_');
+        const bool wordByte = m_utf8 ? (byte >= 0x80 || Win1252::IsAlphaNumeric(byte)) : Win1252::IsAlphaNumeric(byte);
+        m_delimiters[byte] = !(wordByte || byte == '_');
     }
 }
 
@@ -105,10 +109,16 @@ void TTextSearch::PrepareShiftTable()
         throw Exception(std::string(Messages::SPatternEmpty));
     }
     m_patternLength = m;
-    m_foldedPattern.resize(m_pattern.size());
-    for (int i = 0; i < m; ++i) {
-        m_foldedPattern[static_cast<std::size_t>(i)] =
-            static_cast<char>(m_fold[static_cast<std::uint8_t>(m_pattern[static_cast<std::size_t>(i)])]);
+    m_foldLines = m_utf8 && !m_caseSensitive &&
+                  std::any_of(m_pattern.begin(), m_pattern.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
+    if (m_foldLines) {
+        Utf8Fold::LowerSameLength(m_pattern, m_foldedPattern);
+    } else {
+        m_foldedPattern.resize(m_pattern.size());
+        for (int i = 0; i < m; ++i) {
+            m_foldedPattern[static_cast<std::size_t>(i)] =
+                static_cast<char>(m_fold[static_cast<std::uint8_t>(m_pattern[static_cast<std::size_t>(i)])]);
+        }
     }
     m_shift.fill(m + 1);
     // Later positions overwrite earlier ones: each byte gets the distance from its
@@ -130,8 +140,25 @@ void TTextSearch::PrepareShiftTable()
     for (int c = 0; c < 256; ++c) {
         m_rawShift[static_cast<std::size_t>(c)] = m_shift[m_fold[static_cast<std::size_t>(c)]];
     }
-    m_prefilter.Prepare(m_fold, m_foldedPattern);
+    PreparePrefilter();
     m_prepared = true;
+}
+
+void TTextSearch::PreparePrefilter()
+{
+    if (!m_foldLines) {
+        m_prefilter.Prepare(m_fold, m_foldedPattern);
+        return;
+    }
+    // The prefilter sees raw text, where a capital's bytes differ from its small
+    // letter's: it may only tell ASCII from the rest, so every other byte folds to one.
+    std::array<std::uint8_t, 256> loose = m_fold;
+    std::fill(loose.begin() + 0x80, loose.end(), std::uint8_t{0x80});
+    std::string loosePattern = m_foldedPattern;
+    for (char& c : loosePattern) {
+        c = static_cast<char>(loose[static_cast<std::uint8_t>(c)]);
+    }
+    m_prefilter.Prepare(loose, loosePattern);
 }
 
 int TTextSearch::FindFirstInLine(std::string_view line)
@@ -143,6 +170,10 @@ int TTextSearch::FindFirstInLine(std::string_view line)
     const auto n = static_cast<std::ptrdiff_t>(std::min<std::size_t>(line.size(), INT_MAX - 1));
     if (n < m_patternLength) {
         return 0;
+    }
+    if (m_foldLines) {
+        Utf8Fold::LowerSameLength(line.substr(0, static_cast<std::size_t>(n)), m_foldedLine);
+        line = m_foldedLine;
     }
     m_lineStart = reinterpret_cast<const std::uint8_t*>(line.data());
     m_lineLength = n;
@@ -192,7 +223,8 @@ int TTextSearch::FindNextInLine()
 
 bool TTextSearch::IsWholeWordMatch(std::ptrdiff_t first, std::ptrdiff_t last) const
 {
-    // Raw bytes, not folded ones: the delimiter table is built on the real characters.
+    // Raw bytes, not folded ones: the delimiter table is built on the real characters
+    // (a line lower-cased as a whole keeps every byte's class).
     if (first > 0 && !m_delimiters[m_lineStart[first - 1]]) {
         return false;
     }

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
-enum class TTextSearchOption : std::uint8_t { tsoMatchCase = 0, tsoWholeWord = 1, tsoBackwards = 2 };
+// tsoUtf8: the lines are UTF-8, so case folding and word characters follow its code points
+// instead of Windows-1252 bytes.
+enum class TTextSearchOption : std::uint8_t { tsoMatchCase = 0, tsoWholeWord = 1, tsoBackwards = 2, tsoUtf8 = 3 };
 
 using TTextSearchOptions = TEnumSet<TTextSearchOption, std::uint8_t>;
 
@@ -46,7 +48,9 @@ public:
 // window, and after a failed full comparison a step to the previous occurrence of
 // the last pattern byte followed by a Horspool shift. Both shifts share one table,
 // built lazily for each pattern and case mode. Case folding is Windows-1252
-// lower-casing; word characters are its letters and digits plus "_".
+// lower-casing; word characters are its letters and digits plus "_". For UTF-8
+// lines, bytes of multi-byte characters count as word characters, and a pattern
+// with such characters is found in each line lower-cased as a whole.
 class TTextSearch : public TTextSearchCustom {
 public:
     TTextSearch();
@@ -64,8 +68,9 @@ public:
     std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const override;
 
 private:
-    void BuildFoldTable(bool caseSensitive);
+    void BuildFoldTable();
     void BuildWordDelimiters();
+    void PreparePrefilter();
     void PrepareShiftTable();
     int FindFirstInLine(std::string_view line);
     int FindNextInLine();
@@ -84,6 +89,9 @@ private:
     std::array<int, 256> m_rawShift{}; // m_shift through the fold table, indexed by raw byte
     bool m_caseSensitive = false; // the mode m_fold was built for
     bool m_wholeWord = false;
+    bool m_utf8 = false;
+    bool m_foldLines = false;  // lines are lower-cased as a whole before the scan
+    std::string m_foldedLine;  // the current line when m_foldLines
     std::vector<int> m_results;
     bool m_prepared = false;
     TMatchPrefilter m_prefilter; // prepared with the shift table

@@ -10,6 +10,9 @@ bool TTextView::FindAndSelect(const std::string& pattern, TTextSearchOptions opt
     if (m_searchEngine == nullptr) {
         return false;
     }
+    if (CellCoding() == TCellCoding::ccUtf8) {
+        options.Include(TTextSearchOption::tsoUtf8);
+    }
     const std::optional<TFindMatch> match = FindMatch(m_lines, *m_searchEngine, pattern, options, CaretXY());
     if (!match || m_lines.Empty()) {
         return false;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -115,18 +117,45 @@ TEST(FindDriver, TurningRoundSelectsTheSameMatchAgain)
     EXPECT_EQ(FindMatch(lines, engine, "end", {}, CaretAfterFind(*back, kBack)), forward);
 }
 
+// UTF-8 lower-casing as the C library knows it, taken only where the small letter
+// is as long as the capital: ASCII, and two-byte characters whose small letter is
+// a two-byte character too. Needs a UTF-8 character-type locale.
+std::string LowerUtf8(std::string_view text)
+{
+    std::string lower(text);
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(lower[i]);
+        if (c < 0x80) {
+            lower[i] = static_cast<char>(std::towlower(c));
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < lower.size() && (lower[i + 1] & 0xC0) == 0x80) {
+            const auto cp = static_cast<wint_t>(((c & 0x1F) << 6) | (lower[i + 1] & 0x3F));
+            const wint_t small = std::towlower(cp);
+            if (small >= 0x80 && small < 0x800) {
+                lower[i] = static_cast<char>(0xC0 | (small >> 6));
+                lower[i + 1] = static_cast<char>(0x80 | (small & 0x3F));
+            }
+            ++i;
+        }
+    }
+    return lower;
+}
+
 // The find rule spelled out without skipping: every line of the range in order, in
 // each line a plain left-to-right scan that takes a folded window when it passes the
 // whole-word test and then goes on after it.
-std::vector<int> NaiveMatches(std::string_view line, const std::string& pattern, TTextSearchOptions options)
+std::vector<int> NaiveMatches(std::string_view rawLine, const std::string& rawPattern, TTextSearchOptions options)
 {
     const bool matchCase = options.Contains(tsoMatchCase);
-    auto fold = [matchCase](char c) {
-        return matchCase ? static_cast<std::uint8_t>(c) : Win1252::ToLower(static_cast<std::uint8_t>(c));
+    const bool utf8 = options.Contains(tsoUtf8);
+    // UTF-8 text folds as whole characters, 8-bit text byte by byte.
+    const std::string line = utf8 && !matchCase ? LowerUtf8(rawLine) : std::string(rawLine);
+    const std::string pattern = utf8 && !matchCase ? LowerUtf8(rawPattern) : rawPattern;
+    auto fold = [matchCase, utf8](char c) {
+        return matchCase || utf8 ? static_cast<std::uint8_t>(c) : Win1252::ToLower(static_cast<std::uint8_t>(c));
     };
-    auto isWordChar = [&line](std::size_t i) {
+    auto isWordChar = [&line, utf8](std::size_t i) {
         const auto c = static_cast<std::uint8_t>(line[i]);
-        return Win1252::IsAlphaNumeric(c) || c == '_';
+        return Win1252::IsAlphaNumeric(c) || c == '_' || (utf8 && c >= 0x80);
     };
     std::vector<int> positions;
     std::size_t p = 0;
@@ -180,38 +209,35 @@ std::string Describe(const std::optional<TFindMatch>& match)
     return match ? std::to_string(match->Start.Line) + ":" + std::to_string(match->Start.Char) : "none";
 }
 
-// Random documents over a small alphabet, with every kind of line break, NUL inside
-// lines, word and non-word characters and both cases: the driver, which skips
-// lines by a prefilter over the whole text, picks what the plain rule picks.
-TEST(FindDriver, AgreesWithPlainRuleOnRandomDocuments)
+// Random documents built from a few pieces, mostly the first three: the driver,
+// which skips lines by a prefilter over the whole text, picks what the plain rule picks.
+void ExpectPlainRuleOnRandomDocuments(const std::vector<std::string>& pieces,
+                                      const std::vector<std::string>& patternPieces, TTextSearchOptions always)
 {
-    const std::string alphabet("aAb_ .\xC4\xE4\0\r\n\n", 12);
-    const std::string patternAlphabet("aAb_ \xE4", 6);
     unsigned seed = 99;
-    auto next = [&seed](unsigned bound) {
+    auto next = [&seed](std::size_t bound) {
         seed = seed * 1103515245u + 12345u;
-        return ((seed >> 16) & 0x7FFF) % bound;
+        return ((seed >> 16) & 0x7FFF) % static_cast<unsigned>(bound);
     };
     TTextSearch engine;
     for (int round = 0; round < 3000; ++round) {
-        std::string text(next(400), 'a');
-        for (char& c : text) {
-            c = alphabet[next(next(3) == 0 ? static_cast<unsigned>(alphabet.size()) : 3)];
+        std::string text;
+        for (unsigned n = next(400); n > 0; --n) {
+            text += pieces[next(next(3) == 0 ? pieces.size() : 3)];
         }
         TLineList lines;
         lines.LoadFromBytes(text);
-        std::string pattern(1 + next(4), 'a');
-        for (char& c : pattern) {
-            c = patternAlphabet[next(static_cast<unsigned>(patternAlphabet.size()))];
+        std::string pattern;
+        for (unsigned n = 1 + next(3); n > 0; --n) {
+            pattern += patternPieces[next(patternPieces.size())];
         }
-        TTextSearchOptions options;
+        TTextSearchOptions options = always;
         for (const TTextSearchOption option : {tsoMatchCase, tsoWholeWord, tsoBackwards}) {
             if (next(2) == 0) {
                 options.Include(option);
             }
         }
-        const TBufferCoord caret{1 + static_cast<int>(next(12)), 1 + static_cast<int>(next(
-                                                                          static_cast<unsigned>(lines.Count() + 2)))};
+        const TBufferCoord caret{1 + static_cast<int>(next(12)), 1 + static_cast<int>(next(lines.Count() + 2))};
         const std::optional<TFindMatch> expected = ReferenceFind(lines, pattern, options, caret);
         const std::optional<TFindMatch> match = FindMatch(lines, engine, pattern, options, caret);
         ASSERT_EQ(match, expected) << "pattern \"" << pattern << "\" caret " << caret.Line << ":" << caret.Char
@@ -219,6 +245,30 @@ TEST(FindDriver, AgreesWithPlainRuleOnRandomDocuments)
                                    << int(options.Contains(tsoWholeWord)) << int(options.Contains(tsoBackwards))
                                    << " found " << Describe(match) << " expected " << Describe(expected);
     }
+}
+
+// Every kind of line break, NUL inside lines, word and non-word characters and both cases.
+TEST(FindDriver, AgreesWithPlainRuleOnRandomDocuments)
+{
+    ExpectPlainRuleOnRandomDocuments({"a", "A", "b", "_", " ", ".", "\xC4", "\xE4", std::string(1, '\0'), "\r", "\n", "\n"},
+                                     {"a", "A", "b", "_", " ", "\xE4"}, {});
+}
+
+// UTF-8 capitals and small letters whose bytes differ in the lead byte (Ÿ, ÿ), in the
+// second byte (Ä, ä, Д, д) or not at all when read byte by byte (Ã against U+3104),
+// and a lead byte cut off.
+TEST(FindDriver, AgreesWithPlainRuleOnRandomUtf8Documents)
+{
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    }
+    ExpectPlainRuleOnRandomDocuments({"a", "A", "\xC3\xA4", "\xC3\x84", "\xC3\xA3", "\xC5\xB8", "\xC3\xBF",
+                                      "\xD0\x94", "\xD0\xB4", "\xE3\x84\x84", "\xC3", "_", " ", "\r\n"},
+                                     {"a", "A", "\xC3\xA4", "\xC3\x84", "\xC3\xBF", "\xC5\xB8", "\xD0\x94", " "},
+                                     {tsoUtf8});
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 // Real sources: walking every match of words taken from the file, forwards and

@@ -82,7 +82,17 @@ INSTANTIATE_TEST_SUITE_P(Engine, FindInLineTest, testing::Values(
     TFindCase{"PunctuationDelimits", "x", "(x)+x.x", {tsoWholeWord}, {2, 5, 7}},
     TFindCase{"WholeWordAfterRejectedCandidate", "ab", "abab ab", {tsoWholeWord}, {6}},
     TFindCase{"WholeWordIgnoresCase", "Begin", "BEGIN beginx", {tsoWholeWord}, {1}},
-    TFindCase{"BackwardsIsIgnored", "aa", "aaaa", {tsoBackwards}, {1, 3}}),
+    TFindCase{"BackwardsIsIgnored", "aa", "aaaa", {tsoBackwards}, {1, 3}},
+    // UTF-8 lines: "Ä" is C3 84, "ä" C3 A4, "ã" C3 A3; U+3104 is E3 84 84.
+    TFindCase{"Utf8FoldsWholeCharacters", "\xC3\xA4rger", "\xC3\x84RGER \xC3\xA4rger", {tsoUtf8}, {1, 8}},
+    TFindCase{"Utf8FoldsCyrillic", "\xD0\xB4\xD0\xB0", "\xD0\x94\xD0\x90", {tsoUtf8}, {1}},
+    TFindCase{"Utf8MatchCaseKeepsAccents", "\xC3\xA4", "\xC3\x84\xC3\xA4", {tsoUtf8, tsoMatchCase}, {3}},
+    TFindCase{"Utf8LeadBytesDoNotFoldAlone", "\xC3\x84", "\xE3\x84\x84", {tsoUtf8}, {}},
+    TFindCase{"Utf8SecondBytesDoNotFoldAlone", "\xC3\xA4", "\xC3\x84\xC4\x84", {tsoUtf8, tsoMatchCase}, {}},
+    TFindCase{"Utf8LetterIsWordCharacter", "ber", "\xC3\xBC" "ber ber", {tsoUtf8, tsoWholeWord}, {7}},
+    TFindCase{"Utf8WholeWordIgnoringCase", "\xC3\xA4", "\xC3\x84 x\xC3\x84", {tsoUtf8, tsoWholeWord}, {1}},
+    TFindCase{"Utf8AsciiPatternFoldsAscii", "begin", "BEGIN \xC3\x84", {tsoUtf8}, {1}},
+    TFindCase{"Utf8TruncatedSequenceIsCopied", "\xC3", "x\xC3", {tsoUtf8}, {2}}),
     [](const testing::TestParamInfo<TFindCase>& info) { return std::string(info.param.name); });
 
 // Every position a plain left-to-right scan without overlaps finds, for random lines

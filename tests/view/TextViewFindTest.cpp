@@ -295,4 +295,17 @@ TEST_F(TextViewFind, GotoLineScrollsAsAFindThere)
     EXPECT_EQ(view.CaretXY().Line, view.Lines().Count());
 }
 
+// Shown as UTF-8, the view finds characters: capitals beyond ASCII match their
+// small letters, and such letters are part of words.
+TEST_F(TextViewFind, Utf8ViewFoldsAndDelimitsWholeCharacters)
+{
+    Load("\xC3\xBC" "ber ber\nx := GR\xC3\x96\xC3\x9F" "E;");
+    view.SetCellCoding(TCellCoding::ccUtf8);
+    ASSERT_TRUE(view.FindAndSelect("gr\xC3\xB6\xC3\x9F" "e", {}));
+    EXPECT_EQ(view.SelText(), "GR\xC3\x96\xC3\x9F" "E");
+    view.SetCaretXY({1, 1});
+    ASSERT_TRUE(view.FindAndSelect("ber", {tsoWholeWord}));
+    EXPECT_EQ(Coord(view.BlockBegin()), "7,1");
+}
+
 } // namespace
