@@ -1,0 +1,91 @@
+// Streamed lines: the same lines as a loaded line list, whatever the chunk size, with a NUL after each.
+#include "documents/LineReader.h"
+
+#include "documents/LineList.h"
+#include "platform/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> Loaded(const std::string& bytes)
+{
+    TLineList lines;
+    lines.LoadFromBytes(bytes);
+    std::vector<std::string> result;
+    for (int i = 0; i < lines.Count(); ++i) {
+        result.emplace_back(lines.Line(i));
+    }
+    return result;
+}
+
+std::vector<std::string> Streamed(const std::string& bytes, std::size_t chunkSize, int maxLines = TLineReader::kMaxLines)
+{
+    TMemoryStream stream(bytes);
+    stream.SetPosition(static_cast<std::int64_t>(bytes.size() / 2)); // the reader starts at 0 on its own
+    TLineReader reader(stream, chunkSize, maxLines);
+    std::vector<std::string> result;
+    std::string_view line;
+    while (reader.Next(line)) {
+        EXPECT_EQ(line.data()[line.size()], '\0') << "line " << result.size();
+        result.emplace_back(line);
+    }
+    EXPECT_FALSE(reader.Next(line)) << "asked again after the end";
+    return result;
+}
+
+TEST(LineReader, GivesTheLinesOfALoadedListForEveryChunkSize)
+{
+    std::string longLines;
+    for (int i = 0; i < 40; ++i) {
+        longLines += std::string(static_cast<std::size_t>(i * 7), 'x') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
+    }
+    const std::string texts[] = {
+        "",
+        "x",
+        "\n",
+        "\r",
+        "\r\n",
+        "a\nb",
+        "a\r\nb\r\n",
+        "a\rb\r\rc\r",
+        "\r\n\r\r\n\n\r",
+        "\n\r",
+        "a\0b\nc\0"s,
+        "unit A;\r\n{ x\r\n y }\r\nend.\r\n",
+        "abcdefghijklmnopqrstuvwxyz0123456789\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r",
+        longLines,
+    };
+    // Chunk sizes that put a CR LF pair across the boundary, and lines longer than a chunk.
+    for (const std::size_t chunkSize : {1u, 2u, 3u, 5u, 16u, 17u, 4096u}) {
+        for (const std::string& text : texts) {
+            EXPECT_EQ(Streamed(text, chunkSize), Loaded(text)) << "chunk " << chunkSize << ", text " << text.size()
+                                                               << " bytes starting " << text.substr(0, 12);
+        }
+    }
+}
+
+TEST(LineReader, PastTheLastLineTheRestIsOneLineWithItsBreaks)
+{
+    const std::string text = "a\nb\r\nc\rd\n";
+    for (const std::size_t chunkSize : {1u, 3u, 64u}) {
+        EXPECT_EQ(Streamed(text, chunkSize, 1), std::vector<std::string>{text});
+        EXPECT_EQ(Streamed(text, chunkSize, 2), (std::vector<std::string>{"a", "b\r\nc\rd\n"}));
+        EXPECT_EQ(Streamed(text, chunkSize, 5), (std::vector<std::string>{"a", "b", "c", "d", ""}));
+    }
+}
+
+TEST(LineReader, CountsTheLinesItWouldGive)
+{
+    for (const std::string& text : {""s, "x"s, "a\r\nb\rc\n"s, "a\0b\n\n"s}) {
+        TMemoryStream stream(text);
+        EXPECT_EQ(TLineReader::CountLines(stream, 2), static_cast<int>(Loaded(text).size())) << text;
+    }
+}
+
+} // namespace
