@@ -2,35 +2,50 @@
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 
+#include "documents/DocumentKind.h"
+#include "documents/LineReader.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
 #include "highlight/HighlightedOutput.h"
 #include "highlight/PasHighlighter.h"
+#include "platform/FileStream.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<TCustomHighlighter> DocumentHighlighter(TLoadOutcome outcome)
+void WriteToStdout(std::string_view piece)
 {
-    switch (outcome) {
-    case TLoadOutcome::loPlain: {
-        auto highlighter = std::make_unique<TPasHighlighter>();
-        StyleAsDocument(*highlighter);
-        return highlighter;
+    std::fwrite(piece.data(), 1, piece.size(), stdout);
+}
+
+// A form file may need converting first, so it is loaded whole like a document window loads it.
+void CatFormFile(const std::string& fileName, const THighlightedOptions& options)
+{
+    TLineList lines;
+    LoadCliDocument(fileName, lines);
+    TDfmHighlighter highlighter;
+    StyleAsDocument(highlighter);
+    WriteHighlighted(lines, &highlighter, options, WriteToStdout);
+}
+
+// A plain source goes from the file to the output line by line, so its size costs no memory.
+void CatPlainFile(const std::string& fileName, const THighlightedOptions& options)
+{
+    RequireCliFile(fileName);
+    TFileStream stream(fileName, TFileMode::fmOpenRead);
+    // Only the numbers' width needs the count, at the price of reading the file twice.
+    const int lineCount = options.lineNumbers ? TLineReader::CountLines(stream) : 0;
+    TPasHighlighter highlighter;
+    StyleAsDocument(highlighter);
+    THighlightedWriter writer(&highlighter, options, lineCount, WriteToStdout);
+    TLineReader reader(stream);
+    std::string_view line;
+    while (reader.Next(line)) {
+        writer.WriteLine(line);
     }
-    case TLoadOutcome::loForm: {
-        auto highlighter = std::make_unique<TDfmHighlighter>();
-        StyleAsDocument(*highlighter);
-        return highlighter;
-    }
-    case TLoadOutcome::loMissing:
-        break;
-    }
-    return nullptr;
+    writer.Finish();
 }
 
 } // namespace
@@ -53,11 +68,12 @@ int RunCatCommand(const TCliArgs& args)
     if (fileName.empty()) {
         return CommandUsage("cat");
     }
-    TLineList lines;
-    const std::unique_ptr<TCustomHighlighter> highlighter = DocumentHighlighter(LoadCliDocument(fileName, lines));
     options.title = std::filesystem::path(fileName).filename().string();
-    WriteHighlighted(lines, highlighter.get(), options,
-                     [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
+    if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
+        CatFormFile(fileName, options);
+    } else {
+        CatPlainFile(fileName, options);
+    }
     std::fflush(stdout);
     return 0;
 }

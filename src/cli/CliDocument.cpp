@@ -8,11 +8,16 @@
 #include <cerrno>
 #include <cstring>
 
-TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines)
+void RequireCliFile(const std::string& fileName)
 {
     if (!FileSystem::FileExists(fileName)) {
         const char* reason = FileSystem::DirectoryExists(fileName) ? std::strerror(EISDIR) : std::strerror(ENOENT);
         throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {fileName, reason}));
     }
+}
+
+TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines)
+{
+    RequireCliFile(fileName);
     return LoadDocumentLines(fileName, lines);
 }

@@ -4,6 +4,7 @@
 #include "highlight/Utf8Text.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -25,6 +26,8 @@ bool IsPlain(const TTokenLook& look)
     return look.style.Empty() && (look.foreground == clNone || IsSystemColor(look.foreground)) &&
            (look.background == clNone || IsSystemColor(look.background));
 }
+
+constexpr std::string_view kReset = "\x1b[0m";
 
 } // namespace
 
@@ -49,52 +52,47 @@ std::string TAnsiEncoder::Sgr(const TTokenLook& look)
     return sgr;
 }
 
-const std::string& TAnsiEncoder::CachedSgr(const TTokenLook& look)
+void TAnsiEncoder::AddLook(const TTokenLook& look)
 {
-    for (const auto& [cached, sgr] : m_sgrCache) {
-        if (cached == look) {
-            return sgr;
-        }
-    }
-    if (m_sgrCache.size() >= 64) {
-        m_sgrCache.clear(); // a highlighter with unusually many looks; keeps the search short
-    }
-    m_sgrCache.emplace_back(look, Sgr(look));
-    return m_sgrCache.back().second;
+    m_codes.push_back({IsPlain(look), Sgr(look)});
 }
 
-void TAnsiEncoder::Begin(std::string& /*out*/) {}
+void TAnsiEncoder::Begin(TOutputBuffer& /*out*/) {}
 
-void TAnsiEncoder::LineNumber(std::string& out, int number, int width)
+void TAnsiEncoder::LineNumber(TOutputBuffer& out, int number, int width)
 {
-    const std::string digits = std::to_string(number);
-    out += "\x1b[2m";
-    out.append(static_cast<std::size_t>(width) - std::min(digits.size(), static_cast<std::size_t>(width)), ' ');
-    out += digits;
-    out += "\x1b[0m ";
+    char digits[16];
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t padding = static_cast<std::size_t>(width) - std::min(length, static_cast<std::size_t>(width));
+    char* at = out.Room(padding + length + 16);
+    at = std::copy_n("\x1b[2m", 4, at);
+    at = std::fill_n(at, padding, ' ');
+    at = std::copy_n(digits, length, at);
+    at = std::copy_n("\x1b[0m ", 5, at);
+    out.Commit(at);
 }
 
-void TAnsiEncoder::Run(std::string& out, const TTokenLook& look, std::string_view bytes)
+void TAnsiEncoder::Run(TOutputBuffer& out, int lookId, std::string_view bytes)
 {
     if (bytes.empty()) {
         return;
     }
-    const bool plain = IsPlain(look);
-    if (plain != m_plain || (!plain && !(look == m_current))) {
-        out += CachedSgr(look);
-        m_current = look;
-        m_plain = plain;
+    const TLookCode& code = m_codes[static_cast<std::size_t>(lookId)];
+    const int state = code.plain ? kPlainState : lookId;
+    if (state != m_state) {
+        out.Append(code.sgr);
+        m_state = state;
     }
     AppendUtf8Text(out, bytes, TUtf8Escape::ueTerminal);
 }
 
-void TAnsiEncoder::LineEnd(std::string& out)
+void TAnsiEncoder::LineEnd(TOutputBuffer& out)
 {
-    if (!m_plain) {
-        out += "\x1b[0m";
-        m_plain = true;
+    if (m_state != kPlainState) {
+        out.Append(kReset);
+        m_state = kPlainState;
     }
-    out += '\n';
+    out.Append('\n');
 }
 
-void TAnsiEncoder::End(std::string& /*out*/) {}
+void TAnsiEncoder::End(TOutputBuffer& /*out*/) {}

@@ -3,7 +3,7 @@
 
 #include "highlight/HighlightedOutput.h"
 
-#include <utility>
+#include <string>
 #include <vector>
 
 // The view's own background and text colours (system colours) are left to the
@@ -11,20 +11,25 @@
 // as 24-bit values. Every line ends with the attributes reset.
 class TAnsiEncoder final : public TLookEncoder {
 public:
-    void Begin(std::string& out) override;
-    void LineNumber(std::string& out, int number, int width) override;
-    void Run(std::string& out, const TTokenLook& look, std::string_view bytes) override;
-    void LineEnd(std::string& out) override;
-    void End(std::string& out) override;
+    void Begin(TOutputBuffer& out) override;
+    void LineNumber(TOutputBuffer& out, int number, int width) override;
+    void Run(TOutputBuffer& out, int lookId, std::string_view bytes) override;
+    void LineEnd(TOutputBuffer& out) override;
+    void End(TOutputBuffer& out) override;
 
     // The select-graphic-rendition sequence that sets exactly this look.
     static std::string Sgr(const TTokenLook& look);
 
-private:
-    const std::string& CachedSgr(const TTokenLook& look);
+protected:
+    void AddLook(const TTokenLook& look) override;
 
-    // A document uses a handful of looks; their sequences are built once.
-    std::vector<std::pair<TTokenLook, std::string>> m_sgrCache;
-    TTokenLook m_current; // the look the terminal is in; clNone colours mean its defaults
-    bool m_plain = true;  // nothing set since the last reset
+private:
+    static constexpr int kPlainState = -1; // the terminal's own colours, nothing set
+
+    struct TLookCode {
+        bool plain = false; // shown in the terminal's own colours without a style
+        std::string sgr;
+    };
+    std::vector<TLookCode> m_codes; // by look id
+    int m_state = kPlainState;      // the look id the terminal is in
 };

@@ -3,16 +3,16 @@
 
 #include "documents/LineList.h"
 #include "highlight/AnsiEncoder.h"
+#include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
 #include "highlight/Highlighter.h"
 #include "highlight/HtmlEncoder.h"
+#include "highlight/PasHighlighter.h"
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace {
-
-constexpr std::size_t kFlushSize = 256 * 1024;
 
 int DigitCount(int value)
 {
@@ -32,16 +32,88 @@ std::unique_ptr<TLookEncoder> CreateEncoder(const THighlightedOptions& options)
     return std::make_unique<TAnsiEncoder>();
 }
 
+} // namespace
+
+int TLookEncoder::LookId(const TTokenLook& look)
+{
+    const auto found = std::find(m_looks.begin(), m_looks.end(), look);
+    if (found != m_looks.end()) {
+        return static_cast<int>(found - m_looks.begin());
+    }
+    AddLook(look);
+    m_looks.push_back(look);
+    return static_cast<int>(m_looks.size()) - 1;
+}
+
+THighlightedWriter::THighlightedWriter(TCustomHighlighter* highlighter, const THighlightedOptions& options,
+                                       int lineCount, THighlightedSink sink)
+    : m_out(std::move(sink)),
+      m_encoder(CreateEncoder(options)),
+      m_highlighter((highlighter != nullptr && highlighter->Enabled()) ? highlighter : nullptr),
+      m_fontColor(kDocumentFontColor),
+      m_lineNumbers(options.lineNumbers),
+      m_numberWidth(DigitCount(lineCount))
+{
+    TCustomHighlighter* const h = m_highlighter;
+    const THighlighterAttributes* whitespace = h != nullptr ? h->DefaultAttribute(daWhitespace) : nullptr;
+    m_lineBackground = LineBackground(false, clNone, whitespace, kDocumentColor);
+    m_plainLookId = m_encoder->LookId(TokenLook(nullptr, m_lineBackground, false, m_fontColor));
+    if (h != nullptr) {
+        // Text after a NUL takes the fill colours the view paints there, without a style.
+        m_commentAttribute = h->DefaultAttribute(daComment);
+        const auto fillLookId = [this](const THighlighterAttributes* attribute) {
+            TTokenLook look = TokenLook(attribute, m_lineBackground, false, m_fontColor);
+            look.style = {};
+            return m_encoder->LookId(look);
+        };
+        m_commentFillLookId = fillLookId(FillAttribute(m_commentAttribute, m_commentAttribute, whitespace));
+        m_whitespaceFillLookId = fillLookId(whitespace);
+        // The two highlighters a document uses are final: their token loop calls them directly.
+        if (dynamic_cast<TPasHighlighter*>(h) != nullptr) {
+            m_writeTokens = &WriteTokens<TPasHighlighter>;
+        } else if (dynamic_cast<TDfmHighlighter*>(h) != nullptr) {
+            m_writeTokens = &WriteTokens<TDfmHighlighter>;
+        } else {
+            m_writeTokens = &WriteTokens<TCustomHighlighter>;
+        }
+        h->ResetRangeState();
+    }
+    m_encoder->Begin(m_out);
+}
+
+THighlightedWriter::~THighlightedWriter() = default;
+
+void THighlightedWriter::WriteLine(std::string_view text)
+{
+    if (m_lineNumbers) {
+        m_encoder->LineNumber(m_out, m_lineIndex + 1, m_numberWidth);
+    }
+    if (m_writeTokens == nullptr) {
+        m_encoder->Run(m_out, m_plainLookId, text);
+    } else {
+        // The end state of the line above is still in the highlighter.
+        m_writeTokens(*this, text);
+    }
+    m_encoder->LineEnd(m_out);
+    ++m_lineIndex;
+}
+
+void THighlightedWriter::Finish()
+{
+    m_encoder->End(m_out);
+    m_out.Flush();
+}
+
 // One line's tokens, with the text after a NUL in the fill colours as the view draws it.
 // Neighbouring tokens of one look go to the encoder as one run.
-void WriteLineRuns(TCustomHighlighter& h, std::string_view text, TColor lineBackground, TLookEncoder& encoder,
-                   std::string& out)
+template <typename THighlighter>
+void THighlightedWriter::WriteTokens(THighlightedWriter& writer, std::string_view text)
 {
-    const THighlighterAttributes* comment = h.DefaultAttribute(daComment);
-    const THighlighterAttributes* whitespace = h.DefaultAttribute(daWhitespace);
+    auto& h = static_cast<THighlighter&>(*writer.m_highlighter);
+    TLookEncoder& encoder = *writer.m_encoder;
+    h.StartLine(text, writer.m_lineIndex);
     const THighlighterAttributes* lastAttribute = nullptr; // of the last token, for the fill
-    const THighlighterAttributes* lookAttribute = nullptr; // whose look runLook is
-    TTokenLook runLook;
+    int runLookId = -1;
     std::size_t runStart = 0;
     std::size_t runEnd = 0;
     while (!h.AtLineEnd()) {
@@ -53,70 +125,33 @@ void WriteLineRuns(TCustomHighlighter& h, std::string_view text, TColor lineBack
         if (end <= start) {
             continue;
         }
-        // The look is worked out again only when the attribute changes.
-        if (attribute != lookAttribute || runEnd == runStart) {
-            const TTokenLook look = TokenLook(attribute, lineBackground, false, kDocumentFontColor);
-            if (runEnd > runStart && !(look == runLook)) {
-                encoder.Run(out, runLook, text.substr(runStart, runEnd - runStart));
-                runStart = start;
-            } else if (runEnd == runStart) {
-                runStart = start;
+        const int lookId = writer.AttributeLookId(attribute);
+        if (lookId != runLookId) {
+            if (runEnd > runStart) {
+                encoder.Run(writer.m_out, runLookId, text.substr(runStart, runEnd - runStart));
             }
-            runLook = look;
-            lookAttribute = attribute;
+            runStart = start;
+            runLookId = lookId;
         }
         runEnd = end;
     }
     if (runEnd > runStart) {
-        encoder.Run(out, runLook, text.substr(runStart, runEnd - runStart));
+        encoder.Run(writer.m_out, runLookId, text.substr(runStart, runEnd - runStart));
     }
     const auto eol = static_cast<std::size_t>(h.TokenStart());
     if (eol < text.size()) {
-        TTokenLook look =
-            TokenLook(FillAttribute(lastAttribute, comment, whitespace), lineBackground, false, kDocumentFontColor);
-        look.style = {};
-        encoder.Run(out, look, text.substr(eol));
+        const bool afterComment = lastAttribute != nullptr && lastAttribute == writer.m_commentAttribute;
+        encoder.Run(writer.m_out, afterComment ? writer.m_commentFillLookId : writer.m_whitespaceFillLookId,
+                    text.substr(eol));
     }
 }
-
-} // namespace
 
 void WriteHighlighted(const TLineList& lines, TCustomHighlighter* highlighter, const THighlightedOptions& options,
                       const THighlightedSink& sink)
 {
-    const std::unique_ptr<TLookEncoder> encoder = CreateEncoder(options);
-    TCustomHighlighter* h = (highlighter != nullptr && highlighter->Enabled()) ? highlighter : nullptr;
-    const THighlighterAttributes* whitespace = h != nullptr ? h->DefaultAttribute(daWhitespace) : nullptr;
-    const TColor lineBackground = LineBackground(false, clNone, whitespace, kDocumentColor);
-    const TTokenLook plain{kDocumentFontColor, lineBackground, {}};
-    const int width = DigitCount(lines.Count());
-
-    std::string out;
-    out.reserve(kFlushSize + 64 * 1024);
-    encoder->Begin(out);
-    if (h != nullptr) {
-        h->ResetRangeState();
-    }
+    THighlightedWriter writer(highlighter, options, lines.Count(), sink);
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string_view text = lines.Line(i);
-        if (options.lineNumbers) {
-            encoder->LineNumber(out, i + 1, width);
-        }
-        if (h == nullptr) {
-            encoder->Run(out, plain, text);
-        } else {
-            // The end state of the line above is still in the highlighter.
-            h->StartLine(text, i);
-            WriteLineRuns(*h, text, lineBackground, *encoder, out);
-        }
-        encoder->LineEnd(out);
-        if (out.size() >= kFlushSize) {
-            sink(out);
-            out.clear();
-        }
+        writer.WriteLine(lines.Line(i));
     }
-    encoder->End(out);
-    if (!out.empty()) {
-        sink(out);
-    }
+    writer.Finish();
 }

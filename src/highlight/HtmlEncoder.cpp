@@ -5,6 +5,7 @@
 #include "highlight/Utf8Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 std::string THtmlEncoder::CssColor(TColor color)
@@ -52,68 +53,79 @@ std::string THtmlEncoder::Css(const TTokenLook& look)
     return css;
 }
 
-void THtmlEncoder::Begin(std::string& out)
+void THtmlEncoder::AddLook(const TTokenLook& look)
 {
-    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    const std::string css = Css(look);
+    m_spans.push_back(css.empty() ? std::string() : "<span style=\"" + css + "\">");
+}
+
+void THtmlEncoder::Begin(TOutputBuffer& out)
+{
+    out.Append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
     // The title is UTF-8 already; only markup characters need entities.
     for (char c : m_title) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
+        case '&': out.Append("&amp;"); break;
+        case '<': out.Append("&lt;"); break;
+        case '>': out.Append("&gt;"); break;
+        case '"': out.Append("&quot;"); break;
+        default: out.Append(c); break;
         }
     }
-    out += "</title>\n<style>\n"
-           "body { margin: 0; background: #ffffff; color: #000000; }\n"
-           "pre { margin: 0; padding: 4px; font-family: monospace; tab-size: 8; }\n"
-           ".ln { color: #808080; user-select: none; }\n"
-           "</style>\n</head>\n<body>\n<pre>";
+    out.Append("</title>\n<style>\n"
+               "body { margin: 0; background: #ffffff; color: #000000; }\n"
+               "pre { margin: 0; padding: 4px; font-family: monospace; tab-size: 8; }\n"
+               ".ln { color: #808080; user-select: none; }\n"
+               "</style>\n</head>\n<body>\n<pre>");
 }
 
-void THtmlEncoder::LineNumber(std::string& out, int number, int width)
+void THtmlEncoder::LineNumber(TOutputBuffer& out, int number, int width)
 {
-    const std::string digits = std::to_string(number);
-    out += "<span class=\"ln\">";
-    out.append(static_cast<std::size_t>(width) - std::min(digits.size(), static_cast<std::size_t>(width)), ' ');
-    out += digits;
-    out += " </span>";
+    constexpr std::string_view kOpen = "<span class=\"ln\">";
+    constexpr std::string_view kClose = " </span>";
+    char digits[16];
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t padding = static_cast<std::size_t>(width) - std::min(length, static_cast<std::size_t>(width));
+    char* at = out.Room(kOpen.size() + padding + length + kClose.size());
+    at = std::copy(kOpen.begin(), kOpen.end(), at);
+    at = std::fill_n(at, padding, ' ');
+    at = std::copy_n(digits, length, at);
+    at = std::copy(kClose.begin(), kClose.end(), at);
+    out.Commit(at);
 }
 
-void THtmlEncoder::Run(std::string& out, const TTokenLook& look, std::string_view bytes)
+void THtmlEncoder::Run(TOutputBuffer& out, int lookId, std::string_view bytes)
 {
     if (bytes.empty()) {
         return;
     }
-    if (!m_lookValid || !(look == m_current)) {
+    if (lookId != m_current) {
         CloseSpan(out);
-        if (const std::string css = Css(look); !css.empty()) {
-            out += "<span style=\"" + css + "\">";
+        if (const std::string& span = m_spans[static_cast<std::size_t>(lookId)]; !span.empty()) {
+            out.Append(span);
             m_spanOpen = true;
         }
-        m_current = look;
-        m_lookValid = true;
+        m_current = lookId;
     }
     AppendUtf8Text(out, bytes, TUtf8Escape::ueHtml);
 }
 
-void THtmlEncoder::CloseSpan(std::string& out)
+void THtmlEncoder::CloseSpan(TOutputBuffer& out)
 {
     if (m_spanOpen) {
-        out += "</span>";
+        out.Append("</span>");
         m_spanOpen = false;
     }
 }
 
-void THtmlEncoder::LineEnd(std::string& out)
+void THtmlEncoder::LineEnd(TOutputBuffer& out)
 {
     CloseSpan(out);
-    m_lookValid = false;
-    out += '\n';
+    m_current = -1;
+    out.Append('\n');
 }
 
-void THtmlEncoder::End(std::string& out)
+void THtmlEncoder::End(TOutputBuffer& out)
 {
-    out += "</pre>\n</body>\n</html>\n";
+    out.Append("</pre>\n</body>\n</html>\n");
 }

@@ -1,18 +1,31 @@
 // Windows-1252 to printable UTF-8 through one table per escape kind.
 #include "highlight/Utf8Text.h"
 
+#include "highlight/OutputBuffer.h"
 #include "platform/Win1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+// Eight bytes, copied whole: the encoding and its length in the last byte.
 struct TEncoded {
     std::array<char, 7> bytes{};
     std::uint8_t length = 0;
-    bool same = false; // the byte stands for itself
 };
+static_assert(sizeof(TEncoded) == 8);
+
+// The longest encoding ("&quot;"), and the bytes a whole TEncoded may write past it.
+constexpr std::size_t kMaxEncodedLength = 6;
+constexpr std::size_t kSlack = 16;
+// Text is converted in pieces of this size so that the room asked for stays bounded.
+constexpr std::size_t kPieceSize = 64 * 1024;
 
 using TTable = std::array<TEncoded, 256>;
 
@@ -63,10 +76,6 @@ TTable BuildTable(TUtf8Escape escape)
         table['>'] = Entity("&gt;");
         table['"'] = Entity("&quot;");
     }
-    for (int b = 0; b < 0x80; ++b) {
-        table[static_cast<std::size_t>(b)].same =
-            table[static_cast<std::size_t>(b)].length == 1 && table[static_cast<std::size_t>(b)].bytes[0] == b;
-    }
     return table;
 }
 
@@ -77,24 +86,80 @@ const TTable& TableFor(TUtf8Escape escape)
     return escape == TUtf8Escape::ueHtml ? html : terminal;
 }
 
+char* EncodeByte(char* out, std::uint8_t byte, const TTable& table)
+{
+    const TEncoded& e = table[byte];
+    std::memcpy(out, &e, sizeof e);
+    return out + e.length;
+}
+
+#if defined(__SSE2__)
+// A bit per byte of the block that stands for itself: printable ASCII and tab, and for
+// HTML none of the four markup characters.
+unsigned SameBytes(__m128i block, TUtf8Escape escape)
+{
+    // Signed compare: bytes from 0x80 are negative and fall out with the C0 controls.
+    __m128i same = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)),
+                                 _mm_xor_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(0x7F)), _mm_set1_epi8(-1)));
+    same = _mm_or_si128(same, _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
+    if (escape == TUtf8Escape::ueHtml) {
+        const __m128i markup = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('&')), _mm_cmpeq_epi8(block, _mm_set1_epi8('<'))),
+            _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('>')), _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+        same = _mm_andnot_si128(markup, same);
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(same));
+}
+#endif
+
+// Converts [p, end) to out, which has room for kMaxEncodedLength per byte plus kSlack.
+template <TUtf8Escape Escape>
+char* EncodePiece(char* out, const std::uint8_t* p, const std::uint8_t* end)
+{
+    const TTable& table = TableFor(Escape);
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the block is stored whole and the output advances to its
+    // first byte that needs the table.
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned same = SameBytes(block, Escape);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        if (same == 0xFFFF) {
+            out += 16;
+            p += 16;
+            continue;
+        }
+        const auto kept = static_cast<unsigned>(__builtin_ctz(~same));
+        out += kept;
+        p += kept;
+        out = EncodeByte(out, *p++, table);
+    }
+#endif
+    while (p < end) {
+        out = EncodeByte(out, *p++, table);
+    }
+    return out;
+}
+
+template <TUtf8Escape Escape>
+void AppendPieces(TOutputBuffer& out, std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::uint8_t* const end = p + bytes.size();
+    while (p < end) {
+        const auto size = std::min(static_cast<std::size_t>(end - p), kPieceSize);
+        out.Commit(EncodePiece<Escape>(out.Room(size * kMaxEncodedLength + kSlack), p, p + size));
+        p += size;
+    }
+}
+
 } // namespace
 
-void AppendUtf8Text(std::string& out, std::string_view bytes, TUtf8Escape escape)
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)
 {
-    const TTable& table = TableFor(escape);
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        // Copy the longest stretch of bytes that stand for themselves in one go.
-        std::size_t j = i;
-        while (j < bytes.size() && table[static_cast<std::uint8_t>(bytes[j])].same) {
-            ++j;
-        }
-        out.append(bytes.data() + i, j - i);
-        if (j == bytes.size()) {
-            break;
-        }
-        const TEncoded& e = table[static_cast<std::uint8_t>(bytes[j])];
-        out.append(e.bytes.data(), e.length);
-        i = j + 1;
+    if (escape == TUtf8Escape::ueHtml) {
+        AppendPieces<TUtf8Escape::ueHtml>(out, bytes);
+    } else {
+        AppendPieces<TUtf8Escape::ueTerminal>(out, bytes);
     }
 }

@@ -1,12 +1,13 @@
 // Windows-1252 text appended as UTF-8 that is safe to print: control bytes become visible symbols.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+class TOutputBuffer;
 
 enum class TUtf8Escape { ueTerminal, ueHtml };
 
 // Appends bytes as UTF-8. Tabs stay; every other control byte (C0 and DEL) becomes its
 // Unicode control picture, so no byte of a file reaches a terminal as a command. For
 // HTML, &, <, > and " become entities as well.
-void AppendUtf8Text(std::string& out, std::string_view bytes, TUtf8Escape escape);
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape);
