@@ -43,7 +43,7 @@ void CatPlainFile(const std::string& fileName, const THighlightedOptions& option
     TLineReader reader(stream);
     std::string_view line;
     while (reader.Next(line)) {
-        writer.WriteLine(line);
+        writer.WriteLine(line, reader.ReadableEnd());
     }
     writer.Finish();
 }

@@ -35,13 +35,21 @@ const char* FindBreak(const char* p, const char* end)
     return p;
 }
 
+// A buffer for capacity bytes of text, the NUL after the last line, and zeroed padding.
+std::unique_ptr<char[]> NewBuffer(std::size_t capacity)
+{
+    std::unique_ptr<char[]> buffer(new char[capacity + 1 + TLineReader::kReadablePadding]);
+    std::memset(buffer.get() + capacity, 0, 1 + TLineReader::kReadablePadding);
+    return buffer;
+}
+
 } // namespace
 
 TLineReader::TLineReader(TStream& stream, std::size_t chunkSize, int maxLines)
     : m_stream(stream),
       m_left(stream.Size()),
       m_capacity(std::max<std::size_t>(chunkSize, 1)),
-      m_buffer(new char[m_capacity + 1]),
+      m_buffer(NewBuffer(m_capacity)),
       m_linesLeft(std::max(maxLines, 1))
 {
     m_stream.SetPosition(0);
@@ -61,7 +69,7 @@ bool TLineReader::Refill()
     if (m_end == m_capacity) {
         // One line fills the buffer: it has to be whole to be handed out.
         const std::size_t capacity = m_capacity * 2;
-        std::unique_ptr<char[]> grown(new char[capacity + 1]);
+        std::unique_ptr<char[]> grown = NewBuffer(capacity);
         std::memcpy(grown.get(), m_buffer.get(), m_end);
         m_buffer = std::move(grown);
         m_capacity = capacity;

@@ -29,6 +29,10 @@ public:
     // The next line without its break, followed in memory by a NUL; valid until the
     // next call. False after the last line.
     bool Next(std::string_view& line);
+    // The memory behind the line Next gave may be read up to here: at least
+    // kReadablePadding bytes past its NUL, so that it can be read in blocks.
+    const char* ReadableEnd() const { return m_buffer.get() + m_end + 1 + kReadablePadding; }
+    static constexpr std::size_t kReadablePadding = 16;
 
     // How many lines Next gives for the stream, read from position 0; leaves the
     // stream at the end of what it read.
@@ -41,7 +45,7 @@ private:
 
     TStream& m_stream;
     std::int64_t m_left;                // bytes still to read
-    std::size_t m_capacity;             // text bytes the buffer holds, without the padding
+    std::size_t m_capacity;             // text bytes the buffer holds, without the NUL and the padding
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;            // start of the next line
     std::size_t m_scanned = 0;          // no break in [m_begin, m_scanned)

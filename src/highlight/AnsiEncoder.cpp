@@ -1,7 +1,6 @@
 // Terminal text with 24-bit colour escapes.
 #include "highlight/AnsiEncoder.h"
 
-#include "highlight/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -52,9 +51,21 @@ std::string TAnsiEncoder::Sgr(const TTokenLook& look)
     return sgr;
 }
 
-void TAnsiEncoder::AddLook(const TTokenLook& look)
+// Looks shown in the terminal's own colours share one state, so nothing is sent
+// between them; a line ends with a reset unless it is in that state.
+constexpr int kPlainState = -1;
+
+TLookCode TAnsiEncoder::LineStart() const
 {
-    m_codes.push_back({IsPlain(look), Sgr(look)});
+    return {kPlainState, {}, {}, {}};
+}
+
+TLookCode TAnsiEncoder::Code(const TTokenLook& look, int lookId) const
+{
+    if (IsPlain(look)) {
+        return {kPlainState, Sgr(look), {}, {}};
+    }
+    return {lookId, Sgr(look), {}, std::string(kReset)};
 }
 
 void TAnsiEncoder::Begin(TOutputBuffer& /*out*/) {}
@@ -70,29 +81,6 @@ void TAnsiEncoder::LineNumber(TOutputBuffer& out, int number, int width)
     at = std::copy_n(digits, length, at);
     at = std::copy_n("\x1b[0m ", 5, at);
     out.Commit(at);
-}
-
-void TAnsiEncoder::Run(TOutputBuffer& out, int lookId, std::string_view bytes)
-{
-    if (bytes.empty()) {
-        return;
-    }
-    const TLookCode& code = m_codes[static_cast<std::size_t>(lookId)];
-    const int state = code.plain ? kPlainState : lookId;
-    if (state != m_state) {
-        out.Append(code.sgr);
-        m_state = state;
-    }
-    AppendUtf8Text(out, bytes, TUtf8Escape::ueTerminal);
-}
-
-void TAnsiEncoder::LineEnd(TOutputBuffer& out)
-{
-    if (m_state != kPlainState) {
-        out.Append(kReset);
-        m_state = kPlainState;
-    }
-    out.Append('\n');
 }
 
 void TAnsiEncoder::End(TOutputBuffer& /*out*/) {}

@@ -34,21 +34,13 @@ std::unique_ptr<TLookEncoder> CreateEncoder(const THighlightedOptions& options)
 
 } // namespace
 
-int TLookEncoder::LookId(const TTokenLook& look)
-{
-    const auto found = std::find(m_looks.begin(), m_looks.end(), look);
-    if (found != m_looks.end()) {
-        return static_cast<int>(found - m_looks.begin());
-    }
-    AddLook(look);
-    m_looks.push_back(look);
-    return static_cast<int>(m_looks.size()) - 1;
-}
-
 THighlightedWriter::THighlightedWriter(TCustomHighlighter* highlighter, const THighlightedOptions& options,
                                        int lineCount, THighlightedSink sink)
     : m_out(std::move(sink)),
       m_encoder(CreateEncoder(options)),
+      m_escape(m_encoder->Escape()),
+      m_lineStart(m_encoder->LineStart()),
+      m_current(&m_lineStart),
       m_highlighter((highlighter != nullptr && highlighter->Enabled()) ? highlighter : nullptr),
       m_fontColor(kDocumentFontColor),
       m_lineNumbers(options.lineNumbers),
@@ -57,14 +49,14 @@ THighlightedWriter::THighlightedWriter(TCustomHighlighter* highlighter, const TH
     TCustomHighlighter* const h = m_highlighter;
     const THighlighterAttributes* whitespace = h != nullptr ? h->DefaultAttribute(daWhitespace) : nullptr;
     m_lineBackground = LineBackground(false, clNone, whitespace, kDocumentColor);
-    m_plainLookId = m_encoder->LookId(TokenLook(nullptr, m_lineBackground, false, m_fontColor));
+    m_plainLookId = LookId(TokenLook(nullptr, m_lineBackground, false, m_fontColor));
     if (h != nullptr) {
         // Text after a NUL takes the fill colours the view paints there, without a style.
         m_commentAttribute = h->DefaultAttribute(daComment);
         const auto fillLookId = [this](const THighlighterAttributes* attribute) {
             TTokenLook look = TokenLook(attribute, m_lineBackground, false, m_fontColor);
             look.style = {};
-            return m_encoder->LookId(look);
+            return LookId(look);
         };
         m_commentFillLookId = fillLookId(FillAttribute(m_commentAttribute, m_commentAttribute, whitespace));
         m_whitespaceFillLookId = fillLookId(whitespace);
@@ -83,19 +75,53 @@ THighlightedWriter::THighlightedWriter(TCustomHighlighter* highlighter, const TH
 
 THighlightedWriter::~THighlightedWriter() = default;
 
-void THighlightedWriter::WriteLine(std::string_view text)
+int THighlightedWriter::LookId(const TTokenLook& look)
 {
+    const auto found = std::find(m_looks.begin(), m_looks.end(), look);
+    if (found != m_looks.end()) {
+        return static_cast<int>(found - m_looks.begin());
+    }
+    const int lookId = static_cast<int>(m_looks.size());
+    m_looks.push_back(look);
+    m_codes.push_back(m_encoder->Code(look, lookId));
+    return lookId;
+}
+
+void THighlightedWriter::WriteLine(std::string_view text, const char* readableEnd)
+{
+    m_readableEnd = readableEnd;
     if (m_lineNumbers) {
         m_encoder->LineNumber(m_out, m_lineIndex + 1, m_numberWidth);
     }
     if (m_writeTokens == nullptr) {
-        m_encoder->Run(m_out, m_plainLookId, text);
+        WriteRun(m_plainLookId, text);
     } else {
         // The end state of the line above is still in the highlighter.
         m_writeTokens(*this, text);
     }
-    m_encoder->LineEnd(m_out);
+    EndLine();
     ++m_lineIndex;
+}
+
+inline void THighlightedWriter::WriteRun(int lookId, std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return;
+    }
+    const TLookCode& code = m_codes[static_cast<std::size_t>(lookId)];
+    if (code.state != m_current->state) {
+        m_out.Append(m_current->leave);
+        m_out.Append(code.enter);
+        m_current = &code;
+    }
+    AppendUtf8Text(m_out, bytes, m_escape, m_readableEnd);
+}
+
+void THighlightedWriter::EndLine()
+{
+    m_out.Append(m_current->lineEnd);
+    m_out.Append('\n');
+    m_current = &m_lineStart;
 }
 
 void THighlightedWriter::Finish()
@@ -110,7 +136,6 @@ template <typename THighlighter>
 void THighlightedWriter::WriteTokens(THighlightedWriter& writer, std::string_view text)
 {
     auto& h = static_cast<THighlighter&>(*writer.m_highlighter);
-    TLookEncoder& encoder = *writer.m_encoder;
     h.StartLine(text, writer.m_lineIndex);
     const THighlighterAttributes* lastAttribute = nullptr; // of the last token, for the fill
     int runLookId = -1;
@@ -128,7 +153,7 @@ void THighlightedWriter::WriteTokens(THighlightedWriter& writer, std::string_vie
         const int lookId = writer.AttributeLookId(attribute);
         if (lookId != runLookId) {
             if (runEnd > runStart) {
-                encoder.Run(writer.m_out, runLookId, text.substr(runStart, runEnd - runStart));
+                writer.WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
             }
             runStart = start;
             runLookId = lookId;
@@ -136,13 +161,12 @@ void THighlightedWriter::WriteTokens(THighlightedWriter& writer, std::string_vie
         runEnd = end;
     }
     if (runEnd > runStart) {
-        encoder.Run(writer.m_out, runLookId, text.substr(runStart, runEnd - runStart));
+        writer.WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
     }
     const auto eol = static_cast<std::size_t>(h.TokenStart());
     if (eol < text.size()) {
         const bool afterComment = lastAttribute != nullptr && lastAttribute == writer.m_commentAttribute;
-        encoder.Run(writer.m_out, afterComment ? writer.m_commentFillLookId : writer.m_whitespaceFillLookId,
-                    text.substr(eol));
+        writer.WriteRun(afterComment ? writer.m_commentFillLookId : writer.m_whitespaceFillLookId, text.substr(eol));
     }
 }
 
@@ -150,8 +174,9 @@ void WriteHighlighted(const TLineList& lines, TCustomHighlighter* highlighter, c
                       const THighlightedSink& sink)
 {
     THighlightedWriter writer(highlighter, options, lines.Count(), sink);
+    const std::string_view all = lines.Text();
     for (int i = 0; i < lines.Count(); ++i) {
-        writer.WriteLine(lines.Line(i));
+        writer.WriteLine(lines.Line(i), all.data() + all.size());
     }
     writer.Finish();
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "highlight/OutputBuffer.h"
+#include "highlight/Utf8Text.h"
 #include "highlight/ViewColors.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,28 +27,30 @@ struct THighlightedOptions {
 
 using THighlightedSink = TOutputSink;
 
-// Turns runs of one look into one output format. The bytes of a run are
-// Windows-1252 text without line breaks; encoders write them as UTF-8.
-// Looks are named by small ids so that a run costs no comparison of colours.
+// What an output format writes around runs of text of one look. A look's state
+// says which looks share their setting: between runs of equal state nothing is
+// written, otherwise the old state's leave and the new look's enter.
+struct TLookCode {
+    int state = 0;
+    std::string enter;
+    std::string leave;
+    std::string lineEnd; // written before the line break while the look's state holds
+};
+
+// One output format: its page around the lines, the line numbers, and the codes of
+// its looks. Text is Windows-1252 written as UTF-8 with the format's escapes.
 class TLookEncoder {
 public:
     virtual ~TLookEncoder() = default;
 
-    // The id Run takes for the look; equal looks get the same id.
-    int LookId(const TTokenLook& look);
+    virtual TUtf8Escape Escape() const = 0;
+    // The code every line starts in: no look set.
+    virtual TLookCode LineStart() const = 0;
+    virtual TLookCode Code(const TTokenLook& look, int lookId) const = 0;
 
     virtual void Begin(TOutputBuffer& out) = 0;
     virtual void LineNumber(TOutputBuffer& out, int number, int width) = 0;
-    virtual void Run(TOutputBuffer& out, int lookId, std::string_view bytes) = 0;
-    virtual void LineEnd(TOutputBuffer& out) = 0;
     virtual void End(TOutputBuffer& out) = 0;
-
-protected:
-    // Prepares what the encoder writes for a new look; its id is the number of looks before it.
-    virtual void AddLook(const TTokenLook& look) = 0;
-
-private:
-    std::vector<TTokenLook> m_looks;
 };
 
 // Writes lines, first to last, in the colours and styles a document view draws
@@ -62,22 +66,28 @@ public:
     THighlightedWriter(const THighlightedWriter&) = delete;
     THighlightedWriter& operator=(const THighlightedWriter&) = delete;
 
-    // text must be followed in memory by a NUL.
-    void WriteLine(std::string_view text);
+    // text must be followed in memory by a NUL. Memory behind it that may be read too,
+    // up to readableEnd, lets short pieces of the line be converted in blocks.
+    void WriteLine(std::string_view text) { WriteLine(text, text.data() + text.size() + 1); }
+    void WriteLine(std::string_view text, const char* readableEnd);
     // Ends the output and hands the rest to the sink.
     void Finish();
 
+private:
     // The look id of a token's attribute, worked out once per attribute.
     int AttributeLookId(const THighlighterAttributes* attribute)
     {
         Slot& slot = m_attributeLooks[SlotOf(attribute)];
         if (slot.attribute != attribute || slot.lookId < 0) [[unlikely]] {
-            slot = {attribute, m_encoder->LookId(TokenLook(attribute, m_lineBackground, false, m_fontColor))};
+            slot = {attribute, LookId(TokenLook(attribute, m_lineBackground, false, m_fontColor))};
         }
         return slot.lookId;
     }
+    // Equal looks get the same id.
+    int LookId(const TTokenLook& look);
+    void WriteRun(int lookId, std::string_view bytes);
+    void EndLine();
 
-private:
     struct Slot {
         const THighlighterAttributes* attribute = nullptr;
         int lookId = -1;
@@ -92,7 +102,13 @@ private:
 
     TOutputBuffer m_out;
     std::unique_ptr<TLookEncoder> m_encoder;
+    TUtf8Escape m_escape;
+    std::vector<TTokenLook> m_looks;  // by look id
+    std::deque<TLookCode> m_codes;    // by look id; a new look leaves the others in place
+    TLookCode m_lineStart;
+    const TLookCode* m_current = nullptr; // the code whose state holds
     TCustomHighlighter* m_highlighter;
+    const char* m_readableEnd = nullptr; // of the current line
     void (*m_writeTokens)(THighlightedWriter&, std::string_view) = nullptr;
     TColor m_lineBackground;
     TColor m_fontColor;

@@ -2,7 +2,6 @@
 #include "highlight/HtmlEncoder.h"
 
 #include "highlight/DocumentStyle.h"
-#include "highlight/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,10 +52,19 @@ std::string THtmlEncoder::Css(const TTokenLook& look)
     return css;
 }
 
-void THtmlEncoder::AddLook(const TTokenLook& look)
+// Every run starts its own span after a change of look, even between two looks without one.
+TLookCode THtmlEncoder::LineStart() const
+{
+    return {-1, {}, {}, {}};
+}
+
+TLookCode THtmlEncoder::Code(const TTokenLook& look, int lookId) const
 {
     const std::string css = Css(look);
-    m_spans.push_back(css.empty() ? std::string() : "<span style=\"" + css + "\">");
+    if (css.empty()) {
+        return {lookId, {}, {}, {}};
+    }
+    return {lookId, "<span style=\"" + css + "\">", "</span>", "</span>"};
 }
 
 void THtmlEncoder::Begin(TOutputBuffer& out)
@@ -92,37 +100,6 @@ void THtmlEncoder::LineNumber(TOutputBuffer& out, int number, int width)
     at = std::copy_n(digits, length, at);
     at = std::copy(kClose.begin(), kClose.end(), at);
     out.Commit(at);
-}
-
-void THtmlEncoder::Run(TOutputBuffer& out, int lookId, std::string_view bytes)
-{
-    if (bytes.empty()) {
-        return;
-    }
-    if (lookId != m_current) {
-        CloseSpan(out);
-        if (const std::string& span = m_spans[static_cast<std::size_t>(lookId)]; !span.empty()) {
-            out.Append(span);
-            m_spanOpen = true;
-        }
-        m_current = lookId;
-    }
-    AppendUtf8Text(out, bytes, TUtf8Escape::ueHtml);
-}
-
-void THtmlEncoder::CloseSpan(TOutputBuffer& out)
-{
-    if (m_spanOpen) {
-        out.Append("</span>");
-        m_spanOpen = false;
-    }
-}
-
-void THtmlEncoder::LineEnd(TOutputBuffer& out)
-{
-    CloseSpan(out);
-    m_current = -1;
-    out.Append('\n');
 }
 
 void THtmlEncoder::End(TOutputBuffer& out)

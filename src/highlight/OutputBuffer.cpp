@@ -1,7 +1,6 @@
 // Output gathered in one buffer and handed on in large pieces.
 #include "highlight/OutputBuffer.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -14,13 +13,6 @@ constexpr std::size_t kInitialCapacity = TOutputBuffer::kFlushSize + 64 * 1024;
 TOutputBuffer::TOutputBuffer(TOutputSink sink)
     : m_sink(std::move(sink)), m_data(new char[kInitialCapacity]), m_capacity(kInitialCapacity)
 {
-}
-
-void TOutputBuffer::Append(std::string_view text)
-{
-    char* at = Room(text.size());
-    std::memcpy(at, text.data(), text.size());
-    Commit(at + text.size());
 }
 
 void TOutputBuffer::Flush()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -36,7 +37,12 @@ public:
             Flush();
         }
     }
-    void Append(std::string_view text);
+    void Append(std::string_view text)
+    {
+        char* at = Room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        Commit(at + text.size());
+    }
     void Append(char c)
     {
         char* at = Room(1);

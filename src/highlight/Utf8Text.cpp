@@ -113,26 +113,27 @@ unsigned SameBytes(__m128i block, TUtf8Escape escape)
 #endif
 
 // Converts [p, end) to out, which has room for kMaxEncodedLength per byte plus kSlack.
+// Bytes up to readableEnd may be read.
 template <TUtf8Escape Escape>
-char* EncodePiece(char* out, const std::uint8_t* p, const std::uint8_t* end)
+char* EncodePiece(char* out, const std::uint8_t* p, const std::uint8_t* end, const std::uint8_t* readableEnd)
 {
     const TTable& table = TableFor(Escape);
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: the block is stored whole and the output advances to its
-    // first byte that needs the table.
-    while (end - p >= 16) {
+    // Sixteen bytes at a time, even for a shorter piece: the block is stored whole and
+    // the output advances over the bytes that stand for themselves, up to the piece's end.
+    while (p < end && readableEnd - p >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned same = SameBytes(block, Escape);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        if (same == 0xFFFF) {
-            out += 16;
-            p += 16;
-            continue;
+        const auto kept = static_cast<std::ptrdiff_t>(__builtin_ctz(~SameBytes(block, Escape))); // at most 16
+        if (kept >= end - p) {
+            out += end - p;
+            return out;
         }
-        const auto kept = static_cast<unsigned>(__builtin_ctz(~same));
         out += kept;
         p += kept;
-        out = EncodeByte(out, *p++, table);
+        if (kept < 16) {
+            out = EncodeByte(out, *p++, table);
+        }
     }
 #endif
     while (p < end) {
@@ -142,24 +143,30 @@ char* EncodePiece(char* out, const std::uint8_t* p, const std::uint8_t* end)
 }
 
 template <TUtf8Escape Escape>
-void AppendPieces(TOutputBuffer& out, std::string_view bytes)
+void AppendPieces(TOutputBuffer& out, std::string_view bytes, const char* readableEnd)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::uint8_t* const end = p + bytes.size();
+    const auto* readable = reinterpret_cast<const std::uint8_t*>(readableEnd);
     while (p < end) {
         const auto size = std::min(static_cast<std::size_t>(end - p), kPieceSize);
-        out.Commit(EncodePiece<Escape>(out.Room(size * kMaxEncodedLength + kSlack), p, p + size));
+        out.Commit(EncodePiece<Escape>(out.Room(size * kMaxEncodedLength + kSlack), p, p + size, readable));
         p += size;
     }
 }
 
 } // namespace
 
-void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd)
 {
     if (escape == TUtf8Escape::ueHtml) {
-        AppendPieces<TUtf8Escape::ueHtml>(out, bytes);
+        AppendPieces<TUtf8Escape::ueHtml>(out, bytes, readableEnd);
     } else {
-        AppendPieces<TUtf8Escape::ueTerminal>(out, bytes);
+        AppendPieces<TUtf8Escape::ueTerminal>(out, bytes, readableEnd);
     }
+}
+
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)
+{
+    AppendUtf8Text(out, bytes, escape, bytes.data() + bytes.size());
 }

@@ -11,3 +11,6 @@ enum class TUtf8Escape { ueTerminal, ueHtml };
 // Unicode control picture, so no byte of a file reaches a terminal as a command. For
 // HTML, &, <, > and " become entities as well.
 void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape);
+// The same for bytes inside a larger text that may be read up to readableEnd, so that
+// short pieces of it can be converted a whole block at a time.
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd);

@@ -62,6 +62,27 @@ TEST(Utf8Text, EveryByteAtEveryPlaceOfABlockConvertsAsOnItsOwn)
     }
 }
 
+// Short pieces of a longer text are converted in blocks that reach past their end; the
+// output must still stop where the piece does.
+TEST(Utf8Text, PiecesOfALongerTextConvertAsTheWhole)
+{
+    std::string text;
+    for (int b = 0; b < 256; ++b) {
+        text += "pascal_" + std::string(static_cast<std::size_t>(b % 5), ' ') + static_cast<char>(b);
+    }
+    for (const TUtf8Escape escape : {TUtf8Escape::ueTerminal, TUtf8Escape::ueHtml}) {
+        for (std::size_t pieceLength = 1; pieceLength <= 19; pieceLength += 3) {
+            std::string result;
+            TOutputBuffer out([&result](std::string_view piece) { result += piece; });
+            for (std::size_t at = 0; at < text.size(); at += pieceLength) {
+                AppendUtf8Text(out, std::string_view(text).substr(at, pieceLength), escape, text.data() + text.size());
+            }
+            out.Flush();
+            EXPECT_EQ(result, Converted(text, escape)) << "pieces of " << pieceLength;
+        }
+    }
+}
+
 TEST(Utf8Text, TextLongerThanTheOutputBufferArrivesWhole)
 {
     std::string text;
