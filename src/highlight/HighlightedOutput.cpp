@@ -8,6 +8,7 @@
 #include "highlight/Highlighter.h"
 #include "highlight/HtmlEncoder.h"
 #include "highlight/PasHighlighter.h"
+#include "highlight/RunWriter.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,9 +39,7 @@ THighlightedWriter::THighlightedWriter(TCustomHighlighter* highlighter, const TH
                                        int lineCount, THighlightedSink sink)
     : m_out(std::move(sink)),
       m_encoder(CreateEncoder(options)),
-      m_escape(m_encoder->Escape()),
-      m_lineStart(m_encoder->LineStart()),
-      m_current(&m_lineStart),
+      m_runs(std::make_unique<TRunWriter>(m_out, *m_encoder)),
       m_highlighter((highlighter != nullptr && highlighter->Enabled()) ? highlighter : nullptr),
       m_fontColor(kDocumentFontColor),
       m_lineNumbers(options.lineNumbers),
@@ -77,14 +76,12 @@ THighlightedWriter::~THighlightedWriter() = default;
 
 int THighlightedWriter::LookId(const TTokenLook& look)
 {
-    const auto found = std::find(m_looks.begin(), m_looks.end(), look);
-    if (found != m_looks.end()) {
-        return static_cast<int>(found - m_looks.begin());
-    }
-    const int lookId = static_cast<int>(m_looks.size());
-    m_looks.push_back(look);
-    m_codes.push_back(m_encoder->Code(look, lookId));
-    return lookId;
+    return m_runs->LookId(look);
+}
+
+inline void THighlightedWriter::WriteRun(int lookId, std::string_view bytes)
+{
+    m_runs->Run(lookId, bytes, m_readableEnd);
 }
 
 void THighlightedWriter::WriteLine(std::string_view text, const char* readableEnd)
@@ -99,29 +96,8 @@ void THighlightedWriter::WriteLine(std::string_view text, const char* readableEn
         // The end state of the line above is still in the highlighter.
         m_writeTokens(*this, text);
     }
-    EndLine();
+    m_runs->LineEnd();
     ++m_lineIndex;
-}
-
-inline void THighlightedWriter::WriteRun(int lookId, std::string_view bytes)
-{
-    if (bytes.empty()) {
-        return;
-    }
-    const TLookCode& code = m_codes[static_cast<std::size_t>(lookId)];
-    if (code.state != m_current->state) {
-        m_out.Append(m_current->leave);
-        m_out.Append(code.enter);
-        m_current = &code;
-    }
-    AppendUtf8Text(m_out, bytes, m_escape, m_readableEnd);
-}
-
-void THighlightedWriter::EndLine()
-{
-    m_out.Append(m_current->lineEnd);
-    m_out.Append('\n');
-    m_current = &m_lineStart;
 }
 
 void THighlightedWriter::Finish()

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 class TCustomHighlighter;
 class THighlighterAttributes;
 class TLineList;
+class TRunWriter;
 
 enum class THighlightedFormat { hfAnsi, hfHtml };
 
@@ -83,10 +83,8 @@ private:
         }
         return slot.lookId;
     }
-    // Equal looks get the same id.
     int LookId(const TTokenLook& look);
     void WriteRun(int lookId, std::string_view bytes);
-    void EndLine();
 
     struct Slot {
         const THighlighterAttributes* attribute = nullptr;
@@ -102,11 +100,7 @@ private:
 
     TOutputBuffer m_out;
     std::unique_ptr<TLookEncoder> m_encoder;
-    TUtf8Escape m_escape;
-    std::vector<TTokenLook> m_looks;  // by look id
-    std::deque<TLookCode> m_codes;    // by look id; a new look leaves the others in place
-    TLookCode m_lineStart;
-    const TLookCode* m_current = nullptr; // the code whose state holds
+    std::unique_ptr<TRunWriter> m_runs;
     TCustomHighlighter* m_highlighter;
     const char* m_readableEnd = nullptr; // of the current line
     void (*m_writeTokens)(THighlightedWriter&, std::string_view) = nullptr;

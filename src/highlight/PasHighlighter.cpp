@@ -70,6 +70,22 @@ TPasHighlighter::TPasHighlighter()
     SetDefaultAttribute(daString, m_stringAttri);
     SetDefaultAttribute(daWhitespace, m_spaceAttri);
     SetDefaultAttribute(daSymbol, m_symbolAttri);
+    const auto setKind = [this](TPasTokenKind kind, THighlighterAttributes* attribute) {
+        m_kindAttri[static_cast<std::size_t>(kind)] = attribute;
+    };
+    setKind(tkAsm, m_asmAttri);
+    setKind(tkComment, m_commentAttri);
+    setKind(tkIdentifier, m_identifierAttri);
+    setKind(tkKey, m_keyAttri);
+    setKind(tkNumber, m_numberAttri);
+    setKind(tkSpace, m_spaceAttri);
+    setKind(tkString, m_stringAttri);
+    setKind(tkSymbol, m_symbolAttri);
+    setKind(tkUnknown, m_symbolAttri);
+    setKind(tkFloat, m_floatAttri);
+    setKind(tkHex, m_hexAttri);
+    setKind(tkDirective, m_directiveAttri);
+    setKind(tkChar, m_charAttri);
 
     InitIdentifierTable();
     InitDispatchTable();
@@ -104,49 +120,6 @@ std::string TPasHighlighter::LanguageName() { return "Object Pascal"; }
 std::string TPasHighlighter::TokenText() const
 {
     return std::string(reinterpret_cast<const char*>(m_line) + m_tokenPos, static_cast<std::size_t>(m_run - m_tokenPos));
-}
-
-TPasTokenKind TPasHighlighter::ReportedKind() const
-{
-    if (!m_asmStart && m_range == rsAsm && m_tokenKind != tkComment && m_tokenKind != tkNull &&
-        m_tokenKind != tkSpace && m_tokenKind != tkDirective) {
-        return tkAsm;
-    }
-    return m_tokenKind;
-}
-
-THighlighterAttributes* TPasHighlighter::TokenAttribute() const
-{
-    switch (ReportedKind()) {
-    case tkAsm:
-        return m_asmAttri;
-    case tkComment:
-        return m_commentAttri;
-    case tkIdentifier:
-        return m_identifierAttri;
-    case tkKey:
-        return m_keyAttri;
-    case tkNull:
-        return nullptr;
-    case tkNumber:
-        return m_numberAttri;
-    case tkSpace:
-        return m_spaceAttri;
-    case tkString:
-        return m_stringAttri;
-    case tkSymbol:
-    case tkUnknown:
-        return m_symbolAttri;
-    case tkFloat:
-        return m_floatAttri;
-    case tkHex:
-        return m_hexAttri;
-    case tkDirective:
-        return m_directiveAttri;
-    case tkChar:
-        return m_charAttri;
-    }
-    return nullptr;
 }
 
 void TPasHighlighter::StartLine(std::string_view line, int /*lineIndex*/)

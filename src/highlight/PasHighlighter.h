@@ -4,6 +4,8 @@
 #include "highlight/Highlighter.h"
 #include "highlight/PasKeywords.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ enum class TPasTokenKind : std::uint8_t {
     tkDirective,
     tkChar,
 };
+inline constexpr std::size_t kPasTokenKindCount = static_cast<std::size_t>(TPasTokenKind::tkChar) + 1;
 
 // One byte. Values outside the named ones can be handed in through SetRangeState;
 // they scan like rsNormal until a transition replaces them.
@@ -58,7 +61,10 @@ public:
     bool AtLineEnd() const override { return m_tokenKind == TPasTokenKind::tkNull; }
     std::int32_t RangeState() const override { return static_cast<std::int32_t>(m_range); }
     std::string TokenText() const override;
-    THighlighterAttributes* TokenAttribute() const override;
+    THighlighterAttributes* TokenAttribute() const override
+    {
+        return m_kindAttri[static_cast<std::size_t>(ReportedKind())];
+    }
     int TokenKind() const override { return static_cast<int>(ReportedKind()); }
     int TokenStart() const override { return m_tokenPos; }
     void NextToken() override;
@@ -67,7 +73,15 @@ public:
     void ResetRangeState() override { m_range = TPasRangeState::rsNormal; }
 
     // The scanned kind after asm colouring: inside an asm block every code token is tkAsm.
-    TPasTokenKind ReportedKind() const;
+    TPasTokenKind ReportedKind() const
+    {
+        if (m_range == TPasRangeState::rsAsm && !m_asmStart && m_tokenKind != TPasTokenKind::tkComment &&
+            m_tokenKind != TPasTokenKind::tkNull && m_tokenKind != TPasTokenKind::tkSpace &&
+            m_tokenKind != TPasTokenKind::tkDirective) {
+            return TPasTokenKind::tkAsm;
+        }
+        return m_tokenKind;
+    }
 
     TDelphiVersion DelphiVersion() const { return m_delphiVersion; }
     // Delphi 1 and 2 have no packages, so choosing them switches PackageSource off.
@@ -145,6 +159,8 @@ private:
     THighlighterAttributes* m_stringAttri = nullptr;
     THighlighterAttributes* m_charAttri = nullptr;
     THighlighterAttributes* m_symbolAttri = nullptr;
+    // By token kind; none for tkNull.
+    std::array<THighlighterAttributes*, kPasTokenKindCount> m_kindAttri{};
 
     TDelphiVersion m_delphiVersion = TDelphiVersion::dvDelphi2005;
     bool m_packageSource = true;

@@ -1,0 +1,82 @@
+// Runs of text of one look, written with the codes their output format puts around them.
+#include "highlight/RunWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Codes up to this size are copied as one fixed block, which the padding behind the
+// last text keeps inside the memory; almost every code is that short.
+constexpr std::size_t kCopyBlock = 32;
+
+} // namespace
+
+TRunWriter::TRunWriter(TOutputBuffer& out, const TLookEncoder& encoder)
+    : m_out(out), m_encoder(encoder), m_escape(encoder.Escape()), m_texts(kCopyBlock, '\0')
+{
+    m_lineStart = Store(encoder.LineStart());
+    m_current = m_lineStart;
+}
+
+int TRunWriter::LookId(const TTokenLook& look)
+{
+    const auto found = std::find(m_looks.begin(), m_looks.end(), look);
+    if (found != m_looks.end()) {
+        return static_cast<int>(found - m_looks.begin());
+    }
+    const int lookId = static_cast<int>(m_looks.size());
+    m_looks.push_back(look);
+    m_codes.push_back(Store(m_encoder.Code(look, lookId)));
+    return lookId;
+}
+
+TRunWriter::TRunCode TRunWriter::Store(const TLookCode& code)
+{
+    return {code.state, Store(code.enter), Store(code.leave), Store(code.lineEnd)};
+}
+
+TRunWriter::TCodeText TRunWriter::Store(std::string_view text)
+{
+    const std::size_t offset = m_texts.size() - kCopyBlock;
+    m_texts.resize(offset);
+    m_texts.insert(m_texts.end(), text.begin(), text.end());
+    m_texts.resize(m_texts.size() + kCopyBlock, '\0');
+    return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(text.size())};
+}
+
+char* TRunWriter::Copy(char* at, TCodeText text) const
+{
+    const char* from = m_texts.data() + text.offset;
+    if (text.size <= kCopyBlock) {
+        std::memcpy(at, from, kCopyBlock);
+    } else {
+        std::memcpy(at, from, text.size);
+    }
+    return at + text.size;
+}
+
+void TRunWriter::Run(int lookId, std::string_view bytes, const char* readableEnd)
+{
+    if (bytes.empty()) {
+        return;
+    }
+    const TRunCode& code = m_codes[static_cast<std::size_t>(lookId)];
+    if (code.state != m_current.state) {
+        char* at = m_out.Room(m_current.leave.size + code.enter.size + 2 * kCopyBlock);
+        at = Copy(at, m_current.leave);
+        at = Copy(at, code.enter);
+        m_out.Commit(at);
+        m_current = code;
+    }
+    AppendUtf8Text(m_out, bytes, m_escape, readableEnd);
+}
+
+void TRunWriter::LineEnd()
+{
+    char* at = m_out.Room(m_current.lineEnd.size + kCopyBlock + 1);
+    at = Copy(at, m_current.lineEnd);
+    *at++ = '\n';
+    m_out.Commit(at);
+    m_current = m_lineStart;
+}
