@@ -9,6 +9,8 @@ namespace {
 // Codes up to this size are copied as one fixed block, which the padding behind the
 // last text keeps inside the memory; almost every code is that short.
 constexpr std::size_t kCopyBlock = 32;
+// Runs up to this size go into the output with their codes in one step; longer ones in pieces.
+constexpr std::size_t kShortRun = 4096;
 
 } // namespace
 
@@ -16,7 +18,9 @@ TRunWriter::TRunWriter(TOutputBuffer& out, const TLookEncoder& encoder)
     : m_out(out), m_encoder(encoder), m_escape(encoder.Escape()), m_texts(kCopyBlock, '\0')
 {
     m_lineStart = Store(encoder.LineStart());
-    m_current = m_lineStart;
+    m_state = m_lineStart.state;
+    m_leave = m_lineStart.leave;
+    m_lineEnd = m_lineStart.lineEnd;
 }
 
 int TRunWriter::LookId(const TTokenLook& look)
@@ -62,21 +66,34 @@ void TRunWriter::Run(int lookId, std::string_view bytes, const char* readableEnd
         return;
     }
     const TRunCode& code = m_codes[static_cast<std::size_t>(lookId)];
-    if (code.state != m_current.state) {
-        char* at = m_out.Room(m_current.leave.size + code.enter.size + 2 * kCopyBlock);
-        at = Copy(at, m_current.leave);
-        at = Copy(at, code.enter);
-        m_out.Commit(at);
-        m_current = code;
+    const bool change = code.state != m_state;
+    if (bytes.size() > kShortRun) [[unlikely]] {
+        if (change) {
+            char* at = m_out.Room(m_leave.size + code.enter.size + 2 * kCopyBlock);
+            m_out.Commit(Copy(Copy(at, m_leave), code.enter));
+        }
+        AppendUtf8Text(m_out, bytes, m_escape, readableEnd);
+    } else {
+        char* at = m_out.Room(m_leave.size + code.enter.size + 2 * kCopyBlock + Utf8Room(bytes.size()));
+        if (change) {
+            at = Copy(Copy(at, m_leave), code.enter);
+        }
+        m_out.Commit(WriteUtf8Text(at, bytes, m_escape, readableEnd));
     }
-    AppendUtf8Text(m_out, bytes, m_escape, readableEnd);
+    if (change) {
+        m_state = code.state;
+        m_leave = code.leave;
+        m_lineEnd = code.lineEnd;
+    }
 }
 
 void TRunWriter::LineEnd()
 {
-    char* at = m_out.Room(m_current.lineEnd.size + kCopyBlock + 1);
-    at = Copy(at, m_current.lineEnd);
+    char* at = m_out.Room(m_lineEnd.size + kCopyBlock + 1);
+    at = Copy(at, m_lineEnd);
     *at++ = '\n';
     m_out.Commit(at);
-    m_current = m_lineStart;
+    m_state = m_lineStart.state;
+    m_leave = m_lineStart.leave;
+    m_lineEnd = m_lineStart.lineEnd;
 }

@@ -46,5 +46,8 @@ private:
     std::vector<TRunCode> m_codes;   // by look id
     std::vector<char> m_texts;       // the codes' texts one after another, then padding
     TRunCode m_lineStart;
-    TRunCode m_current;              // the code whose state the output is in
+    // The output is in this state; what leaves it before another, and at the line end.
+    int m_state = 0;
+    TCodeText m_leave;
+    TCodeText m_lineEnd;
 };

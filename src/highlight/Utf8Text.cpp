@@ -21,9 +21,10 @@ struct TEncoded {
 };
 static_assert(sizeof(TEncoded) == 8);
 
-// The longest encoding ("&quot;"), and the bytes a whole TEncoded may write past it.
+// The longest encoding ("&quot;"), and the bytes a block or a whole TEncoded may write past it.
 constexpr std::size_t kMaxEncodedLength = 6;
 constexpr std::size_t kSlack = 16;
+static_assert(Utf8Room(1) == kMaxEncodedLength + kSlack);
 // Text is converted in pieces of this size so that the room asked for stays bounded.
 constexpr std::size_t kPieceSize = 64 * 1024;
 
@@ -79,11 +80,13 @@ TTable BuildTable(TUtf8Escape escape)
     return table;
 }
 
+// Built before main, so that reading them needs no check on the way.
+const TTable kTerminalTable = BuildTable(TUtf8Escape::ueTerminal);
+const TTable kHtmlTable = BuildTable(TUtf8Escape::ueHtml);
+
 const TTable& TableFor(TUtf8Escape escape)
 {
-    static const TTable terminal = BuildTable(TUtf8Escape::ueTerminal);
-    static const TTable html = BuildTable(TUtf8Escape::ueHtml);
-    return escape == TUtf8Escape::ueHtml ? html : terminal;
+    return escape == TUtf8Escape::ueHtml ? kHtmlTable : kTerminalTable;
 }
 
 char* EncodeByte(char* out, std::uint8_t byte, const TTable& table)
@@ -164,6 +167,16 @@ void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape esca
     } else {
         AppendPieces<TUtf8Escape::ueTerminal>(out, bytes, readableEnd);
     }
+}
+
+char* WriteUtf8Text(char* out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto* readable = reinterpret_cast<const std::uint8_t*>(readableEnd);
+    if (escape == TUtf8Escape::ueHtml) {
+        return EncodePiece<TUtf8Escape::ueHtml>(out, p, p + bytes.size(), readable);
+    }
+    return EncodePiece<TUtf8Escape::ueTerminal>(out, p, p + bytes.size(), readable);
 }
 
 void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)

@@ -1,6 +1,7 @@
 // Windows-1252 text appended as UTF-8 that is safe to print: control bytes become visible symbols.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 class TOutputBuffer;
@@ -14,3 +15,9 @@ void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape esca
 // The same for bytes inside a larger text that may be read up to readableEnd, so that
 // short pieces of it can be converted a whole block at a time.
 void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd);
+
+// The room WriteUtf8Text needs for a number of bytes.
+constexpr std::size_t Utf8Room(std::size_t bytes) { return bytes * 6 + 16; }
+// The conversion straight into memory with Utf8Room(bytes.size()) bytes of room; returns
+// the end of what it wrote. Memory behind the bytes may be read up to readableEnd.
+char* WriteUtf8Text(char* out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd);
