@@ -197,6 +197,9 @@ void TPasHighlighter::NextToken()
         case TScanRule::srSymbol:
             SymbolProc();
             break;
+        default:
+            // InitDispatchTable writes only the rules above; saying so spares the jump its range check.
+            __builtin_unreachable();
         }
     } else if (m_range == rsParenComment || m_range == rsParenCommentAsm) {
         AnsiProc();
