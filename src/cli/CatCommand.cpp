@@ -41,9 +41,16 @@ void CatPlainFile(const std::string& fileName, const THighlightedOptions& option
     StyleAsDocument(highlighter);
     THighlightedWriter writer(&highlighter, options, lineCount, WriteToStdout);
     TLineReader reader(stream);
-    std::string_view line;
-    while (reader.Next(line)) {
-        writer.WriteLine(line, reader.ReadableEnd());
+    std::string_view lines;
+    // Blocks of lines save splitting them; they give the same lines below the line limit.
+    if (stream.Size() < TLineReader::kMaxLines) {
+        while (reader.NextBlock(lines)) {
+            writer.WriteLines(lines, reader.ReadableEnd());
+        }
+    } else {
+        while (reader.Next(lines)) {
+            writer.WriteLine(lines, reader.ReadableEnd());
+        }
     }
     writer.Finish();
 }

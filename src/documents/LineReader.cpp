@@ -35,6 +35,18 @@ const char* FindBreak(const char* p, const char* end)
     return p;
 }
 
+// The last CR or LF in [begin, end), or nullptr.
+const char* FindLastBreak(const char* begin, const char* end)
+{
+    while (end > begin) {
+        --end;
+        if (*end == kCR || *end == kLF) {
+            return end;
+        }
+    }
+    return nullptr;
+}
+
 // A buffer for capacity bytes of text, the NUL after the last line, and zeroed padding.
 std::unique_ptr<char[]> NewBuffer(std::size_t capacity)
 {
@@ -127,6 +139,53 @@ bool TLineReader::Next(std::string_view& line)
         m_begin = next;
         m_scanned = next;
         --m_linesLeft;
+        return true;
+    }
+}
+
+bool TLineReader::NextBlock(std::string_view& block)
+{
+    if (m_done) {
+        return false;
+    }
+    for (;;) {
+        const char* const text = m_buffer.get();
+        const char* const from = text + std::max(m_begin, m_scanned);
+        const char* last = FindLastBreak(from, text + m_end);
+        if (last != nullptr && *last == kCR && last + 1 == text + m_end && m_left > 0) {
+            // Whether an LF pairs with this CR is in the next chunk: end the block at a break before it.
+            last = FindLastBreak(from, last);
+            if (last == nullptr) {
+                m_scanned = m_end - 1;
+                if (Refill()) {
+                    continue;
+                }
+                last = m_buffer.get() + m_scanned; // nothing came: the CR stands alone
+            }
+        }
+        if (last == nullptr) {
+            m_scanned = m_end;
+            if (Refill()) {
+                continue;
+            }
+            // The last line: what is left, empty after a final break. No text, no lines.
+            m_done = true;
+            if (!m_readAny) {
+                return false;
+            }
+            m_buffer[m_end] = '\0';
+            block = {m_buffer.get() + m_begin, m_end - m_begin};
+            return true;
+        }
+        auto pos = static_cast<std::size_t>(last - m_buffer.get());
+        const std::size_t next = pos + 1;
+        if (m_buffer[pos] == kLF && pos > m_begin && m_buffer[pos - 1] == kCR) {
+            --pos; // the last break is a CR LF pair
+        }
+        m_buffer[pos] = '\0';
+        block = {m_buffer.get() + m_begin, pos - m_begin};
+        m_begin = next;
+        m_scanned = next;
         return true;
     }
 }

@@ -29,7 +29,13 @@ public:
     // The next line without its break, followed in memory by a NUL; valid until the
     // next call. False after the last line.
     bool Next(std::string_view& line);
-    // The memory behind the line Next gave may be read up to here: at least
+    // The next lines, one or more, with the breaks between them but without the break
+    // after the last, where a NUL follows instead: a block gives the same lines as Next,
+    // bar the limit of maxLines, which it does not apply. The empty line after a break
+    // at the end of the text comes as an empty block. Valid until the next call; false
+    // after the last line.
+    bool NextBlock(std::string_view& block);
+    // The memory behind the line or block last given may be read up to here: at least
     // kReadablePadding bytes past its NUL, so that it can be read in blocks.
     const char* ReadableEnd() const { return m_buffer.get() + m_end + 1 + kReadablePadding; }
     static constexpr std::size_t kReadablePadding = 16;

@@ -15,6 +15,7 @@
 class TCustomHighlighter;
 class THighlighterAttributes;
 class TLineList;
+class TPasHighlighter;
 class TRunWriter;
 
 enum class THighlightedFormat { hfAnsi, hfHtml };
@@ -70,6 +71,10 @@ public:
     // up to readableEnd, lets short pieces of the line be converted in blocks.
     void WriteLine(std::string_view text) { WriteLine(text, text.data() + text.size() + 1); }
     void WriteLine(std::string_view text, const char* readableEnd);
+    // Lines one after another with the breaks between them (CR LF, a lone CR or LF),
+    // followed in memory by a NUL and shorter than 2 GB: the same output as WriteLine
+    // for each line, but the Pascal highlighter scans them in one go.
+    void WriteLines(std::string_view block, const char* readableEnd);
     // Ends the output and hands the rest to the sink.
     void Finish();
 
@@ -85,6 +90,9 @@ private:
     }
     int LookId(const TTokenLook& look);
     void WriteRun(int lookId, std::string_view bytes);
+    void BeginLine();
+    void EndLine();
+    void WritePascalLines(std::string_view block);
 
     struct Slot {
         const THighlighterAttributes* attribute = nullptr;
@@ -104,6 +112,7 @@ private:
     TCustomHighlighter* m_highlighter;
     const char* m_readableEnd = nullptr; // of the current line
     void (*m_writeTokens)(THighlightedWriter&, std::string_view) = nullptr;
+    TPasHighlighter* m_pascal = nullptr; // the highlighter, when it is the Pascal one
     TColor m_lineBackground;
     TColor m_fontColor;
     bool m_lineNumbers;

@@ -42,10 +42,9 @@ TRunWriter::TRunCode TRunWriter::Store(const TLookCode& code)
 
 TRunWriter::TCodeText TRunWriter::Store(std::string_view text)
 {
+    // The new text goes in front of the padding, which stays last.
     const std::size_t offset = m_texts.size() - kCopyBlock;
-    m_texts.resize(offset);
-    m_texts.insert(m_texts.end(), text.begin(), text.end());
-    m_texts.resize(m_texts.size() + kCopyBlock, '\0');
+    m_texts.insert(m_texts.end() - static_cast<std::ptrdiff_t>(kCopyBlock), text.begin(), text.end());
     return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(text.size())};
 }
 

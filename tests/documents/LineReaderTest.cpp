@@ -70,6 +70,36 @@ TEST(LineReader, GivesTheLinesOfALoadedListForEveryChunkSize)
     }
 }
 
+// The lines of a block: what a line list makes of it, and an empty block is one empty line.
+std::vector<std::string> StreamedInBlocks(const std::string& bytes, std::size_t chunkSize)
+{
+    TMemoryStream stream(bytes);
+    TLineReader reader(stream, chunkSize);
+    std::vector<std::string> result;
+    std::string_view block;
+    while (reader.NextBlock(block)) {
+        EXPECT_EQ(block.data()[block.size()], '\0') << "block after line " << result.size();
+        const std::vector<std::string> lines = block.empty() ? std::vector<std::string>{""} : Loaded(std::string(block));
+        result.insert(result.end(), lines.begin(), lines.end());
+    }
+    EXPECT_FALSE(reader.NextBlock(block)) << "asked again after the end";
+    return result;
+}
+
+TEST(LineReader, BlocksHoldTheLinesOfALoadedList)
+{
+    const std::string texts[] = {
+        "", "x", "\n", "\r", "\r\n", "a\nb", "a\r\nb\r\n", "a\rb\r\rc\r", "\r\n\r\r\n\n\r", "\n\r", "a\0b\nc\0"s,
+        "unit A;\r\n{ x\r\n y }\r\nend.\r\n", "abcdefghijklmnopqrstuvwxyz\r\n0123456789\r\r\nABCDEF\r",
+    };
+    for (const std::size_t chunkSize : {1u, 2u, 3u, 5u, 16u, 4096u}) {
+        for (const std::string& text : texts) {
+            EXPECT_EQ(StreamedInBlocks(text, chunkSize), Loaded(text))
+                << "chunk " << chunkSize << ", text " << text.size() << " bytes starting " << text.substr(0, 12);
+        }
+    }
+}
+
 TEST(LineReader, PastTheLastLineTheRestIsOneLineWithItsBreaks)
 {
     const std::string text = "a\nb\r\nc\rd\n";
