@@ -80,6 +80,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QGuiApplication::palette().color(QPalette::Dark));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Closing the active window and Ctrl+Tab go back to the window active before it.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
