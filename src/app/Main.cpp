@@ -10,6 +10,7 @@
 #include "app/OpenDialog.h"
 #include "app/ScanProgress.h"
 #include "app/ReadingOptions.h"
+#include "app/WindowArrangement.h"
 #include "shell/About.h"
 #include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
@@ -749,17 +750,17 @@ void TMainForm::HelpAboutExecute()
 
 void TMainForm::WindowCascade2Execute()
 {
-    m_mdiArea->cascadeSubWindows();
+    CascadeWindows(*m_mdiArea);
 }
 
 void TMainForm::WindowTileHorizontal2Execute()
 {
-    TileWindows(Qt::Horizontal);
+    TileWindows(*m_mdiArea, Qt::Horizontal);
 }
 
 void TMainForm::WindowTileVertical2Execute()
 {
-    TileWindows(Qt::Vertical);
+    TileWindows(*m_mdiArea, Qt::Vertical);
 }
 
 void TMainForm::WindowCloseAllExecute()
@@ -772,43 +773,5 @@ void TMainForm::WindowMinimizeAll2Execute()
     const QList<QMdiSubWindow*> windows = MdiChildren();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         (*it)->showMinimized();
-    }
-}
-
-void TMainForm::TileWindows(Qt::Orientation orientation)
-{
-    // Horizontal puts the windows one above the other, each as wide as the frame;
-    // vertical puts them side by side. The most recently active window comes first,
-    // minimised windows keep their place.
-    QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-    std::reverse(windows.begin(), windows.end());
-    int minimisedHeight = 0;
-    windows.removeIf([&minimisedHeight](QMdiSubWindow* window) {
-        if (window->isMinimized()) {
-            minimisedHeight = std::max(minimisedHeight, window->height());
-            return true;
-        }
-        return window->isHidden();
-    });
-    if (windows.isEmpty()) {
-        return;
-    }
-    QRect area = m_mdiArea->viewport()->rect();
-    area.setHeight(std::max(area.height() - minimisedHeight, 1));
-    const int count = static_cast<int>(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows[i];
-        if (window->isMaximized()) {
-            window->showNormal();
-        }
-        if (orientation == Qt::Horizontal) {
-            const int top = area.height() * i / count;
-            const int bottom = area.height() * (i + 1) / count;
-            window->setGeometry(area.left(), area.top() + top, area.width(), bottom - top);
-        } else {
-            const int left = area.width() * i / count;
-            const int right = area.width() * (i + 1) / count;
-            window->setGeometry(area.left() + left, area.top(), right - left, area.height());
-        }
     }
 }

@@ -138,7 +138,6 @@ private:
     void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();
-    void TileWindows(Qt::Orientation orientation);
     // The document view that has the keyboard focus, which copy and select all work on.
     TTextView* FocusedView() const;
     QRect NewChildGeometry() const;
