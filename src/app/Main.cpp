@@ -364,7 +364,9 @@ void TMainForm::FillWindowMenu()
         entry->setChecked(windows[i] == m_mdiArea->currentSubWindow());
         entry->setStatusTip(windows[i]->statusTip());
         connect(entry, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(windows[i])] {
-            if (window != nullptr) {
+            if (auto* child = qobject_cast<TTabedMdiChild*>(window.data())) {
+                child->ShowAndActivate();
+            } else if (window != nullptr) {
                 m_mdiArea->setActiveSubWindow(window);
             }
         });

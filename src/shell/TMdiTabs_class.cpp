@@ -32,10 +32,29 @@ TTabedMdiChild::TTabedMdiChild(QWidget* parent) : QMdiSubWindow(parent)
     // become active (click, Ctrl+Tab, closing another, arranging) passes here.
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                if (oldState.testFlag(Qt::WindowMinimized) != newState.testFlag(Qt::WindowMinimized)) {
+                    ShowCaptionFor(newState);
+                }
                 if (!oldState.testFlag(Qt::WindowActive) && newState.testFlag(Qt::WindowActive)) {
                     Activate();
                 }
             });
+}
+
+void TTabedMdiChild::ShowCaptionFor(Qt::WindowStates state)
+{
+    // A minimised window has room for a few letters only: of a full path they would
+    // be the same folder for every window, so it shows its tab's name meanwhile.
+    if (state.testFlag(Qt::WindowMinimized)) {
+        if (m_tabName.isEmpty()) {
+            return;
+        }
+        m_fullCaption = windowTitle();
+        setWindowTitle(m_tabName);
+    } else if (!m_fullCaption.isNull()) {
+        setWindowTitle(m_fullCaption);
+        m_fullCaption.clear();
+    }
 }
 
 TTabedMdiChild::~TTabedMdiChild() { emit OnChildDestroy(this); }
@@ -69,6 +88,9 @@ void TTabedMdiChild::ShowAndActivate()
 {
     if (isHidden()) {
         show();
+    }
+    if (isMinimized()) {
+        showNormal();
     }
     raise();
     if (QMdiArea* area = mdiArea()) {
@@ -263,21 +285,33 @@ void TMdiTabs::mousePressEvent(QMouseEvent* event)
     // A left press selects the tab under the pointer here, and Change runs.
     QTabBar::mousePressEvent(event);
     const QPoint position = event->position().toPoint();
-    if (event->button() == Qt::RightButton) {
+    const int index = tabAt(position);
+    switch (event->button()) {
+    case Qt::RightButton:
         // The popup that follows works on the active tab, so make it the one clicked.
-        const int index = tabAt(position);
         if (index >= 0) {
             SelectSilently(index);
             Change(index);
         }
         event->accept();
-    } else if (event->button() == Qt::LeftButton && m_tabMoving) {
-        m_dragPending = true;
-        m_dragStart = position;
-        event->accept();
-    } else if (event->button() == Qt::MiddleButton) {
+        break;
+    case Qt::LeftButton:
+        // A click on the tab that was active already changes nothing, yet its window may lie minimised.
+        if (const TMdiTab* tab = Tab(index); tab != nullptr && tab->MdiChild() != nullptr && tab->MdiChild()->isMinimized()) {
+            Change(index);
+        }
+        if (m_tabMoving) {
+            m_dragPending = true;
+            m_dragStart = position;
+            event->accept();
+        }
+        break;
+    case Qt::MiddleButton:
         // Taken, so that the release (which closes the tab's window) comes here too.
         event->accept();
+        break;
+    default:
+        break;
     }
 }
 

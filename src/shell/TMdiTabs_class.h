@@ -29,7 +29,7 @@ public:
     // then OnChildActivate. The strip also runs it once when it registers the window.
     void Activate();
 
-    // Brings the window to the front of its frame and makes it the active one.
+    // Brings the window to the front of its frame, restored if it was minimised, and makes it the active one.
     void ShowAndActivate();
 
 signals:
@@ -42,7 +42,12 @@ signals:
     void Activated();
 
 private:
+    // Minimised, the window is captioned with its tab name; its full caption comes back when restored.
+    void ShowCaptionFor(Qt::WindowStates state);
+
     QString m_tabName;
+    // The caption while the window is minimised; null otherwise.
+    QString m_fullCaption;
 };
 
 class TMdiTabs;
