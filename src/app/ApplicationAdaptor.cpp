@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/Main.h"
+#include "shell/NativePath.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,7 +20,7 @@ QStringList TApplicationAdaptor::LocalPaths(const QStringList& uris)
     for (const QString& uri : uris) {
         const QUrl url(uri);
         if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
+            paths.append(NativePath::FromFileUrl(url));
         } else if (url.scheme().isEmpty() && !uri.isEmpty()) {
             paths.append(uri);
         }

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "Version.h"
+#include "shell/NativePath.h"
 
 #include <QDir>
 
@@ -28,6 +29,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
         }
     }
     return result;
+}
+
+QStringList DecodeArguments(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(NativePath::Decode(argv[i]));
+    }
+    return arguments;
 }
 
 QString UsageText()

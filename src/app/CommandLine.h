@@ -16,6 +16,9 @@ struct TCommandLine {
 // against currentDir so that another process can open it too.
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir);
 
+// argv[1] to argv[argc - 1], decoded as file names are, so that every byte of a name survives.
+QStringList DecodeArguments(int argc, const char* const* argv);
+
 // The German usage text for --help, and on stderr after a wrong option.
 QString UsageText();
 QString VersionText();

@@ -1,6 +1,8 @@
 // Files dropped from a file manager open like files from the open dialog.
 #include "app/FileDrop.h"
 
+#include "shell/NativePath.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -24,7 +26,7 @@ QStringList TFileDropTarget::LocalFiles(const QMimeData* data)
     }
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
+            paths.append(NativePath::FromFileUrl(url));
         }
     }
     return paths;

@@ -13,6 +13,7 @@
 #include "app/WindowArrangement.h"
 #include "shell/About.h"
 #include "shell/ChildWin.h"
+#include "shell/NativePath.h"
 #include "shell/TMdiTabs_class.h"
 #include "shell/TPersistentFormPos_class.h"
 #include "shell/ViewerSettings.h"
@@ -406,12 +407,12 @@ void TMainForm::FillRecentMenu()
         const QString& path = files[i];
         // "&1" to "&9", then "1&0": each entry has its own key while the menu is open.
         const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        QString caption = path;
+        QString caption = NativePath::Display(path);
         caption.replace(u'&', QStringLiteral("&&"));
         QAction* entry = m_fileRecentMenu->addAction(number + u' ' + caption);
-        entry->setStatusTip(QStringLiteral("Öffnet %1").arg(path));
+        entry->setStatusTip(QStringLiteral("Öffnet %1").arg(NativePath::Display(path)));
         // A file that is gone stays listed, greyed, so the list keeps its order.
-        entry->setEnabled(QFileInfo::exists(path));
+        entry->setEnabled(NativePath::Exists(path));
         connect(entry, &QAction::triggered, this, Guarded([this, path] { OpenDocuments({path}); }));
     }
     if (files.isEmpty()) {
@@ -513,16 +514,18 @@ void TMainForm::OpenDocuments(const QStringList& paths)
     }
 }
 
-void TMainForm::OpenDocument(const QString& path)
+void TMainForm::OpenDocument(const QString& requested)
 {
+    // The open dialog gives a name that is no UTF-8 only as it shows it.
+    const QString path = NativePath::Resolve(requested);
     const QRect geometry = NewChildGeometry();
     auto* child = new TMDIChild;
     m_mdiArea->addSubWindow(child);
     child->setGeometry(geometry);
     child->show();
-    child->setWindowTitle(path);
-    child->SetHint(path);
-    child->SetTabName(QFileInfo(path).fileName());
+    child->setWindowTitle(NativePath::Display(path));
+    child->SetHint(NativePath::Display(path));
+    child->SetTabName(NativePath::DisplayFileName(path));
     m_mdiTabs->AddMdiChild(child);
     // The window became active before it had its name.
     UpdateTitle();
@@ -538,8 +541,8 @@ void TMainForm::OpenDocument(const QString& path)
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
     m_scanProgress->Watch(child->Editor(), child->TabName());
-    if (m_viewerSettings && QFileInfo(path).isFile()) {
-        m_viewerSettings->AddRecentFile(QFileInfo(path).absoluteFilePath());
+    if (m_viewerSettings && NativePath::IsFile(path)) {
+        m_viewerSettings->AddRecentFile(NativePath::Absolute(path));
     }
     m_readingOptions->Apply(child->Editor());
     ShowActiveCoding();

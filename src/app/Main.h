@@ -88,6 +88,8 @@ public:
     // Opens each path in a new document window, in order. A plain file that
     // cannot be opened raises the open error, and the paths after it are not opened.
     void OpenDocuments(const QStringList& paths);
+    // A path is decoded as NativePath does; one from Qt's open dialog may hold
+    // U+FFFD where the file name has a byte that is no UTF-8.
     void OpenDocument(const QString& path);
 
 public slots:

@@ -2,10 +2,10 @@
 #include "app/SingleInstance.h"
 
 #include "app/ApplicationAdaptor.h"
+#include "shell/NativePath.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QUrl>
 #include <QVariantMap>
 
 namespace {
@@ -50,7 +50,7 @@ bool TSingleInstance::HandOff(const QStringList& files)
     if (open) {
         QStringList uris;
         for (const QString& file : files) {
-            uris.append(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+            uris.append(NativePath::ToFileUri(file));
         }
         call << uris;
     }

@@ -4,8 +4,8 @@
 #include "app/ImageList.h"
 #include "app/Main.h"
 #include "app/SingleInstance.h"
+#include "shell/NativePath.h"
 
-#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,11 +20,7 @@ void Print(std::FILE* stream, const QString& text)
 // --help and --version answer before the application object exists, so they need no display.
 int AnswerEarly(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    const TCommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
+    const TCommandLine commandLine = ParseCommandLine(DecodeArguments(argc, argv), NativePath::CurrentDir());
     if (commandLine.request == TCommandLine::TRequest::crHelp) {
         Print(stdout, UsageText());
         return 0;
@@ -44,8 +40,8 @@ int main(int argc, char** argv)
         return exitCode;
     }
     TApplication application(argc, argv);
-    // Qt has taken its own options (-platform and the like) out by now.
-    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    // Qt has taken its own options (-platform and the like) out of argc and argv by now.
+    const TCommandLine commandLine = ParseCommandLine(DecodeArguments(argc, argv), NativePath::CurrentDir());
     if (commandLine.request == TCommandLine::TRequest::crError) {
         Print(stderr, commandLine.error + QLatin1Char('\n') + UsageText());
         return 2;

@@ -7,6 +7,7 @@
 #include "highlight/DocumentStyle.h"
 #include "highlight/PasHighlighter.h"
 #include "search/TextSearch.h"
+#include "shell/NativePath.h"
 #include "view/TextView.h"
 
 #include <QCloseEvent>
@@ -58,7 +59,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
     TLineList lines;
     TLoadOutcome outcome = TLoadOutcome::loMissing;
     try {
-        outcome = LoadDocumentLines(fileName.toStdString(), lines);
+        outcome = LoadDocumentLines(NativePath::Encode(fileName), lines);
     } catch (...) {
         m_editor->SetDocument(TLineList());
         throw;
@@ -99,7 +100,8 @@ void TMDIChild::WatchFile()
     if (!m_watcher->files().isEmpty()) {
         m_watcher->removePaths(m_watcher->files());
     }
-    if (QFileInfo::exists(m_fileName)) {
+    // Qt's watcher cannot name a file whose name is no UTF-8; such a file goes unwatched.
+    if (NativePath::QtCanReach(m_fileName) && QFileInfo::exists(m_fileName)) {
         m_watcher->addPath(m_fileName);
     }
 }

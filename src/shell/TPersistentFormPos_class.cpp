@@ -3,12 +3,15 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MemIniFile.h"
+#include "shell/NativePath.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -141,7 +144,7 @@ void StoreFormPos(TMemIniFile& ini, const TFormPlacement& form)
 
 TPersistentFormPos::TPersistentFormPos(QWidget* form)
     : m_form(form),
-      m_fileName(GetAppDataPath() + QGuiApplication::applicationDisplayName().toStdString() + "/FormSettings.ini"),
+      m_fileName(GetAppDataPath() + NativePath::Encode(QGuiApplication::applicationDisplayName()) + "/FormSettings.ini"),
       m_placement(std::make_unique<TWidgetPlacement>(form))
 {
 }
@@ -179,7 +182,12 @@ void TPersistentFormPos::DeleteSettings()
 
 std::string TPersistentFormPos::GetAppDataPath()
 {
-    std::string path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Qt reads the folder from the environment and loses a byte that is no UTF-8; the variable still has it.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string path = configHome != nullptr && *configHome != '\0' && QFile::decodeName(configHome) == location
+                           ? std::string(configHome)
+                           : NativePath::Encode(location);
     if (path.empty() || path.back() != '/') {
         path += '/';
     }

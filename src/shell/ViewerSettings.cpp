@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MemIniFile.h"
+#include "shell/NativePath.h"
 #include "shell/TPersistentFormPos_class.h"
 
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ TViewerSettings::~TViewerSettings() = default;
 
 std::string TViewerSettings::DefaultFileName()
 {
-    return TPersistentFormPos::GetAppDataPath() + QGuiApplication::applicationDisplayName().toStdString() +
+    return TPersistentFormPos::GetAppDataPath() + NativePath::Encode(QGuiApplication::applicationDisplayName()) +
            "/Viewer.ini";
 }
 
@@ -51,7 +52,7 @@ QStringList TViewerSettings::RecentFiles() const
 {
     QStringList files;
     for (int i = 0; i < kMaxRecentFiles; ++i) {
-        const QString path = QString::fromStdString(m_ini->ReadString(kRecentSection, RecentKey(i), {}));
+        const QString path = NativePath::Decode(m_ini->ReadString(kRecentSection, RecentKey(i), {}));
         if (SurvivesAsValue(path) && !files.contains(path)) {
             files.append(path);
         }
@@ -71,7 +72,7 @@ void TViewerSettings::AddRecentFile(const QString& path)
     files.removeAll(path);
     files.prepend(path);
     for (int i = 0; i < kMaxRecentFiles; ++i) {
-        m_ini->WriteString(kRecentSection, RecentKey(i), i < files.size() ? files[i].toStdString() : std::string());
+        m_ini->WriteString(kRecentSection, RecentKey(i), i < files.size() ? NativePath::Encode(files[i]) : std::string());
     }
     Store();
 }

@@ -2,7 +2,11 @@
 #include "app/FileDrop.h"
 #include "app/Main.h"
 
+#include "documents/LineList.h"
+#include "shell/ChildWin.h"
+#include "shell/NativePath.h"
 #include "shell/TMdiTabs_class.h"
+#include "view/TextView.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -60,6 +64,22 @@ TEST(FileDrop, SeveralFilesOpenInOrderOnEveryTarget)
         EXPECT_EQ(TabNames(form), expected) << target.name;
     }
     EXPECT_EQ(form.MdiTabs()->Tab(1)->Hint(), two);
+}
+
+TEST(FileDrop, ANameThatIsNoUtf8OpensItsFile)
+{
+    const TTempDir dir;
+    const std::string raw = dir.Write("\xE4.pas", "begin end.");
+    QMimeData files;
+    // How a file manager names it: the byte percent-encoded as it is.
+    files.setUrls({QUrl(QStringLiteral("file://") + QString::fromStdString(dir.Path().string()) + "/%E4.pas")});
+    TMainForm form;
+    form.show();
+    EXPECT_TRUE(DragAndDrop(form.MdiArea()->viewport(), files));
+    ASSERT_EQ(form.MdiChildCount(), 1);
+    EXPECT_EQ(NativePath::Encode(form.ActiveMdiChild()->FileName()), raw);
+    ASSERT_EQ(form.ActiveMdiChild()->Editor()->Lines().Count(), 1);
+    EXPECT_EQ(form.ActiveMdiChild()->Editor()->Lines().Line(0), "begin end.");
 }
 
 TEST(FileDrop, DragsWithoutLocalFilesAreRefused)

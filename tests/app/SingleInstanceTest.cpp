@@ -2,16 +2,26 @@
 #include "app/ApplicationAdaptor.h"
 #include "app/Main.h"
 #include "app/SingleInstance.h"
+#include "documents/LineList.h"
+#include "shell/ChildWin.h"
+#include "view/TextView.h"
 
+#include "shell/NativePath.h"
 #include "shell/TMdiTabs_class.h"
 
 #include <QDBusConnection>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -77,6 +87,71 @@ TEST(SingleInstance, ASecondStartHandsItsFilesToTheRunningWindow)
     EXPECT_EQ(form.MdiTabs()->Tab(0)->Hint(), QString::fromStdString(one));
 }
 
+// Starts the program in folder with arguments as bytes, which QProcess cannot pass, on the given bus.
+pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments, const QString& bus)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("DBUS_SESSION_BUS_ADDRESS=") && !text.starts_with("QT_QPA_PLATFORM=")) {
+            environment.emplace_back(text);
+        }
+    }
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.toStdString());
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::string program = QUELLORA_APP;
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) == 0) {
+            ::execve(argv[0], argv.data(), envp.data());
+        }
+        ::_exit(127);
+    }
+    return child;
+}
+
+TEST(SingleInstance, ASecondStartHandsOnNamesThatAreNoUtf8)
+{
+    const TPrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    TSingleInstance first(bus.Connect("first-native"));
+    ASSERT_TRUE(first.Claim());
+    TMainForm form;
+    first.Serve(form);
+    form.show();
+
+    const TTempDir dir;
+    const std::string relative = dir.Write("M\xFCller.pas", "unit M;");
+    const std::string absolute = dir.Write("\xC4rger.dfm", "object A: TA\nend\n");
+    const pid_t second = StartProgram(dir.Path().string(), {"M\xFCller.pas", absolute}, bus.Address());
+    ASSERT_GT(second, 0);
+    int status = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::waitpid(second, &status, WNOHANG) == second; }, 60000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.MdiChildCount() == 2; }, 10000));
+    EXPECT_EQ(TabNames(form), (QStringList{QString::fromUtf16(u"M\uFFFDller.pas"), QString::fromUtf16(u"\uFFFDrger.dfm")}));
+    const QList<QMdiSubWindow*> windows = form.MdiChildren();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(NativePath::Encode(qobject_cast<TMDIChild*>(windows[0])->FileName()), relative);
+    const TLineList& unitLines = qobject_cast<TMDIChild*>(windows[0])->Editor()->Lines();
+    const TLineList& formLines = qobject_cast<TMDIChild*>(windows[1])->Editor()->Lines();
+    ASSERT_GT(unitLines.Count(), 0);
+    ASSERT_GT(formLines.Count(), 0);
+    EXPECT_EQ(unitLines.Line(0), "unit M;");
+    EXPECT_EQ(formLines.Line(0), "object A: TA");
+}
+
 TEST(SingleInstance, OnlyOneClaimsTheNameAndWithoutABusNoneDoes)
 {
     const TPrivateBus bus;
@@ -96,6 +171,8 @@ TEST(SingleInstance, UrisBecomeLocalPaths)
     EXPECT_EQ(TApplicationAdaptor::LocalPaths({"file:///tmp/a%20b.pas", "https://example.invalid/c.pas", "/tmp/d.dfm",
                                                ""}),
               (QStringList{"/tmp/a b.pas", "/tmp/d.dfm"}));
+    // A byte that is no UTF-8 stays the byte it was.
+    EXPECT_EQ(NativePath::Encode(TApplicationAdaptor::LocalPaths({"file:///tmp/%E4.pas"}).value(0)), "/tmp/\xE4.pas");
 }
 
 } // namespace

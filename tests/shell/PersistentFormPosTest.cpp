@@ -143,6 +143,16 @@ TEST_F(PersistentFormPos, BuildsThePathFromTheConfigFolderAndTheTitle)
     EXPECT_EQ(keeper.Form(), &m_form);
 }
 
+TEST_F(PersistentFormPos, AConfigFolderNameThatIsNoUtf8IsUsedAsItIs)
+{
+    const fs::path config = m_root / "conf\xE4";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    TPersistentFormPos keeper(&m_form);
+    EXPECT_EQ(keeper.FileName(), (config / "Quellora" / "FormSettings.ini").string());
+    keeper.SavePosition();
+    EXPECT_TRUE(fs::is_regular_file(config / "Quellora" / "FormSettings.ini"));
+}
+
 TEST_F(PersistentFormPos, WithoutAFileNothingAppliesAndNothingIsCreated)
 {
     TPersistentFormPos keeper(&m_form);
