@@ -6,14 +6,15 @@
 // Without files it writes a fixed set of pictures of built-in samples; each
 // FILE given is also shown in a document window, once wrapped and once not.
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/FindDialog.h"
 #include "app/Main.h"
 #include "shell/ChildWin.h"
+#include "shell/NativePath.h"
 #include "view/TextView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
@@ -153,7 +154,7 @@ bool ShootSamples(const QString& folder)
 
 bool ShootFile(const QString& folder, const QString& path)
 {
-    const QString base = QFileInfo(path).fileName();
+    const QString base = NativePath::DisplayFileName(path);
     TWindowShot shot(path);
     bool ok = Save(shot.Picture(), folder, base + QStringLiteral("-wrap.png"));
     shot.View()->SetWordWrap(false);
@@ -173,7 +174,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     TApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));
-    const QStringList arguments = QApplication::arguments();
+    // Decoded so that a file name that is no UTF-8 still names its file.
+    const QStringList arguments = QStringList{QString()} + DecodeArguments(argc, argv);
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: quellora-shots FOLDER [FILE...]\n");
         return 2;
