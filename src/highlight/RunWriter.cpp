@@ -2,25 +2,13 @@
 #include "highlight/RunWriter.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-// Codes up to this size are copied as one fixed block, which the padding behind the
-// last text keeps inside the memory; almost every code is that short.
-constexpr std::size_t kCopyBlock = 32;
-// Runs up to this size go into the output with their codes in one step; longer ones in pieces.
-constexpr std::size_t kShortRun = 4096;
-
-} // namespace
 
 TRunWriter::TRunWriter(TOutputBuffer& out, const TLookEncoder& encoder)
-    : m_out(out), m_encoder(encoder), m_escape(encoder.Escape()), m_texts(kCopyBlock, '\0')
+    : m_out(out), m_encoder(encoder), m_escape(encoder.Escape()),
+      m_utf8(Utf8WriterFor(m_escape)), m_texts(kCopyBlock, '\0')
 {
     m_lineStart = Store(encoder.LineStart());
-    m_state = m_lineStart.state;
-    m_leave = m_lineStart.leave;
-    m_lineEnd = m_lineStart.lineEnd;
+    SetState(m_lineStart);
 }
 
 int TRunWriter::LookId(const TTokenLook& look)
@@ -48,51 +36,19 @@ TRunWriter::TCodeText TRunWriter::Store(std::string_view text)
     return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(text.size())};
 }
 
-char* TRunWriter::Copy(char* at, TCodeText text) const
+// A change of look, or a run long enough to go in pieces.
+void TRunWriter::RunInNewState(const TRunCode& code, std::string_view bytes, const char* readableEnd)
 {
-    const char* from = m_texts.data() + text.offset;
-    if (text.size <= kCopyBlock) {
-        std::memcpy(at, from, kCopyBlock);
-    } else {
-        std::memcpy(at, from, text.size);
-    }
-    return at + text.size;
-}
-
-void TRunWriter::Run(int lookId, std::string_view bytes, const char* readableEnd)
-{
-    if (bytes.empty()) {
-        return;
-    }
-    const TRunCode& code = m_codes[static_cast<std::size_t>(lookId)];
     const bool change = code.state != m_state;
-    if (bytes.size() > kShortRun) [[unlikely]] {
-        if (change) {
-            char* at = m_out.Room(m_leave.size + code.enter.size + 2 * kCopyBlock);
-            m_out.Commit(Copy(Copy(at, m_leave), code.enter));
-        }
+    if (change) {
+        char* at = m_out.Room(m_leave.size + code.enter.size + 2 * kCopyBlock);
+        m_out.Commit(Copy(Copy(at, m_leave), code.enter));
+        SetState(code);
+    }
+    if (bytes.size() > kShortRun) {
         AppendUtf8Text(m_out, bytes, m_escape, readableEnd);
     } else {
-        char* at = m_out.Room(m_leave.size + code.enter.size + 2 * kCopyBlock + Utf8Room(bytes.size()));
-        if (change) {
-            at = Copy(Copy(at, m_leave), code.enter);
-        }
-        m_out.Commit(WriteUtf8Text(at, bytes, m_escape, readableEnd));
+        char* at = m_out.Room(Utf8Room(bytes.size()));
+        m_out.Commit(m_utf8(at, bytes, readableEnd));
     }
-    if (change) {
-        m_state = code.state;
-        m_leave = code.leave;
-        m_lineEnd = code.lineEnd;
-    }
-}
-
-void TRunWriter::LineEnd()
-{
-    char* at = m_out.Room(m_lineEnd.size + kCopyBlock + 1);
-    at = Copy(at, m_lineEnd);
-    *at++ = '\n';
-    m_out.Commit(at);
-    m_state = m_lineStart.state;
-    m_leave = m_lineStart.leave;
-    m_lineEnd = m_lineStart.lineEnd;
 }

@@ -146,6 +146,13 @@ char* EncodePiece(char* out, const std::uint8_t* p, const std::uint8_t* end, con
 }
 
 template <TUtf8Escape Escape>
+char* WriteEscaped(char* out, std::string_view bytes, const char* readableEnd)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return EncodePiece<Escape>(out, p, p + bytes.size(), reinterpret_cast<const std::uint8_t*>(readableEnd));
+}
+
+template <TUtf8Escape Escape>
 void AppendPieces(TOutputBuffer& out, std::string_view bytes, const char* readableEnd)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -171,12 +178,15 @@ void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape esca
 
 char* WriteUtf8Text(char* out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd)
 {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const auto* readable = reinterpret_cast<const std::uint8_t*>(readableEnd);
+    return Utf8WriterFor(escape)(out, bytes, readableEnd);
+}
+
+TUtf8Writer Utf8WriterFor(TUtf8Escape escape)
+{
     if (escape == TUtf8Escape::ueHtml) {
-        return EncodePiece<TUtf8Escape::ueHtml>(out, p, p + bytes.size(), readable);
+        return &WriteEscaped<TUtf8Escape::ueHtml>;
     }
-    return EncodePiece<TUtf8Escape::ueTerminal>(out, p, p + bytes.size(), readable);
+    return &WriteEscaped<TUtf8Escape::ueTerminal>;
 }
 
 void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)

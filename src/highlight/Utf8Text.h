@@ -21,3 +21,6 @@ constexpr std::size_t Utf8Room(std::size_t bytes) { return bytes * 6 + 16; }
 // The conversion straight into memory with Utf8Room(bytes.size()) bytes of room; returns
 // the end of what it wrote. Memory behind the bytes may be read up to readableEnd.
 char* WriteUtf8Text(char* out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd);
+// The same conversion for one escape kind, for callers that convert many short pieces.
+using TUtf8Writer = char* (*)(char* out, std::string_view bytes, const char* readableEnd);
+TUtf8Writer Utf8WriterFor(TUtf8Escape escape);
