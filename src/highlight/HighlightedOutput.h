@@ -100,8 +100,9 @@ private:
     };
     static std::size_t SlotOf(const THighlighterAttributes* attribute)
     {
-        // Fibonacci hashing of the address; a clash only costs a lookup again.
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(attribute) * 0x9E3779B97F4A7C15ull) >> 58);
+        // Attributes are separate heap objects, so address bits above the allocator's
+        // granularity tell them apart; a clash only costs a lookup again.
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(attribute) >> 5) & 63);
     }
     template <typename THighlighter>
     static void WriteTokens(THighlightedWriter& writer, std::string_view text);
