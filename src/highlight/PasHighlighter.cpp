@@ -247,8 +247,9 @@ inline TPasTokenKind TPasHighlighter::IdentKind(int position)
     const std::uint8_t next = *p;
     m_candidateStart = position;
     m_candidateLength = static_cast<int>(p - start) + ((next == '_' || IsDigit(next)) ? 1 : 0);
-    if (hash >= PasTables::kRecogniserCount) {
-        return tkIdentifier;
+    if (hash >= PasTables::kRecogniserCount || m_candidateLength >= 32 ||
+        ((PasTables::kWordLengths[static_cast<std::size_t>(hash)] >> m_candidateLength) & 1u) == 0) {
+        return tkIdentifier; // no word of the sum has the candidate's length
     }
     const TRecogniser recogniser = m_identFuncTable[hash];
     if (recogniser == &TPasHighlighter::DefaultRecogniser) {

@@ -269,6 +269,26 @@ inline constexpr bool IndexesAscend()
     return true;
 }
 static_assert(IndexesAscend(), "the words of one recogniser must be listed together");
+// By recogniser index, a bit for each length its words have. A candidate of another
+// length matches none of them, so its recogniser need not be asked.
+inline constexpr auto kWordLengths = [] {
+    std::array<std::uint32_t, kRecogniserCount> lengths{};
+    for (const TPasKeyword& keyword : kKeywords) {
+        lengths[static_cast<std::size_t>(keyword.index)] |= std::uint32_t{1} << keyword.word.size();
+    }
+    return lengths;
+}();
+
+inline constexpr bool WordsShorterThan32()
+{
+    for (const TPasKeyword& keyword : kKeywords) {
+        if (keyword.word.size() >= 32) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(WordsShorterThan32(), "word lengths must fit the bits of kWordLengths");
 static_assert(std::size(kKeywords) == 111);
 static_assert(kRecogniserIndexCount == 73);
 
