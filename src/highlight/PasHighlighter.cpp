@@ -5,6 +5,9 @@
 #include <bit>
 #include <memory>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using enum TPasTokenKind;
 using enum TPasRangeState;
@@ -40,6 +43,42 @@ constexpr unsigned kCommentRanges = RangeBit(rsParenComment) | RangeBit(rsParenC
 constexpr unsigned kLastCommentRange = static_cast<unsigned>(std::bit_width(kCommentRanges)) - 1;
 static_assert(kLastCommentRange < 32);
 static_assert(RangeBit(static_cast<TPasRangeState>(kLastCommentRange)) & kCommentRanges);
+
+// The letters a word starts with, counted and summed sixteen bytes at once: a loop
+// that stops after a word's length costs a mispredicted branch per word. Needs the
+// sixteen bytes inside the line and its NUL, and fewer than sixteen letters; false
+// otherwise, with end and hash left for the byte-wise loop.
+bool SumLetters16(const std::uint8_t* start, const std::uint8_t* lineEnd, const std::uint8_t*& end, int& hash)
+{
+#if defined(__SSE2__)
+    if (lineEnd - start < 15) {
+        return false;
+    }
+    // Letter values as the letter table has them: a..z and A..Z count 1..26.
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+    const __m128i fromA = _mm_sub_epi8(_mm_or_si128(block, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+    const auto letters = static_cast<unsigned>(_mm_movemask_epi8(letter));
+    if (letters == 0xFFFF) {
+        return false;
+    }
+    const int count = __builtin_ctz(~letters);
+    alignas(16) static constexpr std::int8_t kPrefix[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                             -1, -1, -1, -1, -1};
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrefix + 16 - count));
+    const __m128i values = _mm_and_si128(_mm_add_epi8(fromA, _mm_set1_epi8(1)), first);
+    const __m128i sums = _mm_sad_epu8(values, _mm_setzero_si128());
+    hash = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    end = start + count;
+    return true;
+#else
+    static_cast<void>(start);
+    static_cast<void>(lineEnd);
+    static_cast<void>(end);
+    static_cast<void>(hash);
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -126,6 +165,7 @@ void TPasHighlighter::StartLine(std::string_view line, int /*lineIndex*/)
 {
     // The caller guarantees a NUL at line.data()[line.size()], so no rule reads past the text.
     m_line = reinterpret_cast<const std::uint8_t*>(line.data());
+    m_lineEnd = m_line + line.size();
     m_run = 0;
     NextToken();
 }
@@ -241,8 +281,10 @@ inline TPasTokenKind TPasHighlighter::IdentKind(int position)
     const std::uint8_t* const start = m_line + position;
     const std::uint8_t* p = start;
     int hash = 0;
-    for (unsigned value = PasTables::kLetterValue[*p]; value - 1u < 26u; value = PasTables::kLetterValue[*++p]) {
-        hash += static_cast<int>(value);
+    if (!SumLetters16(start, m_lineEnd, p, hash)) {
+        for (unsigned value = PasTables::kLetterValue[*p]; value - 1u < 26u; value = PasTables::kLetterValue[*++p]) {
+            hash += static_cast<int>(value);
+        }
     }
     const std::uint8_t next = *p;
     m_candidateStart = position;

@@ -167,6 +167,7 @@ private:
 
     // Scan state of the current line.
     const std::uint8_t* m_line = nullptr;
+    const std::uint8_t* m_lineEnd = nullptr; // the NUL after the line: rules may read up to it
     int m_run = 0;
     int m_tokenPos = 0;
     TPasTokenKind m_tokenKind = TPasTokenKind::tkNull;

@@ -233,6 +233,41 @@ TEST(PasKeywords, ExactlyTheListedWordsAreKeywords)
     }
 }
 
+// A word is read in blocks where the line goes on for a while and byte by byte near its
+// end; both must find the same token, whatever follows the word.
+TEST(PasKeywords, AWordReadsTheSameFarFromAndNearTheLineEnd)
+{
+    std::vector<std::string> words;
+    for (const TPasKeyword& keyword : PasTables::kKeywords) {
+        const std::string word(keyword.word);
+        std::string upper = word;
+        for (char& c : upper) {
+            c = static_cast<char>(c & ~0x20);
+        }
+        words.insert(words.end(), {word, upper, word.substr(1), word + "s"});
+    }
+    words.insert(words.end(), {"abcdefghijklmno", "abcdefghijklmnop", "ResourcestringResourcestring", "x"});
+    for (const std::string& word : words) {
+        for (const char* next : {" ", "1", "_", "Z", "@", "[", "`", "{", "\xC4", "\xE1", ""}) {
+            const std::string nearEnd = word + next;
+            const std::string farFromEnd = nearEnd + std::string(20, ' ');
+            for (const TPasRangeState range : {rsNormal, rsProperty, rsExports}) {
+                TPasHighlighter a;
+                TPasHighlighter b;
+                a.SetRangeState(State(range));
+                b.SetRangeState(State(range));
+                a.StartLine(nearEnd, 0);
+                b.StartLine(farFromEnd, 0);
+                EXPECT_EQ(b.TokenKind(), a.TokenKind()) << nearEnd;
+                EXPECT_EQ(b.TokenText(), a.TokenText()) << nearEnd;
+                a.NextToken();
+                b.NextToken();
+                EXPECT_EQ(b.RangeState(), a.RangeState()) << nearEnd;
+            }
+        }
+    }
+}
+
 // Counts HighlightChanged calls that reach the hook chain.
 struct TChangeCounter : TObject {
     int count = 0;
