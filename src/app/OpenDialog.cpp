@@ -1,6 +1,8 @@
 // The file-open dialog: the four German filters, several files at once.
 #include "app/OpenDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -40,7 +42,30 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent)
     // connection comes after its own, so it has the last word.
     if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         connect(edit, &QLineEdit::textChanged, this, &TOpenDialog::EnableOpenForTypedNames);
+        m_completer = edit->completer();
     }
+}
+
+void TOpenDialog::done(int result)
+{
+    // The folder of a typed path is read on a thread. When it arrives after Enter closed
+    // the dialog, the completion would open its list again over the main window, where it
+    // takes every key and the next click; without its field it cannot.
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit != nullptr && m_completer != nullptr && edit->completer() == m_completer) {
+        m_completer->popup()->hide();
+        edit->setCompleter(nullptr);
+    }
+    QFileDialog::done(result);
+}
+
+void TOpenDialog::showEvent(QShowEvent* event)
+{
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit != nullptr && m_completer != nullptr && edit->completer() == nullptr) {
+        edit->setCompleter(m_completer);
+    }
+    QFileDialog::showEvent(event);
 }
 
 void TOpenDialog::EnableOpenForTypedNames()

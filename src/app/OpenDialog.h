@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QPointer>
+
+class QCompleter;
 
 class TOpenDialog : public QFileDialog {
     Q_OBJECT
@@ -16,8 +19,16 @@ public:
     // Returns typed names of files that do not exist as well; folders are still
     // opened in the dialog rather than returned.
     void accept() override;
+    // Takes the name completion off the name field while the dialog is closed.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyPatterns();
     void EnableOpenForTypedNames();
+
+    // The dialog's own name completion, owned by the dialog.
+    QPointer<QCompleter> m_completer;
 };
