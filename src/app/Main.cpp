@@ -9,6 +9,7 @@
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
 #include "app/ScanProgress.h"
+#include "app/StatusHintCleaner.h"
 #include "app/ReadingOptions.h"
 #include "app/WindowArrangement.h"
 #include "shell/About.h"
@@ -101,6 +102,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    WatchHints();
 
     move(194, 111);
     resize(730, 453);
@@ -347,6 +349,14 @@ void TMainForm::CreateStatusBar()
     m_positionLabel->setObjectName(QStringLiteral("PositionLabel"));
     statusBar()->addPermanentWidget(m_positionLabel);
     m_readingOptions->AddStatusField(statusBar());
+}
+
+void TMainForm::WatchHints()
+{
+    auto* cleaner = new TStatusHintCleaner(statusBar(), this);
+    for (QAction* action : m_actionToolBar1->actions()) {
+        cleaner->Watch(m_actionToolBar1->widgetForAction(action));
+    }
 }
 
 void TMainForm::FillWindowMenu()

@@ -130,6 +130,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    // A toolbar button's hint leaves the status bar with the pointer, also when the button turns off under it.
+    void WatchHints();
     // Fills "Zuletzt geöffnet" from the settings each time it opens.
     void FillRecentMenu();
     // Lists the document windows at the end of "Fenster" each time it opens, the active one checked.

@@ -148,8 +148,29 @@ void TMdiTabs::SetHint(const QString& value)
     // The status bar shows a widget's tip only when the pointer enters it, and
     // the pointer is already inside: pass the new one on now.
     if (underMouse()) {
-        QStatusTipEvent tip(value);
-        QCoreApplication::sendEvent(this, &tip);
+        ShowTip(value);
+    }
+}
+
+void TMdiTabs::ShowTip(const QString& tip)
+{
+    if (tip == m_shownTip) {
+        return;
+    }
+    m_shownTip = tip;
+    QStatusTipEvent event(tip);
+    QCoreApplication::sendEvent(this, &event);
+}
+
+void TMdiTabs::ShowTipAt(QPoint position)
+{
+    m_pointer = position;
+    const TMdiTab* tab = Tab(tabAt(position));
+    if (tab == nullptr || tab->MdiChild() == nullptr) {
+        ShowTip(QString());
+    } else if (m_useChildHints) {
+        SetHint(tab->MdiChild()->Hint());
+        ShowTip(tab->MdiChild()->Hint());
     }
 }
 
@@ -212,7 +233,20 @@ void TMdiTabs::ChildDestroy(TTabedMdiChild* sender)
         const QScopedValueRollback silence(m_silent, true);
         removeTab(IndexOfTab(tab));
     }
+    // The hint must not name a window that is gone: not now under the pointer, and
+    // not when the pointer enters the strip again.
+    const QString goneHint = tab->Hint();
     delete tab;
+    bool hintStillShown = false;
+    for (int i = 0; i < count(); ++i) {
+        hintStillShown = hintStillShown || (Tab(i) != nullptr && Tab(i)->Hint() == goneHint);
+    }
+    if (!hintStillShown && statusTip() == goneHint) {
+        setStatusTip(QString());
+    }
+    if (underMouse() && m_pointer.x() >= 0) {
+        ShowTipAt(m_pointer);
+    }
 }
 
 void TMdiTabs::ChildActivate(TTabedMdiChild* sender)
@@ -332,11 +366,7 @@ void TMdiTabs::mouseMoveEvent(QMouseEvent* event)
         m_hotIndex = hot;
         update();
     }
-    if (m_useChildHints) {
-        if (TMdiTab* tab = Tab(tabAt(position)); tab != nullptr && tab->MdiChild() != nullptr) {
-            SetHint(tab->MdiChild()->Hint());
-        }
-    }
+    ShowTipAt(position);
     event->accept();
 }
 
@@ -387,10 +417,22 @@ void TMdiTabs::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+void TMdiTabs::enterEvent(QEnterEvent* event)
+{
+    // Qt has just shown the strip's hint, which belongs to the tab under the pointer
+    // last time; the pointer may be somewhere else now.
+    m_shownTip = statusTip();
+    QTabBar::enterEvent(event);
+    ShowTipAt(event->position().toPoint());
+}
+
 void TMdiTabs::leaveEvent(QEvent* event)
 {
     m_hotIndex = -1;
+    m_pointer = QPoint(-1, -1);
     update();
+    // Qt clears the status bar on leaving only when the strip has a hint of its own.
+    ShowTip(QString());
     QTabBar::leaveEvent(event);
 }
 

@@ -123,6 +123,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -135,6 +136,9 @@ private:
 
     void SelectSilently(int index);
     void EndDrag();
+    // The status bar shows the path of the tab under the pointer, and nothing beside the tabs.
+    void ShowTipAt(QPoint position);
+    void ShowTip(const QString& tip);
 
     bool m_useChildHints = true;
     bool m_tabMoving = true;
@@ -144,5 +148,8 @@ private:
     bool m_dragging = false;
     QPoint m_dragStart;
     int m_hotIndex = -1;
+    // Where the pointer was last seen over the strip, and what the status bar was given for it.
+    QPoint m_pointer{-1, -1};
+    QString m_shownTip;
     QMenu* m_popupMenu = nullptr;
 };
