@@ -30,12 +30,16 @@ TArrangement Collect(QMdiArea& area)
     });
     result.area = area.viewport()->rect();
     result.area.setHeight(std::max(result.area.height() - minimisedHeight, 1));
-    for (QMdiSubWindow* window : result.windows) {
-        if (window->isMaximized()) {
-            window->showNormal();
-        }
-    }
     return result;
+}
+
+// A maximised window would ignore the place it is given.
+void PlaceWindow(QMdiSubWindow& window, const QRect& place)
+{
+    if (window.isMaximized()) {
+        window.showNormal();
+    }
+    window.setGeometry(place);
 }
 
 // How far each window of a cascade lies below and right of the one before: its title bar shows.
@@ -64,7 +68,7 @@ void CascadeWindows(QMdiArea& area)
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* window = arrangement.windows[i];
         const int offset = (i % perPile) * step;
-        window->setGeometry(QRect(frame.topLeft() + QPoint(offset, offset), size));
+        PlaceWindow(*window, QRect(frame.topLeft() + QPoint(offset, offset), size));
         window->raise();
     }
     if (active != nullptr && !active->isMinimized()) {
@@ -83,11 +87,11 @@ void TileWindows(QMdiArea& area, Qt::Orientation orientation)
         if (orientation == Qt::Horizontal) {
             const int top = frame.height() * i / count;
             const int bottom = frame.height() * (i + 1) / count;
-            window->setGeometry(frame.left(), frame.top() + top, frame.width(), bottom - top);
+            PlaceWindow(*window, QRect(frame.left(), frame.top() + top, frame.width(), bottom - top));
         } else {
             const int left = frame.width() * i / count;
             const int right = frame.width() * (i + 1) / count;
-            window->setGeometry(frame.left() + left, frame.top(), right - left, frame.height());
+            PlaceWindow(*window, QRect(frame.left() + left, frame.top(), right - left, frame.height()));
         }
     }
 }

@@ -237,16 +237,22 @@ void TMdiTabs::ChildDestroy(TTabedMdiChild* sender)
     // not when the pointer enters the strip again.
     const QString goneHint = tab->Hint();
     delete tab;
-    bool hintStillShown = false;
-    for (int i = 0; i < count(); ++i) {
-        hintStillShown = hintStillShown || (Tab(i) != nullptr && Tab(i)->Hint() == goneHint);
-    }
-    if (!hintStillShown && statusTip() == goneHint) {
+    if (statusTip() == goneHint && !AnyTabHinted(goneHint)) {
         setStatusTip(QString());
     }
     if (underMouse() && m_pointer.x() >= 0) {
         ShowTipAt(m_pointer);
     }
+}
+
+bool TMdiTabs::AnyTabHinted(const QString& hint) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (const TMdiTab* tab = Tab(i); tab != nullptr && tab->Hint() == hint) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMdiTabs::ChildActivate(TTabedMdiChild* sender)

@@ -139,6 +139,8 @@ private:
     // The status bar shows the path of the tab under the pointer, and nothing beside the tabs.
     void ShowTipAt(QPoint position);
     void ShowTip(const QString& tip);
+    // Whether a tab (a window opened twice has two) still carries the hint.
+    bool AnyTabHinted(const QString& hint) const;
 
     bool m_useChildHints = true;
     bool m_tabMoving = true;
