@@ -176,11 +176,6 @@ void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape esca
     }
 }
 
-char* WriteUtf8Text(char* out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd)
-{
-    return Utf8WriterFor(escape)(out, bytes, readableEnd);
-}
-
 TUtf8Writer Utf8WriterFor(TUtf8Escape escape)
 {
     if (escape == TUtf8Escape::ueHtml) {

@@ -16,11 +16,10 @@ void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape esca
 // short pieces of it can be converted a whole block at a time.
 void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd);
 
-// The room WriteUtf8Text needs for a number of bytes.
+// The room a conversion of a number of bytes straight into memory needs.
 constexpr std::size_t Utf8Room(std::size_t bytes) { return bytes * 6 + 16; }
-// The conversion straight into memory with Utf8Room(bytes.size()) bytes of room; returns
-// the end of what it wrote. Memory behind the bytes may be read up to readableEnd.
-char* WriteUtf8Text(char* out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd);
-// The same conversion for one escape kind, for callers that convert many short pieces.
+// The conversion for one escape kind straight into memory with Utf8Room(bytes.size())
+// bytes of room; returns the end of what it wrote. Memory behind the bytes may be read
+// up to readableEnd. For callers that convert many short pieces.
 using TUtf8Writer = char* (*)(char* out, std::string_view bytes, const char* readableEnd);
 TUtf8Writer Utf8WriterFor(TUtf8Escape escape);
