@@ -4,6 +4,7 @@
 #include "platform/Stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,6 +46,36 @@ const char* FindLastBreak(const char* begin, const char* end)
         }
     }
     return nullptr;
+}
+
+// The line breaks in [data, data + size): every CR, and every LF that no CR comes right
+// before. crBefore says whether the byte before data is a CR, and is left saying whether
+// the last byte is. Counted sixteen bytes at a time, without looking at the lines.
+std::uint64_t CountBreaks(const char* data, std::size_t size, bool& crBefore)
+{
+    std::uint64_t breaks = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(kCR);
+    const __m128i lf = _mm_set1_epi8(kLF);
+    unsigned carry = crBefore ? 1u : 0u;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        const unsigned afterCr = ((crs << 1) | carry) & 0xFFFF;
+        breaks += static_cast<std::uint64_t>(std::popcount(crs) + std::popcount(lfs & ~afterCr));
+        carry = crs >> 15;
+    }
+    crBefore = carry != 0;
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == kCR || (data[i] == kLF && !crBefore)) {
+            ++breaks;
+        }
+        crBefore = data[i] == kCR;
+    }
+    return breaks;
 }
 
 // A buffer for capacity bytes of text, the NUL after the last line, and zeroed padding.
@@ -192,11 +223,25 @@ bool TLineReader::NextBlock(std::string_view& block)
 
 int TLineReader::CountLines(TStream& stream, std::size_t chunkSize, int maxLines)
 {
-    TLineReader reader(stream, chunkSize, maxLines);
-    int count = 0;
-    std::string_view line;
-    while (reader.Next(line)) {
-        ++count;
+    std::int64_t left = stream.Size();
+    stream.SetPosition(0);
+    const std::size_t size = std::max<std::size_t>(chunkSize, 1);
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    std::uint64_t breaks = 0;
+    bool crBefore = false; // the byte before the chunk is a CR
+    bool readAny = false;
+    while (left > 0) {
+        const std::size_t got =
+            stream.Read(buffer.get(), static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(size))));
+        if (got == 0) {
+            break;
+        }
+        readAny = true;
+        left -= static_cast<std::int64_t>(got);
+        breaks += CountBreaks(buffer.get(), got, crBefore);
     }
-    return count;
+    if (!readAny) {
+        return 0;
+    }
+    return static_cast<int>(std::min<std::uint64_t>(breaks + 1, static_cast<std::uint64_t>(std::max(maxLines, 1))));
 }

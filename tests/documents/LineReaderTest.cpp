@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,9 +113,19 @@ TEST(LineReader, PastTheLastLineTheRestIsOneLineWithItsBreaks)
 
 TEST(LineReader, CountsTheLinesItWouldGive)
 {
-    for (const std::string& text : {""s, "x"s, "a\r\nb\rc\n"s, "a\0b\n\n"s}) {
+    std::string breaks; // every pair of CR, LF and x, around the 16-byte blocks a count looks at
+    for (int i = 0; i < 200; ++i) {
+        breaks += "\r\nx"[i % 3];
+        breaks += "\r\nx"[(i / 3) % 3];
+    }
+    for (const std::string& text : {""s, "x"s, "a\r\nb\rc\n"s, "a\0b\n\n"s, "\r"s, "\n\r"s, breaks}) {
+        for (const std::size_t chunkSize : {1u, 2u, 15u, 16u, 17u, 4096u}) {
+            TMemoryStream stream(text);
+            EXPECT_EQ(TLineReader::CountLines(stream, chunkSize), static_cast<int>(Loaded(text).size()))
+                << "chunk " << chunkSize << ", text " << text.size() << " bytes";
+        }
         TMemoryStream stream(text);
-        EXPECT_EQ(TLineReader::CountLines(stream, 2), static_cast<int>(Loaded(text).size())) << text;
+        EXPECT_EQ(TLineReader::CountLines(stream, 7, 3), std::min(3, static_cast<int>(Loaded(text).size()))) << text.size();
     }
 }
 
