@@ -5,6 +5,17 @@
 #include <climits>
 #include <cstring>
 
+namespace {
+
+// The cell at byte i, cheaply for 8-bit text, where only its width is asked for.
+TCell MeasuredCell(std::string_view text, std::size_t i, TCellCoding coding)
+{
+    return coding == TCellCoding::ccWindows1252 ? TCell{i + 1, static_cast<unsigned char>(text[i])}
+                                                : CellAt(text, i, coding);
+}
+
+} // namespace
+
 int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int startCol, TCellCoding coding)
 {
     int col = startCol;
@@ -15,8 +26,10 @@ int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int sta
         }
         return col;
     }
-    for (std::size_t i = from; i < to; i = CellAt(text, i, coding).end) {
-        col += CharWidth(static_cast<unsigned char>(text[i]), col);
+    for (std::size_t i = from; i < to;) {
+        const TCell cell = CellAt(text, i, coding);
+        col += CellWidth(cell, col);
+        i = cell.end;
     }
     return col;
 }
@@ -36,13 +49,14 @@ std::size_t ByteAtColumn(std::string_view text, std::size_t from, std::size_t to
     int at = 0;
     to = std::min(to, text.size());
     for (std::size_t i = from; i < to;) {
-        const int width = CharWidth(static_cast<unsigned char>(text[i]), at);
+        const TCell cell = MeasuredCell(text, i, coding);
+        const int width = CellWidth(cell, at);
         // Past the middle of a cell the next boundary is nearer.
         if (col < at + (width + 1) / 2) {
             return i;
         }
         at += width;
-        i = coding == TCellCoding::ccWindows1252 ? i + 1 : CellAt(text, i, coding).end;
+        i = cell.end;
     }
     return to;
 }
@@ -76,11 +90,12 @@ std::size_t TRowBreaker::RowEnd(std::size_t start) const
         int col = 0;
         limit = start;
         while (limit < size) {
-            col += CharWidth(static_cast<unsigned char>(m_text[limit]), col);
+            const TCell cell = MeasuredCell(m_text, limit, m_rules.coding);
+            col += CellWidth(cell, col);
             if (col > m_columns) {
                 break;
             }
-            limit = bytes ? limit + 1 : CellAt(m_text, limit, m_rules.coding).end;
+            limit = cell.end;
         }
     } else {
         limit = size - start <= static_cast<std::size_t>(m_columns) ? size : start + static_cast<std::size_t>(m_columns);

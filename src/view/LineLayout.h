@@ -14,6 +14,10 @@ inline constexpr int kTabWidth = 8;
 // kTabWidth, every other cell (NUL and control bytes included) takes one column.
 inline int CharWidth(unsigned char c, int col) { return c == '\t' ? kTabWidth - col % kTabWidth : 1; }
 
+// The same for a cell, which in UTF-8 may span several bytes; a byte-order mark
+// takes the width of the cell it joins.
+inline int CellWidth(const TCell& cell, int col) { return cell.codePoint == U'\t' ? kTabWidth - col % kTabWidth : 1; }
+
 // The column reached after the cells of bytes [from, to) when byte `from` sits at column startCol.
 int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int startCol = 0,
                 TCellCoding coding = TCellCoding::ccWindows1252);

@@ -178,8 +178,9 @@ private:
         int col = 0;
         std::size_t i = 0;
         while (i < text.size() && col < right) {
-            col += CharWidth(static_cast<unsigned char>(text[i]), col);
-            i = CellAt(text, i, m_model.coding).end;
+            const TCell cell = CellAt(text, i, m_model.coding);
+            col += CellWidth(cell, col);
+            i = cell.end;
         }
         return i;
     }
@@ -265,7 +266,7 @@ private:
         std::size_t byte = span.begin;
         for (; byte < span.end && col < lastCol;) {
             const TCell cell = CellAt(text, byte, m_model.coding);
-            const int width = CharWidth(static_cast<unsigned char>(text[byte]), col);
+            const int width = CellWidth(cell, col);
             if (col + width > firstCol) {
                 const TLook* look = LookAt(byte, runIndex);
                 TLook drawn = look != nullptr ? *look : TLook{m_style.fontColor, m_lineBackground, {}};

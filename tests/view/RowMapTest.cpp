@@ -168,6 +168,11 @@ TEST(LineLayout, Utf8CellsCountOneColumnAndStayWhole)
     EXPECT_EQ(ColumnAfter(gross, 0, gross.size(), 0, TCellCoding::ccUtf8), 5);
     EXPECT_EQ(ColumnAfter(gross, 0, gross.size()), 7);
     EXPECT_EQ(ColumnAfter("\xEF\xBB\xBFx	y", 0, 6, 0, TCellCoding::ccUtf8), 9); // the mark takes no column
+    // A tab right after the mark still reaches the next tab stop, in every measure.
+    const std::string markTab = "\xEF\xBB\xBF\tx";
+    EXPECT_EQ(ColumnAfter(markTab, 0, markTab.size(), 0, TCellCoding::ccUtf8), 9);
+    EXPECT_EQ(ByteAtColumn(markTab, 0, markTab.size(), 8, TCellCoding::ccUtf8), 4u);
+    EXPECT_EQ(Rows(markTab, 8, utf8), "\xEF\xBB\xBF\t|x");
     EXPECT_EQ(ByteAtColumn(gross, 0, gross.size(), 3, TCellCoding::ccUtf8), 4u);
     EXPECT_EQ(ByteAtColumn(gross, 0, gross.size(), 9, TCellCoding::ccUtf8), gross.size());
     // Multi-byte letters are part of words; an invalid byte is a cell of its own.
