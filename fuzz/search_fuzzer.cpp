@@ -3,11 +3,11 @@
 
 #include "platform/Win1252.h"
 #include "search/TextSearch.h"
+#include "search/Utf8LowerReference.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <clocale>
-#include <cwctype>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,35 +36,14 @@ bool SameByte(char a, char b, TMode mode)
     return mode.matchCase || mode.utf8 ? x == y : Win1252::ToLower(x) == Win1252::ToLower(y);
 }
 
-// The C library's lower-casing of UTF-8 text, where the small letter keeps the
-// length: ASCII and two-byte characters.
-std::string LowerUtf8(std::string_view text)
-{
-    std::string lower(text);
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        const auto c = static_cast<std::uint8_t>(lower[i]);
-        if (c < 0x80) {
-            lower[i] = static_cast<char>(std::towlower(c));
-        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < lower.size() && (lower[i + 1] & 0xC0) == 0x80) {
-            const wint_t small = std::towlower(static_cast<wint_t>(((c & 0x1F) << 6) | (lower[i + 1] & 0x3F)));
-            if (small >= 0x80 && small < 0x800) {
-                lower[i] = static_cast<char>(0xC0 | (small >> 6));
-                lower[i + 1] = static_cast<char>(0x80 | (small & 0x3F));
-            }
-            ++i;
-        }
-    }
-    return lower;
-}
-
 // Tries every position from the left; a match found moves on past its end, anything
 // else one byte on. The start and end of the line delimit words. UTF-8 text is
 // compared lower-cased as a whole.
 std::vector<int> NaiveMatches(std::string_view rawPattern, std::string_view rawLine, TMode mode)
 {
     const bool foldWhole = mode.utf8 && !mode.matchCase;
-    const std::string pattern = foldWhole ? LowerUtf8(rawPattern) : std::string(rawPattern);
-    const std::string line = foldWhole ? LowerUtf8(rawLine) : std::string(rawLine);
+    const std::string pattern = foldWhole ? LowerUtf8Reference(rawPattern) : std::string(rawPattern);
+    const std::string line = foldWhole ? LowerUtf8Reference(rawLine) : std::string(rawLine);
     std::vector<int> positions;
     const std::size_t m = pattern.size();
     std::size_t i = 0;

@@ -4,12 +4,12 @@
 #include "TestFiles.h"
 #include "documents/LineList.h"
 #include "platform/Win1252.h"
+#include "search/Utf8LowerReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
-#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -117,29 +117,6 @@ TEST(FindDriver, TurningRoundSelectsTheSameMatchAgain)
     EXPECT_EQ(FindMatch(lines, engine, "end", {}, CaretAfterFind(*back, kBack)), forward);
 }
 
-// UTF-8 lower-casing as the C library knows it, taken only where the small letter
-// is as long as the capital: ASCII, and two-byte characters whose small letter is
-// a two-byte character too. Needs a UTF-8 character-type locale.
-std::string LowerUtf8(std::string_view text)
-{
-    std::string lower(text);
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        const auto c = static_cast<std::uint8_t>(lower[i]);
-        if (c < 0x80) {
-            lower[i] = static_cast<char>(std::towlower(c));
-        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < lower.size() && (lower[i + 1] & 0xC0) == 0x80) {
-            const auto cp = static_cast<wint_t>(((c & 0x1F) << 6) | (lower[i + 1] & 0x3F));
-            const wint_t small = std::towlower(cp);
-            if (small >= 0x80 && small < 0x800) {
-                lower[i] = static_cast<char>(0xC0 | (small >> 6));
-                lower[i + 1] = static_cast<char>(0x80 | (small & 0x3F));
-            }
-            ++i;
-        }
-    }
-    return lower;
-}
-
 // The find rule spelled out without skipping: every line of the range in order, in
 // each line a plain left-to-right scan that takes a folded window when it passes the
 // whole-word test and then goes on after it.
@@ -148,8 +125,8 @@ std::vector<int> NaiveMatches(std::string_view rawLine, const std::string& rawPa
     const bool matchCase = options.Contains(tsoMatchCase);
     const bool utf8 = options.Contains(tsoUtf8);
     // UTF-8 text folds as whole characters, 8-bit text byte by byte.
-    const std::string line = utf8 && !matchCase ? LowerUtf8(rawLine) : std::string(rawLine);
-    const std::string pattern = utf8 && !matchCase ? LowerUtf8(rawPattern) : rawPattern;
+    const std::string line = utf8 && !matchCase ? LowerUtf8Reference(rawLine) : std::string(rawLine);
+    const std::string pattern = utf8 && !matchCase ? LowerUtf8Reference(rawPattern) : rawPattern;
     auto fold = [matchCase, utf8](char c) {
         return matchCase || utf8 ? static_cast<std::uint8_t>(c) : Win1252::ToLower(static_cast<std::uint8_t>(c));
     };
