@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,13 +26,28 @@ using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+// Reads the file once, so that every measurement, the floor's first one included,
+// finds it in the page cache.
+const std::string& Warm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> chunk(1 << 20);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    }
+    return path;
+}
+
 // The file of `megabytes` MB: the 100 MB source written again and again for the
 // largest, so that it never has to be held whole in memory here.
 std::string PascalFile(std::int64_t megabytes)
 {
+    static std::map<std::int64_t, std::string> warmed;
+    if (const auto it = warmed.find(megabytes); it != warmed.end()) {
+        return it->second;
+    }
     const auto bytes = static_cast<std::size_t>(megabytes) << 20;
     if (bytes <= (100u << 20)) {
-        return BenchFile("open-" + std::to_string(megabytes) + ".pas", PascalSource(bytes));
+        return warmed[megabytes] = Warm(BenchFile("open-" + std::to_string(megabytes) + ".pas", PascalSource(bytes)));
     }
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("quellora-bench-open-" + std::to_string(megabytes) + ".pas");
@@ -43,7 +59,7 @@ std::string PascalFile(std::int64_t megabytes)
             out.write(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), bytes - written)));
         }
     }
-    return path.string();
+    return warmed[megabytes] = Warm(path.string());
 }
 
 // The floor's wall time per size, measured first in the run.
@@ -160,7 +176,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_Floor)->Apply(Sizes)->Iterations(2);
-// Args: MB, word wrap. Wrapping lays out every line before the first frame.
+// Args: MB, word wrap. Wrapping lays out the rows of the first screen before the first frame.
 BENCHMARK(BM_OpenToFirstPaint)
     ->ArgNames({"MB", "wrap"})
     ->Args({10, 0})

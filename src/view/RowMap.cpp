@@ -12,6 +12,9 @@ const TLineList TRowMap::kNoLines;
 
 namespace {
 
+// Lines laid out between two looks at the clock: a few hundred take well under a millisecond.
+constexpr int kLinesPerClockCheck = 256;
+
 // One flag per byte of the line: true where a token of the highlighter starts.
 // Each line is scanned from the reset state, not from the stored state of the
 // line above: that state may still be on its way (large documents scan in
@@ -44,58 +47,118 @@ TRowBreaker TRowMap::Breaker(const TLineList& lines, int line) const
     return TRowBreaker(text, m_columns, m_rules, TokenStarts(*m_highlighter, lines, line));
 }
 
-void TRowMap::Build(const TLineList& lines, bool wrap, int columns, const TWrapRules& rules,
+void TRowMap::Start(const TLineList& lines, bool wrap, int columns, const TWrapRules& rules,
                     TCustomHighlighter* highlighter)
 {
-    m_firstRow = {};
+    m_lines = &lines;
     m_lineCount = lines.Count();
     m_wrap = wrap && columns >= 1;
     m_columns = m_wrap ? columns : 0;
     m_rules = rules;
     m_highlighter = m_wrap ? highlighter : nullptr;
-    if (!m_wrap || m_lineCount == 0) {
+    m_firstRow = {};
+    m_nextTab = nullptr;
+    if (!m_wrap) {
+        m_laidOut = m_lineCount;
+        m_rowsLaidOut = static_cast<std::uint32_t>(m_lineCount);
         return;
     }
+    m_laidOut = 0;
+    m_rowsLaidOut = 0;
+    // A line has at most one row per byte, so below this no count can outgrow an
+    // int. Above it the layout is done at once, so that giving up wrapping when the
+    // rows do outgrow one happens before anyone has seen a row.
+    if (static_cast<std::uint64_t>(m_lineCount) + lines.ByteCount() > static_cast<std::uint64_t>(INT_MAX)) {
+        LayOutAll();
+    }
+}
+
+void TRowMap::Build(const TLineList& lines, bool wrap, int columns, const TWrapRules& rules,
+                    TCustomHighlighter* highlighter)
+{
+    Start(lines, wrap, columns, rules, highlighter);
+    LayOutAll();
+}
+
+bool TRowMap::LayOutUntil(TClock::time_point deadline)
+{
+    while (!Finished()) {
+        LayOutLines(kLinesPerClockCheck);
+        if (TClock::now() >= deadline) {
+            break;
+        }
+    }
+    return Finished();
+}
+
+void TRowMap::LayOutAll() const { LayOutLines(m_lineCount - m_laidOut); }
+
+int TRowMap::RowsOfLine(int line) const
+{
     // Lines sit one after another in one buffer, so one forward search for tabs
     // serves all of them; a line without tabs that fits needs no look at its bytes.
-    const std::string_view lastLine = lines.Line(m_lineCount - 1);
-    const char* const bufferEnd = lastLine.data() + lastLine.size();
-    const char* nextTab = nullptr;
+    const std::string_view text = m_lines->Line(line);
+    const char* const bufferEnd = m_lines->Text().data() + m_lines->Text().size();
+    if (m_nextTab < text.data()) {
+        const void* hit = std::memchr(text.data(), '\t', static_cast<std::size_t>(bufferEnd - text.data()));
+        m_nextTab = hit != nullptr ? static_cast<const char*>(hit) : bufferEnd;
+    }
     const auto width = static_cast<std::size_t>(m_columns);
-    std::uint64_t row = 0;
-    for (int i = 0; i < m_lineCount; ++i) {
-        const std::string_view text = lines.Line(i);
-        if (nextTab < text.data()) {
-            const void* hit = std::memchr(text.data(), '\t', static_cast<std::size_t>(bufferEnd - text.data()));
-            nextTab = hit != nullptr ? static_cast<const char*>(hit) : bufferEnd + 1;
-        }
-        const bool hasTabs = nextTab < text.data() + text.size();
-        int rows = 1;
-        if (text.size() > width || (hasTabs && ColumnAfter(text, 0, text.size()) > m_columns)) {
-            rows = Breaker(lines, i).RowCount();
-        }
+    const bool hasTabs = m_nextTab < text.data() + text.size();
+    if (text.size() > width || (hasTabs && ColumnAfter(text, 0, text.size()) > m_columns)) {
+        return Breaker(*m_lines, line).RowCount();
+    }
+    return 1;
+}
+
+void TRowMap::LayOutLines(int count) const
+{
+    const int end = std::min(m_lineCount, m_laidOut + std::max(count, 0));
+    for (; m_laidOut < end; ++m_laidOut) {
+        const int rows = RowsOfLine(m_laidOut);
         if (rows > 1 && m_firstRow.empty()) {
             m_firstRow.reserve(static_cast<std::size_t>(m_lineCount) + 1);
-            for (int j = 0; j <= i; ++j) {
+            for (int j = 0; j <= m_laidOut; ++j) {
                 m_firstRow.push_back(static_cast<std::uint32_t>(j));
             }
         }
-        row += static_cast<std::uint64_t>(rows);
-        if (row > static_cast<std::uint64_t>(INT_MAX)) {
-            // More rows than a scroll position can count: show this document unwrapped.
-            Build(lines, false, 0, rules);
+        const std::uint64_t next = std::uint64_t{m_rowsLaidOut} + static_cast<std::uint64_t>(rows);
+        if (next > static_cast<std::uint64_t>(INT_MAX)) {
+            StopWrapping();
             return;
         }
+        m_rowsLaidOut = static_cast<std::uint32_t>(next);
         if (!m_firstRow.empty()) {
-            m_firstRow.push_back(static_cast<std::uint32_t>(row));
+            m_firstRow.push_back(m_rowsLaidOut);
         }
     }
 }
 
-int TRowMap::RowCount() const { return FirstRow(m_lineCount); }
+// More rows than a scroll position can count: the document is shown unwrapped.
+void TRowMap::StopWrapping() const
+{
+    m_wrap = false;
+    m_firstRow = {};
+    m_laidOut = m_lineCount;
+    m_rowsLaidOut = static_cast<std::uint32_t>(m_lineCount);
+}
+
+int TRowMap::RowCount() const
+{
+    return static_cast<int>(m_rowsLaidOut) + (m_lineCount - m_laidOut);
+}
+
+int TRowMap::ClampRow(int row) const
+{
+    LineOfRow(row);
+    return std::clamp(row, 0, std::max(RowCount() - 1, 0));
+}
 
 int TRowMap::FirstRow(int line) const
 {
+    if (line > m_laidOut) {
+        LayOutLines(line - m_laidOut);
+    }
     if (m_firstRow.empty()) {
         return line;
     }
@@ -104,15 +167,20 @@ int TRowMap::FirstRow(int line) const
 
 int TRowMap::LineOfRow(int row) const
 {
+    row = std::max(row, 0);
+    // Each line left takes at least one row, so this many more place the row.
+    while (!Finished() && static_cast<std::uint32_t>(row) >= m_rowsLaidOut) {
+        LayOutLines(static_cast<int>(static_cast<std::uint32_t>(row) - m_rowsLaidOut) + 1);
+    }
     if (m_lineCount == 0) {
         return 0;
     }
     if (m_firstRow.empty()) {
-        return std::clamp(row, 0, m_lineCount - 1);
+        return std::min(row, m_lineCount - 1);
     }
     // The last line whose first row is not after `row`.
-    const auto it = std::upper_bound(m_firstRow.begin(), m_firstRow.begin() + m_lineCount,
-                                     static_cast<std::uint32_t>(std::max(row, 0)));
+    const auto it = std::upper_bound(m_firstRow.begin(), m_firstRow.begin() + m_laidOut,
+                                     static_cast<std::uint32_t>(row));
     return static_cast<int>(it - m_firstRow.begin()) - 1;
 }
 

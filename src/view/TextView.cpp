@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -48,6 +49,10 @@ TTextView::TTextView(QWidget* parent)
     m_scanTimer->setSingleShot(true);
     m_scanTimer->setInterval(0);
     connect(m_scanTimer, &QTimer::timeout, this, &TTextView::ContinueScan);
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &TTextView::ContinueLayout);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
@@ -129,6 +134,28 @@ void TTextView::FinishScan()
     }
 }
 
+void TTextView::ContinueLayout()
+{
+    if (!m_rows.LayOutUntil(std::chrono::steady_clock::now() + kScanSlice)) {
+        m_layoutTimer->start();
+    }
+    // The scroll range grows as the rows below come in.
+    UpdateScrollBars();
+}
+
+void TTextView::FinishLayout()
+{
+    m_rows.LayOutAll();
+    m_layoutTimer->stop();
+    UpdateScrollBars();
+}
+
+int TTextView::DisplayRowCount() const
+{
+    m_rows.LayOutAll();
+    return m_rows.RowCount();
+}
+
 TCharSet TTextView::WrapWordChars() const
 {
     const TCustomHighlighter* h = m_binding.Highlighter();
@@ -189,11 +216,27 @@ void TTextView::RebuildRows(bool force, bool relayout)
         topLine = m_rows.LineOfRow(m_topRow);
         topInLine = m_topRow - m_rows.FirstRow(topLine);
     }
-    m_rows.Build(m_lines, m_wordWrap, columns, rules, highlighter);
+    // The rows down to the top line are laid out now, the rest on idle time.
+    m_rows.Start(m_lines, m_wordWrap, columns, rules, highlighter);
     if (!force && !m_lines.Empty()) {
         m_topRow = m_rows.FirstRow(topLine) + std::min(topInLine, m_rows.RowsOf(topLine) - 1);
     }
+    if (m_rows.Finished()) {
+        m_layoutTimer->stop();
+    } else {
+        m_layoutTimer->start();
+    }
 }
+
+int TTextView::ClampTopRow(int row) const
+{
+    // Lay out past the rows the window would show, so that the provisional row
+    // count cannot pull the top up where the finished layout would not.
+    m_rows.LineOfRow(static_cast<int>(std::min<std::int64_t>(std::int64_t{row} + LinesInWindow(), INT_MAX)));
+    return std::clamp(row, 0, MaxTopRow());
+}
+
+void TTextView::LayOutVisibleRows() const { m_rows.LineOfRow(m_topRow + LinesInWindow()); }
 
 int TTextView::MaxTopRow() const
 {
@@ -217,7 +260,7 @@ int TTextView::MaxLeftCol() const
 void TTextView::UpdateScrollBars()
 {
     m_syncingScrollBars = true;
-    m_topRow = std::clamp(m_topRow, 0, MaxTopRow());
+    m_topRow = ClampTopRow(m_topRow);
     m_leftCol = m_wordWrap ? 0 : std::clamp(m_leftCol, 0, MaxLeftCol());
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, MaxTopRow());
@@ -245,7 +288,7 @@ void TTextView::scrollContentsBy(int /*dx*/, int /*dy*/)
 
 void TTextView::SetTopLine(int row)
 {
-    m_topRow = std::clamp(row - 1, 0, MaxTopRow());
+    m_topRow = ClampTopRow(row - 1);
     UpdateScrollBars();
     Repaint();
 }
@@ -407,7 +450,7 @@ TViewPosition TTextView::PositionAtRow(int row, int col) const
     if (m_lines.Empty()) {
         return {};
     }
-    row = std::clamp(row, 0, m_rows.RowCount() - 1);
+    row = m_rows.ClampRow(row);
     const int line = m_rows.LineOfRow(row);
     const TRowSpan span = m_rows.Span(m_lines, line, row - m_rows.FirstRow(line));
     const std::string_view text = m_lines.Line(line);
@@ -575,7 +618,7 @@ void TTextView::MoveRows(int delta, bool extend)
         m_desiredCol = DisplayColumn(m_caret);
     }
     const int desired = m_desiredCol;
-    const int row = std::clamp(DisplayRow(m_caret) + delta, 0, m_rows.RowCount() - 1);
+    const int row = m_rows.ClampRow(DisplayRow(m_caret) + delta);
     MoveCaret(PositionAtRow(row, desired), extend);
     m_desiredCol = desired;
 }
@@ -641,6 +684,7 @@ TPaintModel TTextView::Model() const
 
 void TTextView::paintEvent(QPaintEvent* event)
 {
+    LayOutVisibleRows();
     if (m_binding.ScanPending() && !m_lines.Empty()) {
         // Drawing a line starts from the end state of the line above: the scan
         // goes first as far as the last line on screen.
@@ -652,6 +696,7 @@ void TTextView::paintEvent(QPaintEvent* event)
 
 void TTextView::PaintGutter(QPainter& painter, const QRect& area)
 {
+    LayOutVisibleRows();
     ::PaintGutter(painter, Model(), m_style, palette(), area, m_gutter->width(), m_showLineNumbers, m_gutterGradient);
 }
 
@@ -695,7 +740,7 @@ void TTextView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const int page = LinesInWindow() * (event->key() == Qt::Key_PageUp ? -1 : 1);
-        m_topRow = std::clamp(m_topRow + page, 0, MaxTopRow());
+        m_topRow = ClampTopRow(m_topRow + page);
         MoveRows(page, extend);
         return;
     }
@@ -743,7 +788,7 @@ void TTextView::mouseMoveEvent(QMouseEvent* event)
         m_topRow = std::max(m_topRow - 1, 0);
         point.setY(0);
     } else if (point.y() >= viewport()->height()) {
-        m_topRow = std::min(m_topRow + 1, MaxTopRow());
+        m_topRow = ClampTopRow(m_topRow + 1);
         point.setY(viewport()->height() - 1);
     }
     m_desiredCol = -1;

@@ -57,6 +57,10 @@ public:
     bool ScanPending() const { return m_binding.ScanPending(); }
     // Runs the rest of that scan now.
     void FinishScan();
+    // Under word wrap, rows are laid out as far as the window and the caret need
+    // and the rest on idle time: whether some are still left, and laying them out now.
+    bool LayoutPending() const { return !m_rows.Finished(); }
+    void FinishLayout();
 
     void SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine);
     TTextSearchCustom* SearchEngine() const { return m_searchEngine.get(); }
@@ -96,7 +100,8 @@ public:
     int LinesInWindow() const;
     int CharsInWindow() const;
     int DisplayRowOf(TBufferCoord coord) const;
-    int DisplayRowCount() const { return m_rows.RowCount(); }
+    // Lays out every row first, as anything that needs the last row does.
+    int DisplayRowCount() const;
     int LeftChar() const { return m_leftCol + 1; }
     void SetLeftChar(int column);
 
@@ -164,6 +169,8 @@ private:
     void StartScanIfPending();
     // One slice of the scan on idle time, short enough that no event waits long.
     void ContinueScan();
+    // One slice of laying out rows on idle time; the scroll range follows.
+    void ContinueLayout();
     TPaintModel Model() const;
 
     void UpdateLayout();
@@ -171,7 +178,12 @@ private:
     void RebuildRows(bool force, bool relayout = false);
     void UpdateGutterGeometry();
     void UpdateScrollBars();
+    // The scroll range while rows are still being laid out counts one row for each
+    // line not laid out yet; it only grows.
     int MaxTopRow() const;
+    // row clamped to [0, MaxTopRow()] as the finished layout would clamp it.
+    int ClampTopRow(int row) const;
+    void LayOutVisibleRows() const;
     int MaxLeftCol() const;
     void Repaint();
 
@@ -205,6 +217,7 @@ private:
     TRowMap m_rows;
     TGutter* m_gutter = nullptr;
     QTimer* m_scanTimer = nullptr;
+    QTimer* m_layoutTimer = nullptr;
 
     TViewPosition m_caret;
     TViewPosition m_anchor;

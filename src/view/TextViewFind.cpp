@@ -24,7 +24,7 @@ bool TTextView::FindAndSelect(const std::string& pattern, TTextSearchOptions opt
     // sight; the end of the match is then shown with as little scrolling as possible,
     // which matters for a match in a wrapped continuation row.
     m_leftCol = 0;
-    m_topRow = std::clamp(CenteredTopRow(DisplayRow({begin.line, 0})), 0, MaxTopRow());
+    m_topRow = ClampTopRow(CenteredTopRow(DisplayRow({begin.line, 0})));
     SetCaretAndAnchor(end, begin);
     EnsureCaretVisible();
     if (options.Contains(TTextSearchOption::tsoBackwards)) {
@@ -45,7 +45,7 @@ void TTextView::GotoLine(int line)
     const TViewPosition target = Clamped({1, line});
     // Scrolled as a found match is: centred when out of sight, from the first column.
     m_leftCol = 0;
-    m_topRow = std::clamp(CenteredTopRow(DisplayRow(target)), 0, MaxTopRow());
+    m_topRow = ClampTopRow(CenteredTopRow(DisplayRow(target)));
     SetCaretAndAnchor(target, target);
     EnsureCaretVisible();
     m_desiredCol = -1;

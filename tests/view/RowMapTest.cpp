@@ -263,6 +263,86 @@ TEST(RowMap, WrapWithNothingLongStoresNothing)
     EXPECT_EQ(map.MemoryBytes(), 0u);
 }
 
+// Lines of every kind for the layout: short, long, tabbed, empty, one long word.
+std::string MixedDocument(int lineCount)
+{
+    std::string text;
+    for (int i = 0; i < lineCount; ++i) {
+        switch (i % 6) {
+        case 0: text += "x := " + std::to_string(i) + ";"; break;
+        case 1: text += std::string(static_cast<std::size_t>(i % 40), 'w') + " and some more words here"; break;
+        case 2: text += "\t\tif a then\tb := 'a string with blanks';"; break;
+        case 3: break;
+        case 4: text += "{ a comment " + std::string(static_cast<std::size_t>(i % 50), '.') + " }"; break;
+        default: text += "short"; break;
+        }
+        text += i % 7 == 0 ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+TEST(RowMap, LazyLayoutAnswersEveryQueryAsTheFullLayout)
+{
+    TLineList lines;
+    lines.LoadFromBytes(MixedDocument(300));
+    TPasHighlighter pas;
+    TRowMap full;
+    full.Build(lines, true, 11, {pas.IdentifierChars()}, &pas);
+    ASSERT_GT(full.RowCount(), lines.Count() + 100) << "the document must wrap a lot to show anything";
+    const int rows = full.RowCount();
+
+    // Queries from the end, from the middle, by line and by row, and slices.
+    using TQuery = void (*)(const TRowMap&, const TLineList&, int);
+    const TQuery queries[] = {
+        [](const TRowMap& m, const TLineList&, int r) { m.LineOfRow(r); },
+        [](const TRowMap& m, const TLineList&, int r) { m.FirstRow(r / 2 % m.LineCount()); },
+        [](const TRowMap& m, const TLineList& l, int r) { m.Span(l, r / 3 % m.LineCount(), 0); },
+        [](const TRowMap& m, const TLineList&, int r) { m.ClampRow(r); },
+    };
+    for (const TQuery query : queries) {
+        for (const int start : {rows - 1, rows / 2, 0, rows + 50}) {
+            TRowMap lazy;
+            lazy.Start(lines, true, 11, {pas.IdentifierChars()}, &pas);
+            query(lazy, lines, start);
+            EXPECT_LE(lazy.RowCount(), rows) << "the provisional count never exceeds the final one";
+            for (int row = rows + 2; row >= 0; row -= 7) {
+                ASSERT_EQ(lazy.LineOfRow(row), full.LineOfRow(row)) << "row " << row << " from " << start;
+                ASSERT_EQ(lazy.ClampRow(row), full.ClampRow(row)) << "row " << row << " from " << start;
+            }
+            for (int line = 0; line < lines.Count(); line += 5) {
+                ASSERT_EQ(lazy.FirstRow(line), full.FirstRow(line)) << "line " << line;
+                ASSERT_EQ(lazy.RowInLine(lines, line, 9), full.RowInLine(lines, line, 9)) << "line " << line;
+            }
+            EXPECT_EQ(lazy.RowCount(), rows);
+        }
+    }
+}
+
+TEST(RowMap, LazyLayoutWaitsForQueriesAndSlices)
+{
+    TLineList lines;
+    lines.LoadFromBytes(MixedDocument(3000));
+    TRowMap full;
+    full.Build(lines, true, 9, {kLetters});
+    TRowMap lazy;
+    lazy.Start(lines, true, 9, {kLetters});
+    EXPECT_FALSE(lazy.Finished());
+    EXPECT_EQ(lazy.RowCount(), lines.Count()) << "one row for each line not laid out";
+    EXPECT_EQ(lazy.LineOfRow(40), full.LineOfRow(40));
+    EXPECT_FALSE(lazy.Finished()) << "a row near the top needs only the lines above it";
+    const int early = lazy.RowCount();
+    EXPECT_GT(early, lines.Count());
+    // A deadline already past still lays out one stretch of lines, and each slice goes on where the last stopped.
+    int slices = 0;
+    while (!lazy.LayOutUntil(TRowMap::TClock::now())) {
+        ++slices;
+        ASSERT_LE(slices, lines.Count());
+    }
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(lazy.RowCount(), full.RowCount());
+    EXPECT_EQ(lazy.MemoryBytes(), full.MemoryBytes());
+}
+
 TEST(RowMap, EmptyDocumentHasNoRows)
 {
     TLineList lines;
