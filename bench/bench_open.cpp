@@ -18,11 +18,39 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+// Times every event the application handles, so that a benchmark can report
+// the longest the event loop was busy at a stretch.
+class TTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const auto start = TClock::now();
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const auto busy = TClock::now() - start;
+        // Events sent while handling another count in the outer one.
+        if (m_depth == 0 && busy > m_longest) {
+            m_longest = busy;
+        }
+        return handled;
+    }
+    TClock::duration TakeLongest() { return std::exchange(m_longest, TClock::duration{}); }
+
+private:
+    TClock::duration m_longest{};
+    int m_depth = 0;
+};
+
+TTimedApplication* g_app = nullptr;
 
 double Seconds(TClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -107,8 +135,9 @@ double VsFloor(const benchmark::State& state, TClock::duration elapsed)
     return Seconds(elapsed) / static_cast<double>(state.iterations()) / floor->second;
 }
 
-// A document window as the main window opens one: load, bind, word wrap as
-// given (the main window's starts on), shown, painted.
+// A document window as the main window opens one: load (a large file in the
+// background, the event loop running meanwhile), bind, word wrap as given (the
+// main window's starts on), shown, painted.
 std::unique_ptr<TMDIChild> OpenAndPaint(const std::string& path, QImage& frame, bool wrap)
 {
     auto child = std::make_unique<TMDIChild>();
@@ -118,27 +147,35 @@ std::unique_ptr<TMDIChild> OpenAndPaint(const std::string& path, QImage& frame, 
     child->LoadDocument(QString::fromStdString(path));
     child->Editor()->SetWordWrap(wrap);
     child->show();
+    while (child->Loading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     child->render(&frame);
     return child;
 }
 
-// Open → first painted frame; vs_floor is against BM_Floor of the same size in this run.
+// Open → first painted frame; vs_floor is against BM_Floor of the same size in this
+// run, max_event_ms the longest the event loop was busy at a stretch meanwhile.
 void BM_OpenToFirstPaint(benchmark::State& state)
 {
     const std::string path = PascalFile(state.range(0));
     QImage frame(1000, 700, QImage::Format_RGB32);
     TClock::duration elapsed{};
+    TClock::duration longestEvent{};
     int lines = 0;
     std::size_t before = 0;
     for (auto _ : state) {
         before = ResidentBytes();
         ResetPeakResident();
         const auto start = TClock::now();
+        g_app->TakeLongest();
         const auto child = OpenAndPaint(path, frame, state.range(1) != 0);
         elapsed += TClock::now() - start;
+        longestEvent = std::max(longestEvent, g_app->TakeLongest());
         lines = child->Editor()->Lines().Count();
     }
     state.counters["vs_floor"] = VsFloor(state, elapsed);
+    state.counters["max_event_ms"] = Seconds(longestEvent) * 1e3;
     ReportMemory(state, before, state.range(0), lines);
 }
 
@@ -221,7 +258,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    TTimedApplication app(argc, argv);
+    g_app = &app;
     if (qEnvironmentVariableIntValue("QUELLORA_BENCH_2GB") == 1) {
         benchmark::RegisterBenchmark("BM_Open2GBToLastLine", BM_Open2GBToLastLine)
             ->Iterations(1)

@@ -114,6 +114,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdatePosition);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateTitle);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowActiveCoding);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowActiveProgress);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -238,6 +239,8 @@ void TMainForm::CreateActions()
     m_fileClose->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     m_fileReload = create("Datei", QStringLiteral("&Neu laden"), QKeyCombination(Qt::Key_F5), -1,
                           QStringLiteral("Neu laden|Liest die Datei erneut ein und bleibt an derselben Stelle"));
+    m_fileCancelLoad = create("Datei", QStringLiteral("Laden &abbrechen"), QKeyCombination(Qt::Key_Escape), -1,
+                              QStringLiteral("Laden abbrechen|Bricht das Einlesen der Datei im aktiven Fenster ab"));
     m_helpAbout = create("Hilfe", QStringLiteral("Info..."), none, 8, {});
     m_editFind = create("Bearbeiten", QStringLiteral("Suchen..."), Qt::CTRL | Qt::Key_F, 7, {});
     m_editFindNext = create("Bearbeiten", QStringLiteral("&Weitersuchen"), QKeyCombination(Qt::Key_F3), -1,
@@ -265,6 +268,7 @@ void TMainForm::CreateActions()
     connect(m_fileClose, &QAction::triggered, this, Guarded(this, &TMainForm::FileCloseExecute));
     connect(m_fileExit2, &QAction::triggered, this, Guarded(this, &QWidget::close));
     connect(m_fileReload, &QAction::triggered, this, Guarded(this, &TMainForm::FileReloadExecute));
+    connect(m_fileCancelLoad, &QAction::triggered, this, Guarded(this, &TMainForm::FileCancelLoadExecute));
     connect(m_editFind, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindExecute));
     connect(m_editFindNext, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindNextExecute));
     connect(m_editFindPrevious, &QAction::triggered, this, Guarded(this, &TMainForm::EditFindPreviousExecute));
@@ -294,6 +298,7 @@ void TMainForm::CreateMenus()
     m_fileRecentMenu->setObjectName(QStringLiteral("FileRecentMenu"));
     m_fileRecentMenu->menuAction()->setStatusTip(QStringLiteral("Eine der zuletzt geöffneten Dateien wieder öffnen"));
     connect(m_fileRecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
+    file->addAction(m_fileCancelLoad);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->addActions({m_editCopy2, m_editSelectAll1});
@@ -496,6 +501,8 @@ void TMainForm::FileCloseUpdate()
 {
     m_fileClose->setEnabled(MdiChildCount() > 0);
     m_fileReload->setEnabled(MdiChildCount() > 0);
+    const TMDIChild* active = ActiveMdiChild();
+    m_fileCancelLoad->setEnabled(active != nullptr && active->Loading());
 }
 
 void TMainForm::EditFindUpdate()
@@ -548,9 +555,12 @@ void TMainForm::OpenDocument(const QString& requested)
     // Queued: the frame has dropped the window from its list by then.
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     connect(child, &TMDIChild::FileChangedOnDisk, this, &TMainForm::ShowChangedOnDisk);
+    connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
+    child->SetLoadTuning(m_loadTuning);
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
-    m_scanProgress->Watch(child->Editor(), child->TabName());
+    ShowActiveProgress();
+    UpdateActions();
     if (m_viewerSettings && NativePath::IsFile(path)) {
         m_viewerSettings->AddRecentFile(NativePath::Absolute(path));
     }
@@ -618,6 +628,32 @@ void TMainForm::FileReloadExecute()
         child->Reload();
         statusBar()->clearMessage();
     }
+}
+
+void TMainForm::FileCancelLoadExecute()
+{
+    if (TMDIChild* child = ActiveMdiChild()) {
+        child->CancelLoad();
+    }
+}
+
+// A document read in the background arrived (or did not): it takes the reading
+// options as a document loaded at once does, which for the automatic coding
+// depends on its text.
+void TMainForm::LoadFinished(TMDIChild* child)
+{
+    m_readingOptions->Apply(child->Editor());
+    ShowActiveCoding();
+    ShowActiveProgress();
+    UpdateActions();
+}
+
+void TMainForm::ShowActiveProgress() { m_scanProgress->Watch(ActiveMdiChild()); }
+
+void TMainForm::SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs)
+{
+    m_loadTuning = tuning;
+    m_scanProgress->SetDelay(progressDelayMs);
 }
 
 void TMainForm::ShowChangedOnDisk()

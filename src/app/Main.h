@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/FindDialog.h"
+#include "shell/ChildWin.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -56,6 +57,7 @@ public:
     QAction* FileExit2() const { return m_fileExit2; }
     QAction* FileClose() const { return m_fileClose; }
     QAction* FileReload() const { return m_fileReload; }
+    QAction* FileCancelLoad() const { return m_fileCancelLoad; }
     QAction* HelpAbout() const { return m_helpAbout; }
     QAction* EditFind() const { return m_editFind; }
     QAction* EditFindNext() const { return m_editFindNext; }
@@ -91,6 +93,10 @@ public:
     // A path is decoded as NativePath does; one from Qt's open dialog may hold
     // U+FFFD where the file name has a byte that is no UTF-8.
     void OpenDocument(const QString& path);
+    // How windows opened from now on read large files, and how long the status
+    // bar waits before it shows a load or scan under way.
+    void SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs);
+    TScanProgress* ScanProgress() const { return m_scanProgress; }
 
 public slots:
     // Refreshes the enabled state of the actions; runs when the active window, a
@@ -101,6 +107,8 @@ public slots:
     void FileCloseExecute();
     // Reads the active document again, keeping its place.
     void FileReloadExecute();
+    // Stops reading the file of the active window, which stays empty.
+    void FileCancelLoadExecute();
     void EditFindExecute();
     void ViewWordWrapExecute();
     void ViewSaveFormPosExecute();
@@ -155,6 +163,9 @@ private:
     void RestoreReadingOptions();
     void StoreReadingOptions();
     void ShowActiveCoding();
+    // The status bar's progress follows the active window's load or scan.
+    void ShowActiveProgress();
+    void LoadFinished(TMDIChild* child);
 
     // The settings file's side of remembering the position.
     bool LoadStoredPosition();
@@ -190,6 +201,8 @@ private:
     QAction* m_fileExit2 = nullptr;
     QAction* m_fileClose = nullptr;
     QAction* m_fileReload = nullptr;
+    QAction* m_fileCancelLoad = nullptr;
+    TLoadTuning m_loadTuning;
     QAction* m_helpAbout = nullptr;
     QAction* m_editFind = nullptr;
     QAction* m_editFindNext = nullptr;

@@ -1,6 +1,7 @@
-// The status bar's scan progress.
+// The status bar's load and scan progress.
 #include "app/ScanProgress.h"
 
+#include "shell/ChildWin.h"
 #include "view/TextView.h"
 
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 
 namespace {
 
-// Steps of the bar: line counts go beyond what it shows sensibly.
+// Steps of the bar: line and byte counts go beyond what it shows sensibly.
 constexpr int kSteps = 1000;
 
 } // namespace
@@ -29,36 +30,72 @@ TScanProgress::TScanProgress(QWidget* parent, int delayMs) : QWidget(parent), m_
     hide();
 }
 
+void TScanProgress::Watch(TMDIChild* child)
+{
+    Stop();
+    if (child == nullptr) {
+        return;
+    }
+    if (!child->Loading()) {
+        Watch(child->Editor(), child->TabName());
+        return;
+    }
+    m_child = child;
+    m_name->setText(child->TabName());
+    m_connections = {
+        connect(child, &TMDIChild::LoadProgress, this, &TScanProgress::ReportLoad),
+        // The scan starts once the text is there.
+        connect(child, &TMDIChild::LoadFinished, this, [this] { Watch(m_child.data()); }),
+        connect(child, &QObject::destroyed, this, &TScanProgress::Stop),
+    };
+    // A window whose load has run for a while shows at once when it comes to the front.
+    ReportLoad(static_cast<qint64>(child->LoadedBytes()), static_cast<qint64>(child->LoadTotalBytes()));
+}
+
 void TScanProgress::Watch(TTextView* view, const QString& fileName)
 {
     Stop();
     if (view == nullptr || !view->ScanPending()) {
         return;
     }
-    m_view = view;
     m_name->setText(fileName);
     m_since.start();
-    m_progress = connect(view, &TTextView::ScanProgress, this, &TScanProgress::Report);
-    m_destroyed = connect(view, &QObject::destroyed, this, &TScanProgress::Stop);
+    m_connections = {
+        connect(view, &TTextView::ScanProgress, this, &TScanProgress::ReportScan),
+        connect(view, &QObject::destroyed, this, &TScanProgress::Stop),
+    };
 }
 
-void TScanProgress::Report(int scanned, int total)
+void TScanProgress::ReportLoad(qint64 bytesRead, qint64 totalBytes)
+{
+    if (m_child != nullptr && m_child->LoadElapsedMs() >= m_delayMs) {
+        Show(bytesRead, totalBytes);
+    }
+}
+
+void TScanProgress::ReportScan(int scanned, int total)
 {
     if (scanned >= total || total <= 0) {
         Stop();
         return;
     }
-    if (m_since.elapsed() < m_delayMs) {
-        return;
+    if (m_since.elapsed() >= m_delayMs) {
+        Show(scanned, total);
     }
-    m_bar->setValue(static_cast<int>(static_cast<qint64>(scanned) * kSteps / total));
+}
+
+void TScanProgress::Show(qint64 done, qint64 total)
+{
+    m_bar->setValue(total > 0 ? static_cast<int>(done * kSteps / total) : 0);
     show();
 }
 
 void TScanProgress::Stop()
 {
-    disconnect(m_progress);
-    disconnect(m_destroyed);
-    m_view = nullptr;
+    for (const QMetaObject::Connection& connection : m_connections) {
+        disconnect(connection);
+    }
+    m_connections.clear();
+    m_child = nullptr;
     hide();
 }

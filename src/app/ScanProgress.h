@@ -1,34 +1,41 @@
-// The status bar's report of a long range scan: the file's name and a progress bar.
+// The status bar's report of a long load or range scan: the file's name and a progress bar.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
+class TMDIChild;
 class TTextView;
 
-// Follows the scan of one view at a time, the one opened last. It stays hidden
-// for scans that end within the delay, so a short file never makes it flicker.
+// Follows the work of one document window at a time: reading its file in the
+// background, then scanning its lines. It stays hidden for work that ends
+// within the delay, so a short file never makes it flicker.
 class TScanProgress : public QWidget {
     Q_OBJECT
 public:
     explicit TScanProgress(QWidget* parent = nullptr, int delayMs = 300);
+    void SetDelay(int ms) { m_delayMs = ms; }
 
-    // From now on reports the scan of `view`, named `fileName`; hidden while it
-    // has nothing to report.
+    // From now on reports the load and then the scan of `child` (the active
+    // window); nothing for nullptr. Hidden while there is nothing to report.
+    void Watch(TMDIChild* child);
+    // Reports the scan of `view`, named `fileName`.
     void Watch(TTextView* view, const QString& fileName);
 
 private:
-    void Report(int scanned, int total);
+    void ReportLoad(qint64 bytesRead, qint64 totalBytes);
+    void ReportScan(int scanned, int total);
+    void Show(qint64 done, qint64 total);
     void Stop();
 
     QLabel* m_name = nullptr;
     QProgressBar* m_bar = nullptr;
-    QPointer<TTextView> m_view;
-    QMetaObject::Connection m_progress;
-    QMetaObject::Connection m_destroyed;
+    QPointer<TMDIChild> m_child;
+    QList<QMetaObject::Connection> m_connections;
     QElapsedTimer m_since;
     int m_delayMs;
 };

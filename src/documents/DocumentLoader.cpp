@@ -9,15 +9,35 @@
 TLoadOutcome LoadDocumentLines(const std::string& fileName, TLineList& lines)
 {
     lines.Clear();
+    TOpenedDocument opened = OpenDocumentFile(fileName);
+    ReadOpenedDocument(opened, fileName, lines);
+    return opened.outcome;
+}
+
+TOpenedDocument OpenDocumentFile(const std::string& fileName)
+{
     if (!FileSystem::FileExists(fileName)) {
-        return TLoadOutcome::loMissing;
+        return {};
     }
     if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
-        LoadFormFileLines(fileName, lines);
-        return TLoadOutcome::loForm;
+        return {TLoadOutcome::loForm, nullptr};
     }
-    LoadPlainFileLines(fileName, lines);
-    return TLoadOutcome::loPlain;
+    return {TLoadOutcome::loPlain, std::make_unique<TFileStream>(fileName, TFileMode::fmOpenRead)};
+}
+
+void ReadOpenedDocument(TOpenedDocument& opened, const std::string& fileName, TLineList& lines)
+{
+    switch (opened.outcome) {
+    case TLoadOutcome::loMissing:
+        lines.Clear();
+        break;
+    case TLoadOutcome::loForm:
+        LoadFormFileLines(fileName, lines);
+        break;
+    case TLoadOutcome::loPlain:
+        lines.LoadFromStream(*opened.stream);
+        break;
+    }
 }
 
 void LoadPlainFileLines(const std::string& fileName, TLineList& lines)

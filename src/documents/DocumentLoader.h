@@ -2,7 +2,9 @@
 #pragma once
 
 #include "documents/DocumentKind.h"
+#include "platform/Stream.h"
 
+#include <memory>
 #include <string>
 
 class TLineList;
@@ -17,6 +19,17 @@ enum class TLoadOutcome {
 // EFOpenError "Datei %s kann nicht geöffnet werden. %s"; a form file never raises,
 // and any failure to read or convert it leaves lines empty.
 TLoadOutcome LoadDocumentLines(const std::string& fileName, TLineList& lines);
+
+// The part of loading that can fail: the kind, and for a plain file the file opened
+// for reading (which raises as LoadDocumentLines does). A form file is opened by
+// its conversion, which never raises.
+struct TOpenedDocument {
+    TLoadOutcome outcome = TLoadOutcome::loMissing;
+    std::unique_ptr<TStream> stream; // plain files only
+};
+TOpenedDocument OpenDocumentFile(const std::string& fileName);
+// The rest: fills lines from what OpenDocumentFile gave.
+void ReadOpenedDocument(TOpenedDocument& opened, const std::string& fileName, TLineList& lines);
 
 // Reads a plain file whole and splits it into lines.
 void LoadPlainFileLines(const std::string& fileName, TLineList& lines);

@@ -66,17 +66,17 @@ void TLineList::Clear()
     m_buffer = TByteBuffer();
     m_starts = {};
     m_states = {};
+    m_longestLine = 0;
 }
 
 void TLineList::LoadFromBytes(std::string_view bytes)
 {
-    Clear();
     if (bytes.empty()) {
+        Clear();
         return;
     }
-    m_buffer = TByteBuffer(bytes.size() + 1);
-    std::memcpy(m_buffer.Data(), bytes.data(), bytes.size());
-    Split();
+    std::memcpy(BeginLoad(bytes.size()), bytes.data(), bytes.size());
+    EndLoad(bytes.size());
 }
 
 void TLineList::LoadFromStream(TStream& stream)
@@ -87,42 +87,72 @@ void TLineList::LoadFromStream(TStream& stream)
     if (size <= 0) {
         return;
     }
-    m_buffer = TByteBuffer(static_cast<std::size_t>(size) + 1);
+    char* data = BeginLoad(static_cast<std::size_t>(size));
     // The file may have shrunk since its size was taken: keep what was read.
-    const std::size_t got = stream.Read(m_buffer.Data(), static_cast<std::size_t>(size));
-    if (got == 0) {
+    EndLoad(stream.Read(data, static_cast<std::size_t>(size)));
+}
+
+char* TLineList::BeginLoad(std::size_t size)
+{
+    Clear();
+    m_buffer = TByteBuffer(size + 1);
+    m_split = {};
+    return m_buffer.Data();
+}
+
+void TLineList::SplitLoaded(std::size_t available)
+{
+    // A CR as the last byte so far may be the first half of a CR LF.
+    if (available > 0 && m_buffer.Data()[available - 1] == kCR) {
+        --available;
+    }
+    SplitTo(available);
+}
+
+void TLineList::EndLoad(std::size_t total)
+{
+    if (total == 0) {
         Clear();
         return;
     }
-    m_buffer.Shrink(got + 1);
-    Split();
+    if (total + 1 < m_buffer.Size()) {
+        m_buffer.Shrink(total + 1);
+    }
+    char* data = m_buffer.Data();
+    data[total] = '\0';
+    SplitTo(total);
+    m_starts.Append(m_split.lineStart); // the last line, empty when the text ends in a break
+    m_starts.Append(total + 1);
+    m_states.assign(m_starts.Size() - 1, kNotScanned);
+    m_longestLine = std::max(m_longestLine, Line(Count() - 1).size());
+    m_split = {};
 }
 
-// Turns the buffer's text into lines: CR LF, a lone CR and a lone LF each end a
-// line, the first byte of each break becomes the line's NUL, and a break as the
-// last byte leaves an empty last line.
-void TLineList::Split()
+// Turns bytes into lines: CR LF, a lone CR and a lone LF each end a line, the
+// first byte of each break becomes the line's NUL.
+void TLineList::SplitTo(std::size_t to)
 {
+    if (to <= m_split.scanned) {
+        return;
+    }
     char* data = m_buffer.Data();
-    const std::size_t size = m_buffer.Size() - 1;
-    data[size] = '\0';
-
-    std::size_t lineStart = 0;
-    std::size_t pairedLF = SIZE_MAX; // the LF of a CR LF pair, already consumed
-    ForEachBreakByte(data, size, [&](std::size_t pos) {
-        if (pos == pairedLF || m_starts.Size() == kMaxLines - 1) {
+    const std::size_t from = m_split.scanned;
+    TSplitState& split = m_split;
+    ForEachBreakByte(data + from, to - from, [&](std::size_t at) {
+        const std::size_t pos = from + at;
+        if (pos == split.pairedLF || m_starts.Size() == kMaxLines - 1) {
             return;
         }
         std::size_t next = pos + 1;
-        if (data[pos] == kCR && next < size && data[next] == kLF) {
-            pairedLF = next;
+        // `to` is past a CR here unless it is the text's last byte.
+        if (data[pos] == kCR && next < to && data[next] == kLF) {
+            split.pairedLF = next;
             ++next;
         }
-        m_starts.Append(lineStart);
+        m_starts.Append(split.lineStart);
+        m_longestLine = std::max(m_longestLine, pos - split.lineStart);
         data[pos] = '\0';
-        lineStart = next;
+        split.lineStart = next;
     });
-    m_starts.Append(lineStart); // the last line, empty when the text ends in a break
-    m_starts.Append(size + 1);
-    m_states.assign(m_starts.Size() - 1, kNotScanned);
+    split.scanned = to;
 }

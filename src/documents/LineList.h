@@ -4,6 +4,7 @@
 #include "documents/LineStarts.h"
 #include "platform/ByteBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     // The line whose stretch of Text() holds `offset`; offset < Text().size().
     int LineAtOffset(std::size_t offset) const;
 
+    // The length of the longest line, known from the split.
+    std::size_t LongestLine() const { return m_longestLine; }
+
     // Total bytes of text, line breaks included.
     std::size_t ByteCount() const { return m_buffer.Empty() ? 0 : m_buffer.Size() - 1; }
 
@@ -55,10 +59,28 @@ public:
     // Reads the whole stream from position 0 and splits it.
     void LoadFromStream(TStream& stream);
 
+    // Loading in pieces, for a reader that reports progress: BeginLoad makes room
+    // for `size` bytes and returns where they go; once bytes [0, n) are written,
+    // SplitLoaded(n) splits them as far as it can (n never shrinks); EndLoad(total)
+    // ends the text after `total` <= size bytes, the split ends where it ends
+    // anyway. The lines are the same as from one LoadFromBytes of the whole text.
+    char* BeginLoad(std::size_t size);
+    void SplitLoaded(std::size_t available);
+    void EndLoad(std::size_t total);
+
 private:
-    void Split();
+    // Splits bytes [m_split.scanned, to); `to` bytes are written.
+    void SplitTo(std::size_t to);
+
+    struct TSplitState {
+        std::size_t scanned = 0;           // bytes looked at for breaks
+        std::size_t lineStart = 0;         // start of the line under way
+        std::size_t pairedLF = SIZE_MAX;   // the LF of a CR LF pair, already taken
+    };
 
     TByteBuffer m_buffer;                // the text, breaks turned to NUL, one NUL appended
     TLineStarts m_starts;                // start of each line, plus one past the last
     std::vector<std::int32_t> m_states;  // end state per line, kNotScanned until scanned
+    TSplitState m_split;                 // while loading in pieces
+    std::size_t m_longestLine = 0;
 };

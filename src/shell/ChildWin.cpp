@@ -49,21 +49,37 @@ void TMDIChild::closeEvent(QCloseEvent* event)
     // list at once; the window itself goes from the message loop.
     setAttribute(Qt::WA_DeleteOnClose);
     TTabedMdiChild::closeEvent(event);
+    if (event->isAccepted()) {
+        m_load.reset();
+    }
 }
 
 void TMDIChild::LoadDocument(const QString& fileName)
 {
+    m_load.reset();
+    m_placeAfterLoad.reset();
     m_fileName = fileName;
     m_changedOnDisk = false;
     WatchFile();
+    const std::string path = NativePath::Encode(fileName);
     TLineList lines;
-    TLoadOutcome outcome = TLoadOutcome::loMissing;
+    TOpenedDocument opened;
     try {
-        outcome = LoadDocumentLines(NativePath::Encode(fileName), lines);
+        opened = OpenDocumentFile(path);
+        if (opened.outcome == TLoadOutcome::loPlain && opened.stream->Size() >= m_tuning.backgroundFromBytes) {
+            StartBackgroundLoad(opened);
+            return;
+        }
+        ReadOpenedDocument(opened, path, lines);
     } catch (...) {
         m_editor->SetDocument(TLineList());
         throw;
     }
+    ShowDocument(std::move(lines), opened.outcome);
+}
+
+void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
+{
     m_editor->SetDocument(std::move(lines));
     switch (outcome) {
     case TLoadOutcome::loMissing:
@@ -77,11 +93,69 @@ void TMDIChild::LoadDocument(const QString& fileName)
     }
 }
 
+void TMDIChild::StartBackgroundLoad(TOpenedDocument& opened)
+{
+    // Empty, without a highlighter, until the text is there.
+    m_editor->SetDocument(TLineList());
+    m_editor->SetHighlighter(nullptr);
+    m_loadClock.start();
+    // The load stops calling before it goes, and it goes before this window does.
+    m_load = std::make_unique<TBackgroundLoad>(
+        std::move(opened.stream), [this] { QMetaObject::invokeMethod(this, &TMDIChild::CheckLoad, Qt::QueuedConnection); },
+        m_tuning.reading);
+}
+
+std::uint64_t TMDIChild::LoadedBytes() const { return m_load ? m_load->BytesRead() : 0; }
+
+std::uint64_t TMDIChild::LoadTotalBytes() const { return m_load ? m_load->TotalBytes() : 0; }
+
+void TMDIChild::CheckLoad()
+{
+    if (!m_load) {
+        return; // a report that was on its way when the load went
+    }
+    emit LoadProgress(static_cast<qint64>(m_load->BytesRead()), static_cast<qint64>(m_load->TotalBytes()));
+    if (!m_load->Done()) {
+        return;
+    }
+    const std::unique_ptr<TBackgroundLoad> load = std::move(m_load);
+    TLineList lines;
+    try {
+        load->Take(lines);
+    } catch (...) {
+        m_placeAfterLoad.reset();
+        emit LoadFinished();
+        throw; // reported like a failed load in one piece
+    }
+    ShowDocument(std::move(lines), TLoadOutcome::loPlain);
+    if (m_placeAfterLoad) {
+        m_editor->SetCaretXY(m_placeAfterLoad->first);
+        m_editor->SetTopLine(m_placeAfterLoad->second);
+        m_placeAfterLoad.reset();
+    }
+    emit LoadFinished();
+}
+
+void TMDIChild::CancelLoad()
+{
+    if (!m_load) {
+        return;
+    }
+    m_load.reset();
+    m_placeAfterLoad.reset();
+    m_editor->SetDocument(TLineList());
+    emit LoadFinished();
+}
+
 void TMDIChild::Reload()
 {
     const TBufferCoord caret = m_editor->CaretXY();
     const int top = m_editor->TopLine();
     LoadDocument(m_fileName);
+    if (Loading()) {
+        m_placeAfterLoad.emplace(caret, top);
+        return;
+    }
     m_editor->SetCaretXY(caret);
     m_editor->SetTopLine(top);
 }

@@ -80,10 +80,7 @@ TViewOptions TTextView::DefaultOptions()
 void TTextView::SetDocument(TLineList&& lines)
 {
     m_lines = std::move(lines);
-    m_maxLineLength = 0;
-    for (int i = 0; i < m_lines.Count(); ++i) {
-        m_maxLineLength = std::max(m_maxLineLength, m_lines.Line(i).size());
-    }
+    m_maxLineLength = m_lines.LongestLine();
     m_binding.RescanAll();
     StartScanIfPending();
     m_topRow = 0;

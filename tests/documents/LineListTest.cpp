@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,57 @@ class LineSplitting : public ::testing::TestWithParam<TSplitCase> {};
 TEST_P(LineSplitting, GivesTheExpectedLines)
 {
     EXPECT_EQ(Split(GetParam().bytes), GetParam().lines);
+    std::size_t longest = 0;
+    for (const std::string& line : GetParam().lines) {
+        longest = std::max(longest, line.size());
+    }
+    TLineList lines;
+    lines.LoadFromBytes(GetParam().bytes);
+    EXPECT_EQ(lines.LongestLine(), longest);
+}
+
+// A reader that splits as the bytes arrive, cut anywhere (between the CR and the
+// LF of a pair too), ends up with the lines and the text of one load in a piece.
+TEST_P(LineSplitting, InPiecesGivesTheSameLinesWhereverTheCutsFall)
+{
+    const std::string& bytes = GetParam().bytes;
+    TLineList whole;
+    whole.LoadFromBytes(bytes);
+    for (std::size_t first = 0; first <= bytes.size(); ++first) {
+        for (std::size_t second = first; second <= bytes.size(); ++second) {
+            TLineList pieces;
+            char* data = pieces.BeginLoad(bytes.size());
+            std::memcpy(data, bytes.data(), first);
+            pieces.SplitLoaded(first);
+            std::memcpy(data + first, bytes.data() + first, second - first);
+            pieces.SplitLoaded(second);
+            std::memcpy(data + second, bytes.data() + second, bytes.size() - second);
+            pieces.EndLoad(bytes.size());
+            ASSERT_EQ(pieces.Count(), whole.Count()) << "cuts at " << first << ", " << second;
+            EXPECT_EQ(pieces.Text(), whole.Text()) << "cuts at " << first << ", " << second;
+            for (int i = 0; i < whole.Count(); ++i) {
+                EXPECT_EQ(pieces.Line(i), whole.Line(i)) << "line " << i << ", cuts at " << first << ", " << second;
+            }
+            EXPECT_EQ(pieces.LongestLine(), whole.LongestLine());
+        }
+    }
+}
+
+// A file that shrank while it was read ends where the reading did.
+TEST(LineList, InPiecesEndsWhereTheReadingEnded)
+{
+    TLineList lines;
+    char* data = lines.BeginLoad(100);
+    std::memcpy(data, "ab\r\ncd\r", 7);
+    lines.SplitLoaded(7);
+    lines.EndLoad(7);
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines.Line(1), "cd");
+    EXPECT_EQ(lines.Line(2), "");
+    EXPECT_EQ(lines.ByteCount(), 7u);
+    lines.BeginLoad(10);
+    lines.EndLoad(0);
+    EXPECT_TRUE(lines.Empty());
 }
 
 using namespace std::string_literals;
