@@ -87,6 +87,10 @@ public:
         m_form.OpenDocument(path);
         QApplication::processEvents();
         m_child = m_form.ActiveMdiChild();
+        // A large file arrives from the background.
+        while (m_child->Loading()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         m_child->showMaximized();
         QApplication::processEvents();
     }
