@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,37 @@ void BM_Open2GBToLastLine(benchmark::State& state)
     ReportMemory(state, before, megabytes, lines);
 }
 
+// A file of more empty lines than an int counts (INT_MAX + 1000 line feeds, 2.1 GB):
+// the document ends after line INT_MAX - 1, which is shown. Only when asked for
+// (QUELLORA_BENCH_LINECAP=1): it needs about 20 GB of memory.
+void BM_OpenLineCap(benchmark::State& state)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "quellora-bench-linecap.txt";
+    const std::uintmax_t bytes = std::uintmax_t{INT_MAX} + 1000;
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) != bytes) {
+        std::ofstream out(path, std::ios::binary);
+        const std::string chunk(std::size_t{1} << 24, '\n');
+        for (std::uintmax_t written = 0; written < bytes; written += chunk.size()) {
+            out.write(chunk.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(chunk.size(), bytes - written)));
+        }
+    }
+    QImage frame(1000, 700, QImage::Format_RGB32);
+    for (auto _ : state) {
+        const auto child = OpenAndPaint(path.string(), frame, true);
+        TTextView& view = *child->Editor();
+        const int lines = view.Lines().Count();
+        view.setFocus();
+        view.SetCaretXY({1, lines});
+        view.SetTopLine(view.DisplayRowCount());
+        child->render(&frame);
+        if (lines != TLineList::kMaxLines || !view.Lines().Truncated() || view.CaretXY().Line != lines) {
+            state.SkipWithError("the document does not end at the last line an int counts");
+        }
+        state.counters["lines"] = lines;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -262,6 +294,12 @@ int main(int argc, char** argv)
     g_app = &app;
     if (qEnvironmentVariableIntValue("QUELLORA_BENCH_2GB") == 1) {
         benchmark::RegisterBenchmark("BM_Open2GBToLastLine", BM_Open2GBToLastLine)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    if (qEnvironmentVariableIntValue("QUELLORA_BENCH_LINECAP") == 1) {
+        benchmark::RegisterBenchmark("BM_OpenLineCap", BM_OpenLineCap)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QLocale>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -115,6 +116,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateTitle);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowActiveCoding);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowActiveProgress);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ShowTruncated);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -560,6 +562,7 @@ void TMainForm::OpenDocument(const QString& requested)
     child->LoadDocument(path);
     child->Editor()->SetWordWrap(m_wrapLines);
     ShowActiveProgress();
+    ShowTruncated();
     UpdateActions();
     if (m_viewerSettings && NativePath::IsFile(path)) {
         m_viewerSettings->AddRecentFile(NativePath::Absolute(path));
@@ -645,7 +648,17 @@ void TMainForm::LoadFinished(TMDIChild* child)
     m_readingOptions->Apply(child->Editor());
     ShowActiveCoding();
     ShowActiveProgress();
+    ShowTruncated();
     UpdateActions();
+}
+
+void TMainForm::ShowTruncated()
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child != nullptr && child->Editor()->Lines().Truncated()) {
+        statusBar()->showMessage(QStringLiteral("Die Datei hat mehr Zeilen, als sich zählen lassen; gezeigt werden die ersten %1")
+                                     .arg(QLocale().toString(child->Editor()->Lines().Count())));
+    }
 }
 
 void TMainForm::ShowActiveProgress() { m_scanProgress->Watch(ActiveMdiChild()); }

@@ -166,6 +166,8 @@ private:
     // The status bar's progress follows the active window's load or scan.
     void ShowActiveProgress();
     void LoadFinished(TMDIChild* child);
+    // A document cut off at the last line that can be counted is noted in the status bar.
+    void ShowTruncated();
 
     // The settings file's side of remembering the position.
     bool LoadStoredPosition();

@@ -9,6 +9,7 @@ TBackgroundLoad::TBackgroundLoad(std::unique_ptr<TStream> stream, std::function<
     : m_stream(std::move(stream)), m_options(std::move(options)), m_notify(std::move(notify))
 {
     m_options.chunkBytes = std::max<std::size_t>(m_options.chunkBytes, 1);
+    m_lines.SetMaxLines(m_options.maxLines);
     m_stream->SetPosition(0);
     m_totalBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(m_stream->Size(), 0));
     m_worker = std::thread([this] { Run(); });
@@ -53,7 +54,7 @@ void TBackgroundLoad::Run()
         std::size_t got = 0;
         if (size > 0) {
             char* data = m_lines.BeginLoad(size);
-            while (got < size && !m_cancelled.load(std::memory_order_relaxed)) {
+            while (got < size && !m_lines.Full() && !m_cancelled.load(std::memory_order_relaxed)) {
                 const std::size_t read = m_stream->Read(data + got, std::min(m_options.chunkBytes, size - got));
                 if (read == 0) {
                     break; // the file shrank since its size was taken: keep what was read

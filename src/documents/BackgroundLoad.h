@@ -25,6 +25,8 @@ public:
         // Called on the worker after each chunk has been reported, outside any
         // lock: lets a caller pace or hold the reading.
         std::function<void(std::uint64_t bytesRead)> onChunkRead;
+        // Reading stops once this many lines are complete (TLineList::SetMaxLines).
+        int maxLines = TLineList::kMaxLines;
     };
 
     // notify is called on the worker after each chunk and once when done; never

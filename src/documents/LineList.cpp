@@ -14,9 +14,6 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
-// Lines are counted in ints, and the list keeps one entry past the last line.
-constexpr std::size_t kMaxLines = INT_MAX - 1;
-
 // Calls onBreakByte(pos) for every CR and LF in data[0, size), in order. Sixteen
 // bytes at a time: lines are short, so a call per line would cost more than the scan.
 template <typename OnBreakByte>
@@ -67,6 +64,7 @@ void TLineList::Clear()
     m_starts = {};
     m_states = {};
     m_longestLine = 0;
+    m_truncated = false;
 }
 
 void TLineList::LoadFromBytes(std::string_view bytes)
@@ -115,12 +113,15 @@ void TLineList::EndLoad(std::size_t total)
         Clear();
         return;
     }
+    SplitTo(total);
+    if (m_split.capAt < total) {
+        total = m_split.capAt;
+        m_truncated = true;
+    }
     if (total + 1 < m_buffer.Size()) {
         m_buffer.Shrink(total + 1);
     }
-    char* data = m_buffer.Data();
-    data[total] = '\0';
-    SplitTo(total);
+    m_buffer.Data()[total] = '\0';
     m_starts.Append(m_split.lineStart); // the last line, empty when the text ends in a break
     m_starts.Append(total + 1);
     m_states.assign(m_starts.Size() - 1, kNotScanned);
@@ -132,7 +133,7 @@ void TLineList::EndLoad(std::size_t total)
 // first byte of each break becomes the line's NUL.
 void TLineList::SplitTo(std::size_t to)
 {
-    if (to <= m_split.scanned) {
+    if (to <= m_split.scanned || Full()) {
         return;
     }
     char* data = m_buffer.Data();
@@ -140,7 +141,11 @@ void TLineList::SplitTo(std::size_t to)
     TSplitState& split = m_split;
     ForEachBreakByte(data + from, to - from, [&](std::size_t at) {
         const std::size_t pos = from + at;
-        if (pos == split.pairedLF || m_starts.Size() == kMaxLines - 1) {
+        if (pos == split.pairedLF || split.capAt != SIZE_MAX) {
+            return;
+        }
+        if (m_starts.Size() + 1 >= static_cast<std::size_t>(m_maxLines)) {
+            split.capAt = pos; // this break would start one line too many
             return;
         }
         std::size_t next = pos + 1;

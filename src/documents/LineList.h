@@ -4,6 +4,8 @@
 #include "documents/LineStarts.h"
 #include "platform/ByteBuffer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,10 @@ inline constexpr std::int32_t kNotScanned = -1;
 // can be handed to the view that shows it, but never copies.
 class TLineList {
 public:
+    // Line numbers are ints, counted from 1: a text with more lines than this ends
+    // after the last of them, and Truncated() says so.
+    static constexpr int kMaxLines = INT_MAX - 1;
+
     TLineList() = default;
     TLineList(TLineList&&) noexcept = default;
     TLineList& operator=(TLineList&&) noexcept = default;
@@ -44,6 +50,11 @@ public:
     // The line whose stretch of Text() holds `offset`; offset < Text().size().
     int LineAtOffset(std::size_t offset) const;
 
+    // A smaller cap, kept across loads.
+    void SetMaxLines(int maxLines) { m_maxLines = std::clamp(maxLines, 1, kMaxLines); }
+    // The text went on past the last line that could be counted; that rest is not kept.
+    bool Truncated() const { return m_truncated; }
+
     // The length of the longest line, known from the split.
     std::size_t LongestLine() const { return m_longestLine; }
 
@@ -53,8 +64,7 @@ public:
     void Clear();
     // Splits bytes into lines: CR LF, a lone CR and a lone LF each end a line; a
     // break as the last byte adds an empty last line. Every other byte is kept.
-    // Line numbers are ints: past the last one that fits, the rest of the text,
-    // breaks and all, is the last line.
+    // Past the last line that can be counted the text ends.
     void LoadFromBytes(std::string_view bytes);
     // Reads the whole stream from position 0 and splits it.
     void LoadFromStream(TStream& stream);
@@ -67,6 +77,8 @@ public:
     char* BeginLoad(std::size_t size);
     void SplitLoaded(std::size_t available);
     void EndLoad(std::size_t total);
+    // While loading in pieces: the lines are complete, the rest of the text is not needed.
+    bool Full() const { return m_split.capAt != SIZE_MAX; }
 
 private:
     // Splits bytes [m_split.scanned, to); `to` bytes are written.
@@ -76,6 +88,7 @@ private:
         std::size_t scanned = 0;           // bytes looked at for breaks
         std::size_t lineStart = 0;         // start of the line under way
         std::size_t pairedLF = SIZE_MAX;   // the LF of a CR LF pair, already taken
+        std::size_t capAt = SIZE_MAX;      // the break after the last line there is room for
     };
 
     TByteBuffer m_buffer;                // the text, breaks turned to NUL, one NUL appended
@@ -83,4 +96,6 @@ private:
     std::vector<std::int32_t> m_states;  // end state per line, kNotScanned until scanned
     TSplitState m_split;                 // while loading in pieces
     std::size_t m_longestLine = 0;
+    int m_maxLines = kMaxLines;
+    bool m_truncated = false;
 };

@@ -5,6 +5,7 @@
 #include "highlight/Highlighter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -40,7 +41,7 @@ void TIncrementalRangeScan::ScanThrough(int line)
 
 void TIncrementalRangeScan::ScanLines(int count)
 {
-    const int end = std::min(m_lines.Count(), m_next + std::max(count, 0));
+    const auto end = static_cast<int>(std::min<std::int64_t>(m_lines.Count(), std::int64_t{m_next} + std::max(count, 0)));
     if (m_next >= end) {
         return;
     }

@@ -63,6 +63,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
     WatchFile();
     const std::string path = NativePath::Encode(fileName);
     TLineList lines;
+    lines.SetMaxLines(m_tuning.reading.maxLines);
     TOpenedDocument opened;
     try {
         opened = OpenDocumentFile(path);

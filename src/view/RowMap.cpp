@@ -65,10 +65,11 @@ void TRowMap::Start(const TLineList& lines, bool wrap, int columns, const TWrapR
     }
     m_laidOut = 0;
     m_rowsLaidOut = 0;
-    // A line has at most one row per byte, so below this no count can outgrow an
-    // int. Above it the layout is done at once, so that giving up wrapping when the
-    // rows do outgrow one happens before anyone has seen a row.
-    if (static_cast<std::uint64_t>(m_lineCount) + lines.ByteCount() > static_cast<std::uint64_t>(INT_MAX)) {
+    // Every row holds a byte of its line or, for an empty line, stands for its
+    // break, so a text of fewer bytes than INT_MAX cannot have more rows. A longer
+    // one is laid out at once, so that giving up wrapping when the rows do outgrow
+    // an int happens before anyone has seen a row.
+    if (lines.ByteCount() >= static_cast<std::size_t>(INT_MAX)) {
         LayOutAll();
     }
 }
@@ -113,7 +114,7 @@ int TRowMap::RowsOfLine(int line) const
 
 void TRowMap::LayOutLines(int count) const
 {
-    const int end = std::min(m_lineCount, m_laidOut + std::max(count, 0));
+    const auto end = static_cast<int>(std::min<std::int64_t>(m_lineCount, std::int64_t{m_laidOut} + std::max(count, 0)));
     for (; m_laidOut < end; ++m_laidOut) {
         const int rows = RowsOfLine(m_laidOut);
         if (rows > 1 && m_firstRow.empty()) {
@@ -170,7 +171,7 @@ int TRowMap::LineOfRow(int row) const
     row = std::max(row, 0);
     // Each line left takes at least one row, so this many more place the row.
     while (!Finished() && static_cast<std::uint32_t>(row) >= m_rowsLaidOut) {
-        LayOutLines(static_cast<int>(static_cast<std::uint32_t>(row) - m_rowsLaidOut) + 1);
+        LayOutLines(static_cast<int>(std::min<std::int64_t>(std::int64_t{row} - m_rowsLaidOut + 1, INT_MAX)));
     }
     if (m_lineCount == 0) {
         return 0;

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "view/Gutter.h"
 #include "view/LineLayout.h"
+#include "view/RowArithmetic.h"
 #include "view/SelectionHtml.h"
 #include "view/ViewPainter.h"
 
@@ -229,11 +230,11 @@ int TTextView::ClampTopRow(int row) const
 {
     // Lay out past the rows the window would show, so that the provisional row
     // count cannot pull the top up where the finished layout would not.
-    m_rows.LineOfRow(static_cast<int>(std::min<std::int64_t>(std::int64_t{row} + LinesInWindow(), INT_MAX)));
+    m_rows.LineOfRow(AddRows(row, LinesInWindow()));
     return std::clamp(row, 0, MaxTopRow());
 }
 
-void TTextView::LayOutVisibleRows() const { m_rows.LineOfRow(m_topRow + LinesInWindow()); }
+void TTextView::LayOutVisibleRows() const { m_rows.LineOfRow(AddRows(m_topRow, LinesInWindow())); }
 
 int TTextView::MaxTopRow() const
 {
@@ -469,7 +470,7 @@ TViewPosition TTextView::PositionAtRow(int row, int col) const
 
 TViewPosition TTextView::PositionAtPoint(QPoint point) const
 {
-    const int row = m_topRow + (point.y() >= 0 ? point.y() / m_style.LineHeight() : -1);
+    const int row = AddRows(m_topRow, point.y() >= 0 ? point.y() / m_style.LineHeight() : -1);
     const int x = point.x() - TViewStyle::kTextLeft;
     const int col = (x >= 0 ? (x + m_style.CharWidth() / 2) / m_style.CharWidth() : 0) + m_leftCol;
     return PositionAtRow(row, col);
@@ -615,7 +616,7 @@ void TTextView::MoveRows(int delta, bool extend)
         m_desiredCol = DisplayColumn(m_caret);
     }
     const int desired = m_desiredCol;
-    const int row = m_rows.ClampRow(DisplayRow(m_caret) + delta);
+    const int row = m_rows.ClampRow(AddRows(DisplayRow(m_caret), delta));
     MoveCaret(PositionAtRow(row, desired), extend);
     m_desiredCol = desired;
 }
@@ -629,7 +630,7 @@ void TTextView::EnsureCaretVisible()
     const int lines = LinesInWindow();
     if (row < m_topRow) {
         m_topRow = row;
-    } else if (row >= m_topRow + lines) {
+    } else if (row >= AddRows(m_topRow, lines)) {
         m_topRow = row - lines + 1;
     }
     if (!m_wordWrap) {
@@ -685,7 +686,7 @@ void TTextView::paintEvent(QPaintEvent* event)
     if (m_binding.ScanPending() && !m_lines.Empty()) {
         // Drawing a line starts from the end state of the line above: the scan
         // goes first as far as the last line on screen.
-        m_binding.ScanThrough(m_rows.LineOfRow(m_topRow + LinesInWindow()));
+        m_binding.ScanThrough(m_rows.LineOfRow(AddRows(m_topRow, LinesInWindow())));
     }
     QPainter painter(viewport());
     PaintTextArea(painter, Model(), m_style, palette(), event->rect(), viewport()->width());
@@ -737,7 +738,7 @@ void TTextView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const int page = LinesInWindow() * (event->key() == Qt::Key_PageUp ? -1 : 1);
-        m_topRow = ClampTopRow(m_topRow + page);
+        m_topRow = ClampTopRow(AddRows(m_topRow, page));
         MoveRows(page, extend);
         return;
     }
@@ -785,7 +786,7 @@ void TTextView::mouseMoveEvent(QMouseEvent* event)
         m_topRow = std::max(m_topRow - 1, 0);
         point.setY(0);
     } else if (point.y() >= viewport()->height()) {
-        m_topRow = ClampTopRow(m_topRow + 1);
+        m_topRow = ClampTopRow(AddRows(m_topRow, 1));
         point.setY(viewport()->height() - 1);
     }
     m_desiredCol = -1;

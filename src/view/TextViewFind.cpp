@@ -2,6 +2,7 @@
 #include "view/TextView.h"
 
 #include "search/FindDriver.h"
+#include "view/RowArithmetic.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ int TTextView::CenteredTopRow(int row) const
     if (row < m_topRow - 1) {
         return std::max(row - half + 1, 0);
     }
-    if (row > m_topRow + rows - 2) {
+    if (row > AddRows(m_topRow, rows - 2)) {
         return row - rows + half + 1;
     }
     return m_topRow;

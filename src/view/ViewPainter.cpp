@@ -5,6 +5,7 @@
 #include "highlight/Highlighter.h"
 #include "highlight/RangeScan.h"
 #include "view/LineLayout.h"
+#include "view/RowArithmetic.h"
 #include "view/RowMap.h"
 #include "highlight/ViewColors.h"
 #include "view/ViewStyle.h"
@@ -372,8 +373,8 @@ void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle
     if (lines.Empty() && model.topRow == 0 && firstVisible == 0) {
         linePainter.PaintEmptyRow(0);
     }
-    int row = model.topRow + firstVisible;
-    const int endRow = std::min(rowCount, model.topRow + lastVisible + 1);
+    int row = AddRows(model.topRow, firstVisible);
+    const int endRow = std::min(rowCount, AddRows(model.topRow, lastVisible + 1));
     while (row < endRow) {
         const int line = rows.LineOfRow(row);
         const int inLine = row - rows.FirstRow(line);
@@ -438,8 +439,8 @@ void PaintGutter(QPainter& painter, const TPaintModel& model, const TViewStyle& 
         }
         return;
     }
-    const int first = model.topRow + std::max(0, area.top() / lh);
-    const int last = std::min(rows.RowCount() - 1, model.topRow + area.bottom() / lh);
+    const int first = AddRows(model.topRow, std::max(0, area.top() / lh));
+    const int last = std::min(rows.RowCount() - 1, AddRows(model.topRow, area.bottom() / lh));
     for (int row = first; row <= last; ++row) {
         const int line = rows.LineOfRow(row);
         if (rows.FirstRow(line) != row) {

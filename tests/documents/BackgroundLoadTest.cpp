@@ -134,6 +134,23 @@ TEST(BackgroundLoad, GoingAwayWhileReadingWaitsForTheWorker)
     load.reset(); // the worker must not outlive what it writes to (ASan would tell)
 }
 
+TEST(BackgroundLoad, StopsReadingOnceTheLastLineThatCanBeCountedIsComplete)
+{
+    TTempDir dir("background-load");
+    const std::string path = dir.Write("big.pas", Text());
+    TBackgroundLoad::TOptions options;
+    options.chunkBytes = 100;
+    options.maxLines = 20;
+    TBackgroundLoad load(std::make_unique<TFileStream>(path, TFileMode::fmOpenRead), [] {}, options);
+    WaitUntilDone(load);
+    TLineList lines;
+    load.Take(lines);
+    ASSERT_EQ(lines.Count(), 20);
+    EXPECT_TRUE(lines.Truncated());
+    EXPECT_EQ(lines.Line(19), "line 19");
+    EXPECT_LT(load.BytesRead(), 400u) << "the rest of the file is not read";
+}
+
 TEST(BackgroundLoad, AReadErrorIsRaisedByTake)
 {
     TBackgroundLoad::TOptions options;

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> Split(const std::string& bytes)
 {
     TLineList lines;
@@ -71,6 +73,48 @@ TEST_P(LineSplitting, InPiecesGivesTheSameLinesWhereverTheCutsFall)
     }
 }
 
+// Line numbers are ints: a text with more lines than can be counted ends after the
+// last of them, whole or in pieces, and says it was cut.
+TEST(LineList, EndsAfterTheLastLineThatCanBeCounted)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"a\nb\nc"s, {"a", "b", "c"}, false},
+        {"a\nb"s, {"a", "b"}, false},
+        {"a\nb\nc\n"s, {"a", "b", "c"}, true}, // the empty fourth line is one too many
+        {"a\r\nb\r\nc\r\nd\r\ne"s, {"a", "b", "c"}, true},
+        {"a\rb\rc\r\n\n\n"s, {"a", "b", "c"}, true},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{5}, c.bytes.size()}) {
+            TLineList lines;
+            lines.SetMaxLines(3);
+            char* data = lines.BeginLoad(c.bytes.size());
+            std::memcpy(data, c.bytes.data(), c.bytes.size());
+            lines.SplitLoaded(std::min(cut, c.bytes.size()));
+            EXPECT_EQ(lines.Full(), c.truncated && cut == c.bytes.size()) << c.bytes << " cut at " << cut;
+            lines.EndLoad(c.bytes.size());
+            std::vector<std::string> got;
+            for (int i = 0; i < lines.Count(); ++i) {
+                got.emplace_back(lines.Line(i));
+            }
+            EXPECT_EQ(got, c.lines) << c.bytes << " cut at " << cut;
+            EXPECT_EQ(lines.Truncated(), c.truncated) << c.bytes;
+            // The rest is not kept: the text is the lines and the breaks between them.
+            const int last = lines.Count() - 1;
+            EXPECT_EQ(lines.ByteCount(), lines.LineOffset(last) + lines.Line(last).size()) << c.bytes;
+        }
+        TLineList again;
+        again.SetMaxLines(3);
+        again.LoadFromBytes("x");
+        EXPECT_FALSE(again.Truncated()) << "a new load starts uncut";
+    }
+}
+
 // A file that shrank while it was read ends where the reading did.
 TEST(LineList, InPiecesEndsWhereTheReadingEnded)
 {
@@ -88,7 +132,6 @@ TEST(LineList, InPiecesEndsWhereTheReadingEnded)
     EXPECT_TRUE(lines.Empty());
 }
 
-using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, LineSplitting,
