@@ -224,6 +224,7 @@ BENCHMARK(BM_OpenToFirstPaint)
     ->Args({100, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime() // the reading thread's too
     ->UseRealTime();
 BENCHMARK(BM_OpenToScanFinished)->Apply(Sizes)->Iterations(1);
 
