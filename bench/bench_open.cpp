@@ -305,6 +305,11 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    {
+        // Fonts, glyph caches and the like load on the first window painted: not in any figure.
+        QImage frame(1000, 700, QImage::Format_RGB32);
+        OpenAndPaint(BenchFile("open-warmup.pas", PascalSource(1u << 20)), frame, true);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
