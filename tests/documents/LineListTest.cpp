@@ -1,6 +1,7 @@
 // Line splitting: every break form, NUL bytes, and the in-place terminators.
 #include "documents/LineList.h"
 
+#include "documents/LoadedLines.h"
 #include "platform/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> Split(const std::string& bytes)
-{
-    TLineList lines;
-    lines.LoadFromBytes(bytes);
-    std::vector<std::string> result;
-    for (int i = 0; i < lines.Count(); ++i) {
-        result.emplace_back(lines.Line(i));
-    }
-    return result;
-}
-
 struct TSplitCase {
     std::string bytes;
     std::vector<std::string> lines;
@@ -36,7 +26,7 @@ class LineSplitting : public ::testing::TestWithParam<TSplitCase> {};
 
 TEST_P(LineSplitting, GivesTheExpectedLines)
 {
-    EXPECT_EQ(Split(GetParam().bytes), GetParam().lines);
+    EXPECT_EQ(LoadedLines(GetParam().bytes), GetParam().lines);
     std::size_t longest = 0;
     for (const std::string& line : GetParam().lines) {
         longest = std::max(longest, line.size());
@@ -155,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineList, SameLinesForEveryLineEndConvention)
 {
     const std::vector<std::string> expected = {"unit A;", "", "end."};
-    EXPECT_EQ(Split("unit A;\r\n\r\nend."), expected);
-    EXPECT_EQ(Split("unit A;\n\nend."), expected);
-    EXPECT_EQ(Split("unit A;\r\rend."), expected);
+    EXPECT_EQ(LoadedLines("unit A;\r\n\r\nend."), expected);
+    EXPECT_EQ(LoadedLines("unit A;\n\nend."), expected);
+    EXPECT_EQ(LoadedLines("unit A;\r\rend."), expected);
 }
 
 TEST(LineList, EveryLineIsNulTerminatedInPlace)
@@ -209,7 +199,7 @@ TEST(LineList, EveryByteValueStaysInItsLine)
             bytes += static_cast<char>(c);
         }
     }
-    const auto lines = Split(bytes);
+    const auto lines = LoadedLines(bytes);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0], bytes);
 }

@@ -2,6 +2,7 @@
 #include "documents/LineReader.h"
 
 #include "documents/LineList.h"
+#include "documents/LoadedLines.h"
 #include "platform/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-std::vector<std::string> Loaded(const std::string& bytes)
-{
-    TLineList lines;
-    lines.LoadFromBytes(bytes);
-    std::vector<std::string> result;
-    for (int i = 0; i < lines.Count(); ++i) {
-        result.emplace_back(lines.Line(i));
-    }
-    return result;
-}
 
 std::vector<std::string> Streamed(const std::string& bytes, std::size_t chunkSize, int maxLines = TLineReader::kMaxLines)
 {
@@ -65,7 +55,7 @@ TEST(LineReader, GivesTheLinesOfALoadedListForEveryChunkSize)
     // Chunk sizes that put a CR LF pair across the boundary, and lines longer than a chunk.
     for (const std::size_t chunkSize : {1u, 2u, 3u, 5u, 16u, 17u, 4096u}) {
         for (const std::string& text : texts) {
-            EXPECT_EQ(Streamed(text, chunkSize), Loaded(text)) << "chunk " << chunkSize << ", text " << text.size()
+            EXPECT_EQ(Streamed(text, chunkSize), LoadedLines(text)) << "chunk " << chunkSize << ", text " << text.size()
                                                                << " bytes starting " << text.substr(0, 12);
         }
     }
@@ -80,7 +70,7 @@ std::vector<std::string> StreamedInBlocks(const std::string& bytes, std::size_t 
     std::string_view block;
     while (reader.NextBlock(block)) {
         EXPECT_EQ(block.data()[block.size()], '\0') << "block after line " << result.size();
-        const std::vector<std::string> lines = block.empty() ? std::vector<std::string>{""} : Loaded(std::string(block));
+        const std::vector<std::string> lines = block.empty() ? std::vector<std::string>{""} : LoadedLines(std::string(block));
         result.insert(result.end(), lines.begin(), lines.end());
     }
     EXPECT_FALSE(reader.NextBlock(block)) << "asked again after the end";
@@ -95,7 +85,7 @@ TEST(LineReader, BlocksHoldTheLinesOfALoadedList)
     };
     for (const std::size_t chunkSize : {1u, 2u, 3u, 5u, 16u, 4096u}) {
         for (const std::string& text : texts) {
-            EXPECT_EQ(StreamedInBlocks(text, chunkSize), Loaded(text))
+            EXPECT_EQ(StreamedInBlocks(text, chunkSize), LoadedLines(text))
                 << "chunk " << chunkSize << ", text " << text.size() << " bytes starting " << text.substr(0, 12);
         }
     }
@@ -121,11 +111,11 @@ TEST(LineReader, CountsTheLinesItWouldGive)
     for (const std::string& text : {""s, "x"s, "a\r\nb\rc\n"s, "a\0b\n\n"s, "\r"s, "\n\r"s, breaks}) {
         for (const std::size_t chunkSize : {1u, 2u, 15u, 16u, 17u, 4096u}) {
             TMemoryStream stream(text);
-            EXPECT_EQ(TLineReader::CountLines(stream, chunkSize), static_cast<int>(Loaded(text).size()))
+            EXPECT_EQ(TLineReader::CountLines(stream, chunkSize), static_cast<int>(LoadedLines(text).size()))
                 << "chunk " << chunkSize << ", text " << text.size() << " bytes";
         }
         TMemoryStream stream(text);
-        EXPECT_EQ(TLineReader::CountLines(stream, 7, 3), std::min(3, static_cast<int>(Loaded(text).size()))) << text.size();
+        EXPECT_EQ(TLineReader::CountLines(stream, 7, 3), std::min(3, static_cast<int>(LoadedLines(text).size()))) << text.size();
     }
 }
 
