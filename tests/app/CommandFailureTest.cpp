@@ -1,9 +1,9 @@
 // Commands that fail when started from a shortcut, a menu, a toolbar button, a dialog button or a drop:
 // the error box appears, the flow stops where it should, and the program goes on working.
+#include "MainFormFixture.h"
+
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
-#include "app/Main.h"
-
 #include "platform/Exceptions.h"
 #include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
@@ -92,34 +92,19 @@ private:
     QtMessageHandler m_oldHandler = nullptr;
 };
 
-class CommandFailure : public ::testing::Test {
+class CommandFailure : public TMainFormFixture {
 protected:
     void SetUp() override
     {
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
+        TMainFormFixture::SetUp();
         QApplication::setActiveWindow(m_form.get());
         QApplication::processEvents();
     }
 
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QString Write(const std::string& name) { return QString::fromStdString(m_dir.Write(name, "begin end.")); }
+    using TMainFormFixture::Write;
+    QString Write(const std::string& name) { return Write(name, "begin end."); }
     QString Socket(const std::string& name) { return QString::fromStdString(TestFiles::MakeSocket(m_dir / name)); }
     static QString Quoted(const QString& path) { return u'"' + path + u'"'; }
-
-    QStringList TabNames() const
-    {
-        QStringList names;
-        for (int i = 0; i < m_form->MdiTabs()->count(); ++i) {
-            names << m_form->MdiTabs()->tabText(i);
-        }
-        return names;
-    }
 
     // The view of the active document window, given the keyboard focus. A window manager
     // gives the main window back its activation when a modal window closes; offscreen, the test does.
@@ -132,8 +117,6 @@ protected:
         return view;
     }
 
-    TTempDir m_dir{"failure"};
-    std::unique_ptr<TMainForm> m_form;
     TModalAnswerer m_answerer;
 };
 

@@ -19,6 +19,7 @@ class TMainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        BeforeCreate();
         m_form = std::make_unique<TMainForm>();
         BeforeShow();
         m_form->show();
@@ -29,10 +30,24 @@ protected:
     {
         m_form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_ownConfig) {
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        }
     }
 
+    // Runs before the window is created.
+    virtual void BeforeCreate() {}
     // Runs between creating the window and showing it.
     virtual void BeforeShow() {}
+
+    // Gives the window a config folder of its own in the scratch folder, so its saved
+    // settings start empty and no other test sees them. Call it from BeforeCreate.
+    void UseOwnConfigFolder()
+    {
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((m_dir / "config").string()));
+        m_ownConfig = true;
+    }
 
     // Writes a file into the scratch folder and returns its path.
     QString Write(const std::string& name, const std::string& bytes)
@@ -62,4 +77,8 @@ protected:
 
     TTempDir m_dir{"mainform"};
     std::unique_ptr<TMainForm> m_form;
+
+private:
+    QByteArray m_oldConfig;
+    bool m_ownConfig = false;
 };

@@ -1,5 +1,5 @@
 // A file whose name is no UTF-8 (a Windows-1252 umlaut) opens from the open dialog and again from the recent list.
-#include "app/Main.h"
+#include "MainFormFixture.h"
 
 #include "documents/LineList.h"
 #include "shell/ChildWin.h"
@@ -24,22 +24,14 @@
 
 namespace {
 
-class NativeFileName : public ::testing::Test {
+class NativeFileName : public TMainFormFixture {
 protected:
+    void BeforeCreate() override { UseOwnConfigFolder(); }
     void SetUp() override
     {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((m_dir / "config").string()));
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
+        TMainFormFixture::SetUp();
         QApplication::setActiveWindow(m_form.get());
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
     // Types text into the open dialog once it is up, as a click on a listed name would put it there.
@@ -68,9 +60,6 @@ protected:
         EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quellora - ") + tab);
     }
 
-    TTempDir m_dir{"native"};
-    QByteArray m_oldConfig;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(NativeFileName, OpensFromTheDialogAndAgainFromTheRecentList)

@@ -1,5 +1,5 @@
 // "Zuletzt geöffnet": what the main window records when files open, and the menu that reopens them.
-#include "app/Main.h"
+#include "MainFormFixture.h"
 
 #include "shell/ViewerSettings.h"
 
@@ -18,23 +18,11 @@
 namespace {
 
 // A config folder of its own, so the list starts empty and other tests never see it.
-class RecentFiles : public ::testing::Test {
+class RecentFiles : public TMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((m_dir / "config").string()));
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        m_form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-    QString Write(const std::string& name) { return QString::fromStdString(m_dir.Write(name, "begin end.")); }
+    void BeforeCreate() override { UseOwnConfigFolder(); }
+    using TMainFormFixture::Write;
+    QString Write(const std::string& name) { return Write(name, "begin end."); }
 
     // Opens the submenu the way the mouse does and gives the captions of its entries.
     QStringList ShowRecentMenu()
@@ -49,9 +37,6 @@ protected:
         return captions;
     }
 
-    TTempDir m_dir{"recent"};
-    QByteArray m_oldConfig;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(RecentFiles, SitsInTheFileMenuAfterItsOwnEntries)
