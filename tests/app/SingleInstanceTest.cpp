@@ -57,36 +57,6 @@ QStringList TabNames(const TMainForm& form)
     return names;
 }
 
-TEST(SingleInstance, ASecondStartHandsItsFilesToTheRunningWindow)
-{
-    const TPrivateBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    TSingleInstance first(bus.Connect("first"));
-    ASSERT_TRUE(first.Claim());
-    TMainForm form;
-    first.Serve(form);
-    form.show();
-
-    const TTempDir dir;
-    const std::string one = dir.Write("one.pas", "begin end.");
-    const std::string two = dir.Write("two.dfm", "object A: TA\nend\n");
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(environment);
-    second.setWorkingDirectory(QString::fromStdString(dir.Path().string()));
-    // Relative names: the second start makes them absolute for the first.
-    second.start(QStringLiteral(QUELLORA_APP), {"one.pas", "two.dfm", "missing.pas"});
-    // The first answers from this event loop, so wait by running it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.MdiChildCount() == 3; }, 10000));
-    EXPECT_EQ(TabNames(form), (QStringList{"one.pas", "two.dfm", "missing.pas"}));
-    EXPECT_EQ(form.MdiTabs()->Tab(0)->Hint(), QString::fromStdString(one));
-}
-
 // Starts the program in folder with arguments as bytes, which QProcess cannot pass, on the given bus.
 pid_t StartProgram(const std::string& folder, const std::vector<std::string>& arguments, const QString& bus)
 {
@@ -121,25 +91,50 @@ pid_t StartProgram(const std::string& folder, const std::vector<std::string>& ar
     return child;
 }
 
-TEST(SingleInstance, ASecondStartHandsOnNamesThatAreNoUtf8)
-{
-    const TPrivateBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    TSingleInstance first(bus.Connect("first-native"));
-    ASSERT_TRUE(first.Claim());
-    TMainForm form;
-    first.Serve(form);
-    form.show();
+// A running window that serves its bus name, and a second start of the program on that bus.
+class SecondStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(first.Claim());
+        first.Serve(form);
+        form.show();
+    }
 
+    // Runs the program in the scratch folder and waits, running this event loop (the first
+    // answers from it), until it ended well and the window holds windowCount documents.
+    void Run(const std::vector<std::string>& arguments, int windowCount)
+    {
+        const pid_t second = StartProgram(dir.Path().string(), arguments, bus.Address());
+        ASSERT_GT(second, 0);
+        int status = 0;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ::waitpid(second, &status, WNOHANG) == second; }, 60000));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.MdiChildCount() == windowCount; }, 10000));
+    }
+
+    const TPrivateBus bus;
+    TSingleInstance first{bus.Connect("first")};
+    TMainForm form;
     const TTempDir dir;
+};
+
+TEST_F(SecondStart, HandsItsFilesToTheRunningWindow)
+{
+    const std::string one = dir.Write("one.pas", "begin end.");
+    dir.Write("two.dfm", "object A: TA\nend\n");
+    // Relative names: the second start makes them absolute for the first.
+    Run({"one.pas", "two.dfm", "missing.pas"}, 3);
+    EXPECT_EQ(TabNames(form), (QStringList{"one.pas", "two.dfm", "missing.pas"}));
+    EXPECT_EQ(form.MdiTabs()->Tab(0)->Hint(), QString::fromStdString(one));
+}
+
+TEST_F(SecondStart, HandsOnNamesThatAreNoUtf8)
+{
     const std::string relative = dir.Write("M\xFCller.pas", "unit M;");
     const std::string absolute = dir.Write("\xC4rger.dfm", "object A: TA\nend\n");
-    const pid_t second = StartProgram(dir.Path().string(), {"M\xFCller.pas", absolute}, bus.Address());
-    ASSERT_GT(second, 0);
-    int status = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ::waitpid(second, &status, WNOHANG) == second; }, 60000));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.MdiChildCount() == 2; }, 10000));
+    Run({"M\xFCller.pas", absolute}, 2);
     EXPECT_EQ(TabNames(form), (QStringList{QString::fromUtf16(u"M\uFFFDller.pas"), QString::fromUtf16(u"\uFFFDrger.dfm")}));
     const QList<QMdiSubWindow*> windows = form.MdiChildren();
     ASSERT_EQ(windows.size(), 2);

@@ -1,6 +1,8 @@
 // Document kind and extension by the file name alone.
 #include "documents/DocumentKind.h"
 
+#include "ReadableName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         TKindCase{"trailing.", ".", kPlain},
         TKindCase{".dfm", ".dfm", kForm},
         TKindCase{"Ärger.DFM", ".DFM", kForm},
-        TKindCase{"", "", kPlain}));
+        TKindCase{"", "", kPlain}),
+    [](const ::testing::TestParamInfo<TKindCase>& info) { return TestNames::ReadableName(info.index, info.param.path); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "documents/LineList.h"
 
 #include "documents/LoadedLines.h"
+#include "ReadableName.h"
 #include "platform/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         TSplitCase{"x\0\ny"s, {"x\0"s, "y"}},
         TSplitCase{"x\0\r\ny"s, {"x\0"s, "y"}},
         TSplitCase{"\xEF\xBB\xBFunit"s, {"\xEF\xBB\xBFunit"}},
-        TSplitCase{"\t\x01\x1A\x7F\xFF"s, {"\t\x01\x1A\x7F\xFF"}}));
+        TSplitCase{"\t\x01\x1A\x7F\xFF"s, {"\t\x01\x1A\x7F\xFF"}}),
+    [](const ::testing::TestParamInfo<TSplitCase>& info) { return TestNames::ReadableName(info.index, info.param.bytes); });
 
 TEST(LineList, SameLinesForEveryLineEndConvention)
 {

@@ -1,6 +1,8 @@
 // Tests of the form-file highlighter: golden files, single lines from given states, and random lines.
 #include "highlight/DfmHighlighter.h"
 
+#include "GoldenFile.h"
+
 #include "documents/BinaryFormToText.h"
 #include "documents/FormEncoder.h"
 #include "documents/LineList.h"
@@ -37,7 +39,7 @@ std::string RenderTokens(TDfmHighlighter& highlighter)
     return out;
 }
 
-// A golden line: the tokens, then the end state when a brace block is still open
+// A line of the inline expectations: the tokens, then the end state when a brace block is still open
 // (or anything else unusual), so state kept in the wrong place shows up.
 std::string RenderGoldenLine(TDfmHighlighter& highlighter)
 {
@@ -48,100 +50,36 @@ std::string RenderGoldenLine(TDfmHighlighter& highlighter)
     return out;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// An expected-tokens file: one line per input line, each ended by a line feed.
-std::vector<std::string> SplitExpected(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        result.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    EXPECT_EQ(start, text.size()) << "the last expected line lacks its line feed";
-    return result;
-}
-
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 // ---- golden files ---------------------------------------------------------------
 
-struct TGoldenCase {
-    const char* file;
-    bool crlf;
-};
-
-std::string GoldenName(const testing::TestParamInfo<TGoldenCase>& info)
+std::string DfmKindName(int kind)
 {
-    std::string name = info.param.file;
-    name = name.substr(0, name.find('.'));
-    return name + (info.param.crlf ? "_CrLf" : "_Lf");
+    return kind >= 0 && kind < static_cast<int>(std::size(kKindNames)) ? kKindNames[kind] : "kind" + std::to_string(kind);
 }
 
-class DfmGolden : public testing::TestWithParam<TGoldenCase> {
-protected:
-    void SetUp() override
-    {
-        const std::string base = std::string(QUELLORA_FIXTURES) + "/dfm/" + GetParam().file;
-        std::string input = ReadFile(base);
-        if (GetParam().crlf) {
-            input = WithCrLf(input);
-        }
-        m_lines.LoadFromBytes(std::move(input));
-        m_expected = SplitExpected(ReadFile(base + ".tokens"));
-        ASSERT_EQ(m_lines.Count(), static_cast<int>(m_expected.size()));
-    }
-
-    TLineList m_lines;
-    std::vector<std::string> m_expected;
-};
-
-// One pass from the top with one highlighter, as the full range scan does.
-TEST_P(DfmGolden, WholeDocument)
+std::string DfmStateName(std::int32_t state)
 {
-    TDfmHighlighter highlighter;
-    highlighter.ResetRangeState();
-    for (int i = 0; i < m_lines.Count(); ++i) {
-        highlighter.StartLine(m_lines.Line(i), i);
-        EXPECT_EQ(RenderGoldenLine(highlighter), m_expected[static_cast<std::size_t>(i)]) << "line " << i + 1;
+    switch (state) {
+    case kNormal: return "normal";
+    case kComment: return "comment";
+    default: return std::to_string(state);
     }
 }
 
-// Each line on its own from the stored end state above, bottom up, as drawing does.
-TEST_P(DfmGolden, LineByLineFromStoredStates)
+class DfmGolden : public testing::TestWithParam<const char*> {};
+
+TEST_P(DfmGolden, MatchesInOnePassAndFromStoredStates)
 {
-    TDfmHighlighter scanner;
-    ScanAllRanges(scanner, m_lines);
-    TDfmHighlighter drawer;
-    for (int i = m_lines.Count() - 1; i >= 0; --i) {
-        StartLineScan(drawer, m_lines, i);
-        EXPECT_EQ(RenderGoldenLine(drawer), m_expected[static_cast<std::size_t>(i)]) << "line " << i + 1;
-        EXPECT_EQ(drawer.RangeState(), m_lines.RangeState(i)) << "line " << i + 1;
-    }
+    const std::string base = std::string(QUELLORA_FIXTURES) + "/dfm/" + GetParam();
+    GoldenFile::ExpectGolden<TDfmHighlighter>(base, base + ".tokens", [](TDfmHighlighter&) {},
+                                              {DfmKindName, DfmStateName});
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DfmGolden,
-                         testing::Values(TGoldenCase{"form.dfm", false}, TGoldenCase{"form.dfm", true},
-                                         TGoldenCase{"edges.dfm", false}, TGoldenCase{"edges.dfm", true}),
-                         GoldenName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, DfmGolden, testing::Values("form.dfm", "edges.dfm"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             const std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
 
 // ---- the text of a converted binary form -------------------------------------------
 

@@ -151,14 +151,23 @@ TEST(HighlighterDefaults, WordBreakCharsIdentifierCharsAndTexts)
     EXPECT_EQ(highlighter.DefaultAttribute(-1), nullptr);
 }
 
-TEST(HookChain, CallsPairsInHookOrderWithDuplicatesAndUnhooksEveryCopy)
-{
+// Two receivers of one handler, each hooked once; the log names the receiver and the sender.
+class HookPairs : public ::testing::Test {
+protected:
+    HookPairs()
+    {
+        highlighter.HookAttributeChange(a.Event());
+        highlighter.HookAttributeChange(b.Event());
+    }
+
     std::vector<std::string> log;
     TRecorder a{&log, "a"};
     TRecorder b{&log, "b"};
     TTestHighlighter highlighter;
-    highlighter.HookAttributeChange(a.Event());
-    highlighter.HookAttributeChange(b.Event());
+};
+
+TEST_F(HookPairs, CallsPairsInHookOrderWithDuplicatesAndUnhooksEveryCopy)
+{
     highlighter.HookAttributeChange(a.Event());
 
     highlighter.HighlightChanged(&highlighter);
@@ -176,14 +185,8 @@ TEST(HookChain, CallsPairsInHookOrderWithDuplicatesAndUnhooksEveryCopy)
     EXPECT_TRUE(log.empty());
 }
 
-TEST(HookChain, SameHandlerWithAnotherReceiverIsAnotherPair)
+TEST_F(HookPairs, SameHandlerWithAnotherReceiverIsAnotherPair)
 {
-    std::vector<std::string> log;
-    TRecorder a{&log, "a"};
-    TRecorder b{&log, "b"};
-    TTestHighlighter highlighter;
-    highlighter.HookAttributeChange(a.Event());
-    highlighter.HookAttributeChange(b.Event());
     highlighter.UnhookAttributeChange(a.Event());
     highlighter.HighlightChanged(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"b:none"}));

@@ -1,6 +1,7 @@
 // The Pascal highlighter line by line: token kinds, range transitions, keywords by
 // language version and range, the options' setters, and the attributes.
 #include "PasScan.h"
+#include "ReadableName.h"
 
 #include "highlight/PasHighlighter.h"
 
@@ -29,10 +30,15 @@ struct TLineCase {
 
 void PrintTo(const TLineCase& c, std::ostream* os)
 {
-    *os << '"' << c.line << "\" from " << RangeName(c.start);
+    *os << ::testing::PrintToString(c.line) << " from " << RangeName(c.start);
 }
 
 class PasLine : public ::testing::TestWithParam<TLineCase> {};
+
+std::string LineCaseName(const ::testing::TestParamInfo<TLineCase>& info)
+{
+    return TestNames::ReadableName(info.index, info.param.line);
+}
 
 TEST_P(PasLine, GivesTheExpectedTokensAndEndState)
 {
@@ -95,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, PasLine, ::testing::Values(
     TLineCase{"x\0y"s, "{identifier}x"},
     TLineCase{"{ a\0}"s, "{comment}{ a", State(rsNormal), State(rsBraceComment)},
     TLineCase{"'a\0'"s, "{string}'a"},
-    TLineCase{"\0"s, ""}));
+    TLineCase{"\0"s, ""}), LineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Asm, PasLine, ::testing::Values(
     TLineCase{"asm mov ax, 1 { c } end;", "{key}asm{space} {asm}mov{space} {asm}ax{asm},{space} {asm}1{space} {comment}{ c }{space} {key}end{symbol};"},
@@ -111,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Asm, PasLine, ::testing::Values(
     TLineCase{"(* open", "{comment}(* open", State(rsAsm), State(rsParenCommentAsm)},
     TLineCase{"x *) nop", "{comment}x *){space} {asm}nop", State(rsParenCommentAsm), State(rsAsm)},
     TLineCase{"mov property x", "{asm}mov{space} {key}property{space} {identifier}x", State(rsAsm), State(rsProperty)},
-    TLineCase{"nop; end", "{asm}nop{asm};{space} {key}end", State(rsAsm)}));
+    TLineCase{"nop; end", "{asm}nop{asm};{space} {key}end", State(rsAsm)}), LineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PasLine, ::testing::Values(
     TLineCase{"property X: Integer read FX write FX; read", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {key}read{space} {identifier}FX{space} {key}write{space} {identifier}FX{symbol};{space} {identifier}read"},
@@ -137,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PasLine, ::testing::Values(
     TLineCase{"mov", "{asm}mov", 0x103, State(rsAsm)},
     TLineCase{"x", "{identifier}x", -1, 255},
     TLineCase{"property", "{key}property", State(rsExports), State(rsProperty)},
-    TLineCase{"exports", "{key}exports", State(rsProperty), State(rsExports)}));
+    TLineCase{"exports", "{key}exports", State(rsProperty), State(rsExports)}), LineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Keywords, PasLine, ::testing::Values(
     TLineCase{"BEGIN Begin begin bEgIn", "{key}BEGIN{space} {key}Begin{space} {key}begin{space} {key}bEgIn"},
@@ -151,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Keywords, PasLine, ::testing::Values(
     TLineCase{"package contains requires", "{identifier}package{space} {identifier}contains{space} {identifier}requires", State(rsNormal), State(rsNormal), dvDelphi2005, false},
     TLineCase{"ends endx en e", "{identifier}ends{space} {identifier}endx{space} {identifier}en{space} {identifier}e"},
     TLineCase{"end2 End", "{identifier}end2{space} {key}End", State(rsProperty)},
-    TLineCase{"unit Math; uses A, B;", "{key}unit{space} {identifier}Math{symbol};{space} {key}uses{space} {identifier}A{symbol},{space} {identifier}B{symbol};"}));
+    TLineCase{"unit Math; uses A, B;", "{key}unit{space} {identifier}Math{symbol};{space} {key}uses{space} {identifier}A{symbol},{space} {identifier}B{symbol};"}), LineCaseName);
 
 // The version from which each version-bound word is a keyword, in the range it needs.
 struct TVersionedWord {

@@ -1,7 +1,5 @@
 // A large document paints before its range scan ends, and paints exactly as after a scan at once.
-#include "view/TextView.h"
-
-#include "highlight/TestHighlighter.h"
+#include "ShownView.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -30,24 +28,6 @@ std::string CommentedDocument()
     }
     return text;
 }
-
-struct TShownView {
-    explicit TShownView(const std::string& text)
-    {
-        view.resize(500, 300);
-        view.show();
-        TLineList lines;
-        lines.LoadFromBytes(text);
-        view.SetDocument(std::move(lines));
-        view.SetHighlighter(view.AdoptHighlighter(std::make_unique<TTestHighlighter>()));
-    }
-    QImage At(int topLine)
-    {
-        view.SetTopLine(topLine);
-        return view.viewport()->grab().toImage();
-    }
-    TTextView view;
-};
 
 TEST(TextViewScan, PaintsBeforeTheScanEndsAndExactlyAsAfterIt)
 {

@@ -1,8 +1,6 @@
 // Under word wrap a large document lays out its rows as far as needed and the rest on idle
 // time, and shows, scrolls and moves exactly as with every row laid out at once.
-#include "view/TextView.h"
-
-#include "highlight/TestHighlighter.h"
+#include "ShownView.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -30,31 +28,11 @@ std::string WrappingDocument()
     return text;
 }
 
-struct TWrappedView {
-    explicit TWrappedView(const std::string& text)
-    {
-        view.resize(500, 300);
-        view.show();
-        TLineList lines;
-        lines.LoadFromBytes(text);
-        view.SetDocument(std::move(lines));
-        view.SetHighlighter(view.AdoptHighlighter(std::make_unique<TTestHighlighter>()));
-        view.SetWordWrap(true);
-        view.setFocus();
-    }
-    // The text area and the gutter, without the scroll bars, whose range is provisional while laying out.
-    QImage Picture()
-    {
-        return view.grab(QRect(0, 0, view.verticalScrollBar()->x(), view.height())).toImage();
-    }
-    TTextView view;
-};
-
 TEST(TextViewWrapLayout, ShowsScrollsAndMovesAsWithEveryRowLaidOut)
 {
     const std::string text = WrappingDocument();
-    TWrappedView lazy(text);
-    TWrappedView atOnce(text);
+    TShownView lazy(text, true);
+    TShownView atOnce(text, true);
     atOnce.view.FinishLayout();
     ASSERT_FALSE(atOnce.view.LayoutPending());
     ASSERT_TRUE(lazy.view.LayoutPending()) << "showing the top needs only the rows at the top";
@@ -99,8 +77,8 @@ TEST(TextViewWrapLayout, ShowsScrollsAndMovesAsWithEveryRowLaidOut)
 TEST(TextViewWrapLayout, IdleTimeFinishesTheRowsAndTheScrollRangeGrowsToTheEnd)
 {
     const std::string text = WrappingDocument();
-    TWrappedView lazy(text);
-    TWrappedView atOnce(text);
+    TShownView lazy(text, true);
+    TShownView atOnce(text, true);
     atOnce.view.FinishLayout();
     lazy.Picture();
     const int early = lazy.view.verticalScrollBar()->maximum();
@@ -120,10 +98,10 @@ TEST(TextViewWrapLayout, IdleTimeFinishesTheRowsAndTheScrollRangeGrowsToTheEnd)
 TEST(TextViewWrapLayout, ResizingKeepsTheTopLineWhileRowsAreStillBeingLaidOut)
 {
     const std::string text = WrappingDocument();
-    TWrappedView lazy(text);
-    TWrappedView atOnce(text);
+    TShownView lazy(text, true);
+    TShownView atOnce(text, true);
     atOnce.view.FinishLayout();
-    for (TWrappedView* v : {&lazy, &atOnce}) {
+    for (TShownView* v : {&lazy, &atOnce}) {
         v->view.SetTopLine(9000);
         v->view.resize(420, 300);
     }
