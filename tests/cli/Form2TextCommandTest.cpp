@@ -76,6 +76,34 @@ TEST(Form2TextCommand, Utf8)
     EXPECT_EQ(RunCli({"form2text", "--utf", "x.dfm"}).exitCode, 2);
 }
 
+// --textconv is --utf8 for git, which drops the whole diff when a conversion fails: content that
+// does not convert still succeeds, with what was read and a line that says why it stopped.
+TEST(Form2TextCommand, Textconv)
+{
+    const std::string binary =
+        FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Caption").String("\xE4").End().End().Bytes());
+    const std::string cut =
+        FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Type(TFormValueType::fvInt32).Bytes());
+    const TForm2TextCase cases[] = {
+        {"binary", binary, "object Form1: TForm1\r\n  Caption = '\xC3\xA4'\r\nend\r\n", "", 0},
+        {"cut binary", cut,
+         "object Form1: TForm1\r\n  Left = \n{ Quellora: Formular nicht lesbar: Stream-Lesefehler }\n", "", 0},
+        {"neither", "\x89PNG", "{ Quellora: Formular nicht lesbar: Ungültiges Stream-Format }\n", "", 0},
+        {"empty", "", "{ Quellora: Formular nicht lesbar: Ungültiges Stream-Format }\n", "", 0},
+    };
+    const TScratchDir dir;
+    for (const TForm2TextCase& c : cases) {
+        const auto result = RunCli({"form2text", "--textconv", dir.Write("form.dfm", c.file)});
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
+    }
+    // A file that cannot be read at all is no content to show.
+    const auto missing = RunCli({"form2text", "--textconv", (dir / "none.dfm").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err.rfind("error: EFOpenError: Datei ", 0), 0u) << missing.err;
+}
+
 TEST(Form2TextCommand, LinesShowsConvertedForms)
 {
     const TScratchDir dir;
