@@ -163,8 +163,9 @@ TEST(AboutBox, EscapeAndEnterCloseItWhereverTheFocusIs)
         bool closedByKey = false;
         const int result = RunModal(box, [&](TAboutBox& shown) {
             QApplication::setActiveWindow(&shown);
-            c.focus(shown)->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), c.key);
+            QWidget* target = c.focus(shown);
+            target->setFocus();
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : target, c.key);
             closedByKey = !shown.isVisible();
         });
         EXPECT_TRUE(closedByKey) << c.what;
