@@ -16,9 +16,9 @@ deb=$(ls "$work"/quellora_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/content.txt"
 for file in ./usr/bin/quellora ./usr/bin/quellora-cli "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-    "./usr/share/mime/packages/$id.xml" ./usr/share/man/man1/quellora.1 ./usr/share/man/man1/quellora-cli.1 \
+    "./usr/share/mime/packages/$id.xml" ./usr/share/man/man1/quellora.1.gz ./usr/share/man/man1/quellora-cli.1.gz \
     "./usr/share/dbus-1/services/$id.service" ./usr/share/doc/quellora/copyright \
-    ./usr/share/doc/quellora/changelog.Debian.gz; do
+    ./usr/share/doc/quellora/changelog.gz; do
   grep -qx -- "$file" "$work/content.txt" || fail "not in the package: $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -36,13 +36,13 @@ ls "$work"/quellora-dbgsym_*.*deb > /dev/null 2>&1 || fail "no quellora-dbgsym p
 head -1 "$work/root/usr/share/doc/quellora/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || fail "copyright format"
 grep -q '^License: MPL-1.1$' "$work/root/usr/share/doc/quellora/copyright" || fail "copyright licence"
-zcat "$work/root/usr/share/doc/quellora/changelog.Debian.gz" | head -1 |
+zcat "$work/root/usr/share/doc/quellora/changelog.gz" | head -1 |
   grep -q "^quellora ($(dpkg-deb -f "$deb" Version))" || fail "changelog version"
-man_page=$(ls "$work/root/usr/share/man/man1/quellora.1"*)
+man_page="$work/root/usr/share/man/man1/quellora.1.gz"
 zcat -f "$man_page" | grep -q 'Viewer\.ini' || fail "the man page does not name Viewer.ini"
 
 if command -v lintian > /dev/null; then
-  lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
   if grep -q '^E: ' "$work/lintian.txt"; then
     fail "lintian errors:"
     grep '^E: ' "$work/lintian.txt"
