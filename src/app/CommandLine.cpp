@@ -6,6 +6,25 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Qt's own options: the application objects and the X11 and Wayland platforms take these
+// out of argv, the first list with the value in the next argument.
+constexpr std::array<std::string_view, 17> kToolkitOptionsWithValue = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "session", "style", "stylesheet",
+    "visual", "im"};
+constexpr std::array<std::string_view, 6> kToolkitFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                                            "testability"};
+
+bool Contains(const auto& list, std::string_view name) { return std::find(list.begin(), list.end(), name) != list.end(); }
+
+} // namespace
+
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir)
 {
     TCommandLine result;
@@ -29,6 +48,35 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
         }
     }
     return result;
+}
+
+QStringList WithoutToolkitOptions(const QStringList& arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        // Qt reads "--style" as "-style", and a lone "--" as nothing of its own.
+        QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2) : argument.mid(1);
+        if (!argument.startsWith(QLatin1Char('-')) || name.isEmpty()) {
+            kept.append(argument);
+            continue;
+        }
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool hasValue = equals >= 0;
+        if (hasValue) {
+            name.truncate(equals);
+        }
+        const QByteArray key = name.toLatin1();
+        const std::string_view option(key.constData(), static_cast<std::size_t>(key.size()));
+        if (Contains(kToolkitOptionsWithValue, option)) {
+            if (!hasValue) {
+                ++i; // and its value
+            }
+        } else if (!Contains(kToolkitFlags, option) || hasValue) {
+            kept.append(argument);
+        }
+    }
+    return kept;
 }
 
 QStringList DecodeArguments(int argc, const char* const* argv)

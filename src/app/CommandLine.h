@@ -16,6 +16,11 @@ struct TCommandLine {
 // against currentDir so that another process can open it too.
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir);
 
+// arguments without the options Qt takes for itself (-platform NAME, -style=NAME, -reverse
+// and the like, with one dash or two), so that the command line can be judged before the
+// application object exists, with no display to connect to. What Qt would leave, stays.
+QStringList WithoutToolkitOptions(const QStringList& arguments);
+
 // argv[1] to argv[argc - 1], decoded as file names are, so that every byte of a name survives.
 QStringList DecodeArguments(int argc, const char* const* argv);
 

@@ -1,5 +1,7 @@
-// The file-open dialog: the four German filters, several files at once.
+// The file-open dialog: the German filters, several files at once.
 #include "app/OpenDialog.h"
+
+#include "app/GermanFileDetails.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -19,11 +21,12 @@ struct TFilter {
     const char* patterns;
 };
 
-constexpr std::array<TFilter, 4> kFilters = {{
+constexpr std::array<TFilter, 5> kFilters = {{
     {"Delphi-Dateien (*.pas; *.dpr; *.dpk; *.inc; *.dfm; *.nfm; *.frm)", "*.pas;*.dpr;*.dpk;*.inc;*.dfm;*.nfm;*.frm"},
     {"Pascal-Dateien (*.pas; *.dpr; *.dpk; *.inc)", "*.pas;*.dpr;*.dpk;*.inc"},
     {"Formular-Dateien (*.dfm; *.nfm; *.frm)", "*.dfm;*.nfm;*.frm"},
     {"Alle Dateien (*.*)", "*"},
+    {"Free-Pascal-/Lazarus-Dateien (*.pp; *.lpr; *.inc; *.lfm)", "*.pp;*.lpr;*.inc;*.lfm"},
 }};
 
 } // namespace
@@ -34,6 +37,7 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent)
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
+    setProxyModel(new TGermanFileDetails(this));
     setNameFilters(FilterTexts());
     selectNameFilter(FilterTexts().first());
     connect(this, &QFileDialog::filterSelected, this, &TOpenDialog::ApplyPatterns);

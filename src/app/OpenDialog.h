@@ -1,4 +1,4 @@
-// The file-open dialog: the four German filters, several files at once.
+// The file-open dialog: the German filters, several files at once.
 #pragma once
 
 #include <QFileDialog>

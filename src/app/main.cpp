@@ -17,10 +17,16 @@ void Print(std::FILE* stream, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// --help and --version answer before the application object exists, so they need no display.
+// --help, --version and a wrong option answer before the application object exists, so
+// they need no display; Qt's own options are left for it to take.
 int AnswerEarly(int argc, char** argv)
 {
-    const TCommandLine commandLine = ParseCommandLine(DecodeArguments(argc, argv), NativePath::CurrentDir());
+    const TCommandLine commandLine =
+        ParseCommandLine(WithoutToolkitOptions(DecodeArguments(argc, argv)), NativePath::CurrentDir());
+    if (commandLine.request == TCommandLine::TRequest::crError) {
+        Print(stderr, commandLine.error + QLatin1Char('\n') + UsageText());
+        return 2;
+    }
     if (commandLine.request == TCommandLine::TRequest::crHelp) {
         Print(stdout, UsageText());
         return 0;

@@ -11,6 +11,7 @@
 #include "platform/FileStream.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 namespace {
@@ -20,14 +21,19 @@ void WriteToStdout(std::string_view piece)
     std::fwrite(piece.data(), 1, piece.size(), stdout);
 }
 
-// A form file may need converting first, so it is loaded whole like a document window loads it.
+// A form file may need converting first, so it is loaded whole. One that cannot be converted
+// shows what was converted and then fails, so the reader sees where and why it stopped.
 void CatFormFile(const std::string& fileName, const THighlightedOptions& options)
 {
     TLineList lines;
-    LoadCliDocument(fileName, lines);
+    const std::exception_ptr failure = LoadCliFormText(fileName, lines);
     TDfmHighlighter highlighter;
     StyleAsDocument(highlighter);
     WriteHighlighted(lines, &highlighter, options, WriteToStdout);
+    if (failure) {
+        std::fflush(stdout);
+        std::rethrow_exception(failure);
+    }
 }
 
 // A plain source goes from the file to the output line by line, so its size costs no memory.

@@ -1,23 +1,42 @@
 // Loading a file for a CLI command.
 #include "cli/CliDocument.h"
 
+#include "cli/CliFailure.h"
+#include "documents/FormFileLines.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
-#include <cstring>
 
 void RequireCliFile(const std::string& fileName)
 {
     if (!FileSystem::FileExists(fileName)) {
-        const char* reason = FileSystem::DirectoryExists(fileName) ? std::strerror(EISDIR) : std::strerror(ENOENT);
+        const std::string reason = SystemReason(FileSystem::DirectoryExists(fileName) ? EISDIR : ENOENT);
         throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {fileName, reason}));
     }
+}
+
+std::exception_ptr LoadCliFormText(const std::string& fileName, TLineList& lines)
+{
+    RequireCliFile(fileName);
+    TFormFileText converted;
+    ConvertFormFile(fileName, converted);
+    lines.LoadFromBytes(converted.text.Data());
+    return converted.failure;
 }
 
 TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines)
 {
     RequireCliFile(fileName);
-    return LoadDocumentLines(fileName, lines);
+    if (DocumentKindOf(fileName) != TDocumentKind::dkFormFile) {
+        return LoadDocumentLines(fileName, lines);
+    }
+    const std::exception_ptr failure = LoadCliFormText(fileName, lines);
+    if (failure) {
+        lines.Clear();
+        ReportWarning(failure);
+    }
+    return TLoadOutcome::loForm;
 }

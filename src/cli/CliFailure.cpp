@@ -11,24 +11,43 @@ namespace {
 
 void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-} // namespace
+struct TFailureText {
+    std::string_view className; // empty for exceptions that are not the platform's
+    std::string_view message;   // lives as long as the failure
+};
 
-void ReportFailure(const std::exception_ptr& failure)
+TFailureText Describe(const std::exception_ptr& failure)
 {
-    Put("error: ");
     try {
         std::rethrow_exception(failure);
     } catch (const Exception& error) {
-        Put(error.ClassName());
-        Put(": ");
-        Put(error.what());
+        return {error.ClassName(), error.what()};
     } catch (const std::bad_alloc&) {
-        Put("EOutOfMemory: Zu wenig Arbeitsspeicher");
+        return {"EOutOfMemory", "Zu wenig Arbeitsspeicher"};
     } catch (const std::exception& error) {
-        Put(error.what());
+        return {{}, error.what()};
     } catch (...) {
-        Put("unbekannter Fehler");
+        return {{}, "unbekannter Fehler"};
     }
+}
+
+void Report(std::string_view prefix, const std::exception_ptr& failure)
+{
+    const TFailureText text = Describe(failure);
+    Put(prefix);
+    if (!text.className.empty()) {
+        Put(text.className);
+        Put(": ");
+    }
+    Put(text.message);
     Put("\n");
     std::fflush(stderr);
 }
+
+} // namespace
+
+void ReportFailure(const std::exception_ptr& failure) { Report("error: ", failure); }
+
+void ReportWarning(const std::exception_ptr& failure) { Report("warning: ", failure); }
+
+std::string FailureMessage(const std::exception_ptr& failure) { return std::string(Describe(failure).message); }

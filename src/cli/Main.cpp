@@ -25,7 +25,7 @@ const TCliCommand kCommands[] = {
     {"tokens", RunTokensCommand,
      "tokens [--as pas|dfm] [--version dvDelphi1..dvDelphi2005] [--package-source 0|1] FILE"},
     {"stats", RunStatsCommand, "stats FILE"},
-    {"form2text", RunForm2TextCommand, "form2text [--utf8] FILE"},
+    {"form2text", RunForm2TextCommand, "form2text [--utf8|--textconv] FILE"},
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
 };
 

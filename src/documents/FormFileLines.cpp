@@ -1,11 +1,19 @@
 // Loading a form file's text form into a Line list.
 #include "documents/FormFileLines.h"
 
-#include "documents/FormStream.h"
 #include "documents/LineList.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
-#include "platform/MemoryStream.h"
+
+void ConvertFormFile(const std::string& fileName, TFormFileText& result)
+{
+    try {
+        TFileStream input(fileName, TFileMode::fmOpenRead);
+        FormStreamToText(input, result.text, result.format);
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+}
 
 void LoadFormFileLines(const std::string& fileName, TLineList& lines)
 {
@@ -18,13 +26,13 @@ int LoadFormFileLines(const std::string& fileName, TLineList& lines, bool& wasTe
     wasText = false;
     lines.Clear();
     try {
-        TFileStream input(fileName, TFileMode::fmOpenRead);
-        TMemoryStream text;
-        TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
-        FormStreamToText(input, text, format);
-        wasText = format == TFormStreamFormat::fsfText;
-        text.SetPosition(0);
-        lines.LoadFromStream(text);
+        TFormFileText converted;
+        ConvertFormFile(fileName, converted);
+        if (converted.failure) {
+            std::rethrow_exception(converted.failure);
+        }
+        wasText = converted.format == TFormStreamFormat::fsfText;
+        lines.LoadFromBytes(converted.text.Data());
         return 0;
     } catch (const EInOutError& error) {
         lines.Clear();

@@ -1,9 +1,24 @@
 // Loading a form file's text form into a Line list.
 #pragma once
 
+#include "documents/FormStream.h"
+#include "platform/MemoryStream.h"
+
+#include <exception>
 #include <string>
 
 class TLineList;
+
+// A form file's text form, or as much of it as was converted before a failure.
+struct TFormFileText {
+    TMemoryStream text;
+    TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
+    std::exception_ptr failure; // what stopped the conversion (opening included); null on success
+};
+
+// Converts the file into result, which must be fresh. Never raises: every failure,
+// running out of memory included, ends up in result.failure.
+void ConvertFormFile(const std::string& fileName, TFormFileText& result);
 
 // Replaces lines with the text form of the form file. Returns 0 on success; on
 // failure lines stay empty and the result is the negative system error code for

@@ -3,15 +3,13 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-std::string SystemReason(int error) { return std::strerror(error); }
 
 void RaiseInOutError(int error)
 {

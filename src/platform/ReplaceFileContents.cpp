@@ -4,10 +4,10 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ constexpr int kMaxTemporaryNames = 100;
 
 [[noreturn]] void RaiseCreateError(const std::string& fileName, int error)
 {
-    throw EFCreateError(Messages::Format(Messages::SFCreateErrorEx, {fileName, std::strerror(error)}));
+    throw EFCreateError(Messages::Format(Messages::SFCreateErrorEx, {fileName, SystemReason(error)}));
 }
 
 std::string FolderOf(const std::string& path)

@@ -150,8 +150,7 @@ QWidget* TAboutBox::CreatePanel1()
     m_closeB = new QPushButton(QStringLiteral("Schlie&ßen"), panel1);
     m_closeB->setObjectName(QStringLiteral("CloseB"));
     m_closeB->setGeometry(155, 6, 75, 25);
-    // Neither default nor cancel: Enter acts only while the button has the
-    // focus (see keyPressEvent), and Escape does not close the box.
+    // Not drawn as the default button; Enter and Escape close the box anyway (keyPressEvent).
     m_closeB->setAutoDefault(false);
     m_closeB->setDefault(false);
     connect(m_closeB, &QPushButton::clicked, this, &QDialog::accept);
@@ -189,20 +188,14 @@ void TAboutBox::showEvent(QShowEvent* event)
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    // Enter closes the box wherever the focus is, as in every other dialog; the memos are
+    // read-only and pass it on. Escape is left to QDialog, which rejects.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_closeB->click();
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == m_closeB) {
-            m_closeB->click();
-        }
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 QString TAboutBox::LicenceText()

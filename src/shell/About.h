@@ -11,7 +11,8 @@ class QWidget;
 
 // Built fresh for every showing (so it always opens on "Lizenz" with every
 // page scrolled to the top), shown with exec(), which blocks the rest of the
-// program, and freed afterwards. The close button ends it with Accepted.
+// program, and freed afterwards. The close button and Enter end it with Accepted,
+// Escape and the close box with Rejected.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:

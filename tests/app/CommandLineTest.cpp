@@ -41,6 +41,23 @@ TEST(CommandLine, Parse)
     EXPECT_EQ(ParseCommandLine({"--wrap"}, "/").error, QString::fromUtf8("quellora: unbekannte Option „--wrap“"));
 }
 
+TEST(CommandLine, ToolkitOptionsAreLeftToQt)
+{
+    const struct {
+        QStringList arguments;
+        QStringList kept;
+    } cases[] = {
+        {{"-platform", "offscreen", "a.pas"}, {"a.pas"}},
+        {{"--style", "fusion", "-reverse", "b.pas"}, {"b.pas"}},
+        {{"-style=fusion", "--stylesheet=x.qss", "c.pas"}, {"c.pas"}},
+        {{"--bogus", "-reverse=1", "-", "--"}, {"--bogus", "-reverse=1", "-", "--"}},
+        {{"a.pas", "-display"}, {"a.pas"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutToolkitOptions(c.arguments), c.kept) << c.arguments.join(' ').toStdString();
+    }
+}
+
 struct TProgramCase {
     QStringList arguments;
     int exitCode;
@@ -54,9 +71,16 @@ TEST(CommandLine, ProgramAnswersWithoutOpeningAWindow)
         {{"--help"}, 0, UsageText(), ""},
         {{"-v"}, 0, VersionText(), ""},
         {{"a.pas", "--bogus"}, 2, "", QString::fromUtf8("quellora: unbekannte Option „--bogus“\n") + UsageText()},
+        {{"-style", "fusion", "--bogus"}, 2, "", QString::fromUtf8("quellora: unbekannte Option „--bogus“\n") + UsageText()},
     };
+    // No display of any kind: the answers must not need one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
     for (const TProgramCase& c : cases) {
         QProcess program;
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(QUELLORA_APP), c.arguments);
         ASSERT_TRUE(program.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();

@@ -298,13 +298,13 @@ TEST_F(MainForm, StatusBarShowsTheLongHint)
     EXPECT_EQ(m_form->statusBar()->currentMessage(), QStringLiteral("Vorhandene Datei öffnen"));
 }
 
-TEST(OpenDialog, FourGermanFiltersWithWorkingPatterns)
+TEST(OpenDialog, GermanFiltersWithWorkingPatterns)
 {
     TOpenDialog dialog;
     EXPECT_EQ(dialog.nameFilters(),
               (QStringList{"Delphi-Dateien (*.pas; *.dpr; *.dpk; *.inc; *.dfm; *.nfm; *.frm)",
                            "Pascal-Dateien (*.pas; *.dpr; *.dpk; *.inc)", "Formular-Dateien (*.dfm; *.nfm; *.frm)",
-                           "Alle Dateien (*.*)"}));
+                           "Alle Dateien (*.*)", "Free-Pascal-/Lazarus-Dateien (*.pp; *.lpr; *.inc; *.lfm)"}));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
@@ -315,6 +315,10 @@ TEST(OpenDialog, FourGermanFiltersWithWorkingPatterns)
     dialog.selectNameFilter(forms);
     emit dialog.filterSelected(forms);
     EXPECT_EQ(model->nameFilters(), (QStringList{"*.dfm", "*.nfm", "*.frm"}));
+    const QString freePascal = dialog.nameFilters().at(4);
+    dialog.selectNameFilter(freePascal);
+    emit dialog.filterSelected(freePascal);
+    EXPECT_EQ(model->nameFilters(), (QStringList{"*.pp", "*.lpr", "*.inc", "*.lfm"}));
 }
 
 TEST(OpenDialog, TypedNamesOfMissingFilesAreReturnedAndFoldersEntered)

@@ -20,10 +20,15 @@ std::string Quote(const std::string& arg)
 
 } // namespace
 
-TCliResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath)
+TCliResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath,
+                  const std::vector<std::string>& environment)
 {
     const TScratchDir capture;
-    std::string command = Quote(QUELLORA_CLI);
+    std::string command = environment.empty() ? "" : "env ";
+    for (const std::string& setting : environment) {
+        command += Quote(setting) + ' ';
+    }
+    command += Quote(QUELLORA_CLI);
     for (const std::string& arg : args) {
         command += ' ' + Quote(arg);
     }

@@ -13,6 +13,8 @@ struct TCliResult {
 };
 
 // stdoutPath, when given, receives the standard output instead (result.out stays empty).
-TCliResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "");
+// environment holds NAME=VALUE settings for the child on top of the test's own.
+TCliResult RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "",
+                  const std::vector<std::string>& environment = {});
 
 using TScratchDir = TTempDir;

@@ -66,4 +66,29 @@ TEST(CliFailure, PlatformErrorsCarryTheirClassName)
     EXPECT_EQ(result.err.rfind("error: EFOpenError: Datei ", 0), 0u) << result.err;
 }
 
+// The messages are German, so is the system's reason in them, whatever the locale says.
+TEST(CliFailure, SystemReasonsAreGermanInAnyLocale)
+{
+    const TScratchDir dir;
+    const std::string socket = TestFiles::MakeSocket(dir / "socket.dfm");
+    const struct {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {(dir / "none.pas").string(), "Datei oder Verzeichnis nicht gefunden"},
+        {dir.Path().string(), "Ist ein Verzeichnis"},
+        {socket, "Kein passendes Gerät bzw. keine passende Adresse gefunden"},
+    };
+    for (const char* lang : {"LANG=C", "LANG=C.UTF-8"}) {
+        for (const auto& c : cases) {
+            const std::string command = c.file == socket ? "form2text" : "lines";
+            const TCliResult result = RunCli({command, c.file}, "", {lang, "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="});
+            EXPECT_EQ(result.exitCode, 1) << lang << ' ' << c.file;
+            EXPECT_NE(result.err.find(std::string("kann nicht geöffnet werden. ") + c.reason + "\n"),
+                      std::string::npos)
+                << lang << ' ' << result.err;
+        }
+    }
+}
+
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace std::string_literals;
@@ -15,6 +19,23 @@ struct TForm2TextCase {
     std::string err;
     int exitCode;
 };
+
+// Runs form2text with the option, if any, on each case's bytes under the given name.
+void ExpectCases(std::span<const TForm2TextCase> cases, const std::string& option, const std::string& name)
+{
+    const TScratchDir dir;
+    for (const TForm2TextCase& c : cases) {
+        std::vector<std::string> args = {"form2text"};
+        if (!option.empty()) {
+            args.push_back(option);
+        }
+        args.push_back(dir.Write(name, c.file));
+        const auto result = RunCli(args);
+        EXPECT_EQ(result.out, c.out) << option << ' ' << c.what;
+        EXPECT_EQ(result.err, c.err) << option << ' ' << c.what;
+        EXPECT_EQ(result.exitCode, c.exitCode) << option << ' ' << c.what;
+    }
+}
 
 TEST(Form2TextCommand, Cases)
 {
@@ -36,14 +57,8 @@ TEST(Form2TextCommand, Cases)
          1},
         {"empty", "", "", "format: fsfUnknown\nerror: EInvalidImage: Ungültiges Stream-Format\n", 1},
     };
-    const TScratchDir dir;
-    for (const TForm2TextCase& c : cases) {
-        // Any file name: the command converts whatever it is given.
-        const auto result = RunCli({"form2text", dir.Write("form.bin", c.file)});
-        EXPECT_EQ(result.out, c.out) << c.what;
-        EXPECT_EQ(result.err, c.err) << c.what;
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
-    }
+    // Any file name: the command converts whatever it is given.
+    ExpectCases(cases, "", "form.bin");
 }
 
 TEST(Form2TextCommand, MissingFileAndUsage)
@@ -66,14 +81,31 @@ TEST(Form2TextCommand, Utf8)
         {"text", "object A: TA\n  C = '\xE4'\nend\n", "object A: TA\n  C = '\xC3\xA4'\nend\n", "", 0},
         {"neither", "xyz", "", "error: EInvalidImage: Ungültiges Stream-Format\n", 1},
     };
-    const TScratchDir dir;
-    for (const TForm2TextCase& c : cases) {
-        const auto result = RunCli({"form2text", "--utf8", dir.Write("form.dfm", c.file)});
-        EXPECT_EQ(result.out, c.out) << c.what;
-        EXPECT_EQ(result.err, c.err) << c.what;
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
-    }
+    ExpectCases(cases, "--utf8", "form.dfm");
     EXPECT_EQ(RunCli({"form2text", "--utf", "x.dfm"}).exitCode, 2);
+}
+
+// --textconv is --utf8 for git, which drops the whole diff when a conversion fails: content that
+// does not convert still succeeds, with what was read and a line that says why it stopped.
+TEST(Form2TextCommand, Textconv)
+{
+    const std::string binary =
+        FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Caption").String("\xE4").End().End().Bytes());
+    const std::string cut =
+        FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Type(TFormValueType::fvInt32).Bytes());
+    const TForm2TextCase cases[] = {
+        {"binary", binary, "object Form1: TForm1\r\n  Caption = '\xC3\xA4'\r\nend\r\n", "", 0},
+        {"cut binary", cut,
+         "object Form1: TForm1\r\n  Left = \n{ Quellora: Formular nicht lesbar: Stream-Lesefehler }\n", "", 0},
+        {"neither", "\x89PNG", "{ Quellora: Formular nicht lesbar: Ungültiges Stream-Format }\n", "", 0},
+        {"empty", "", "{ Quellora: Formular nicht lesbar: Ungültiges Stream-Format }\n", "", 0},
+    };
+    ExpectCases(cases, "--textconv", "form.dfm");
+    // A file that cannot be read at all is no content to show.
+    const TScratchDir dir;
+    const auto missing = RunCli({"form2text", "--textconv", (dir / "none.dfm").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err.rfind("error: EFOpenError: Datei ", 0), 0u) << missing.err;
 }
 
 TEST(Form2TextCommand, LinesShowsConvertedForms)

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for file in bin/quellora bin/quellora-cli "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$id.svg" "share/mime/packages/$id.xml" \
-    share/man/man1/quellora.1 share/man/man1/quellora-cli.1 "share/dbus-1/services/$id.service"; do
+    share/man/man1/quellora.1.gz share/man/man1/quellora-cli.1.gz "share/dbus-1/services/$id.service"; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 grep -qx "Exec=$prefix/bin/quellora" "$prefix/share/dbus-1/services/$id.service" || fail "bus service runs the wrong program"
@@ -28,7 +28,7 @@ version=$("$prefix/bin/quellora-cli" --version | grep -o '[0-9][0-9.]*' | head -
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "metainfo has no release entry for version $version"
 xmllint --noout "$prefix/share/mime/packages/$id.xml" || fail "MIME package is not well-formed XML"
-man --warnings -l "$prefix/share/man/man1/quellora.1" > /dev/null 2> "$work/man.txt" || true
+man --warnings -l "$prefix/share/man/man1/quellora.1.gz" > /dev/null 2> "$work/man.txt" || true
 [ -s "$work/man.txt" ] && { cat "$work/man.txt"; fail "man page warnings"; }
 
 update-mime-database "$prefix/share/mime" 2> /dev/null || fail "update-mime-database"

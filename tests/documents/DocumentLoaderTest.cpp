@@ -63,7 +63,8 @@ TEST_F(DocumentLoader, UnopenablePlainFileRaisesTheOpenError)
         LoadDocumentLines(path, lines);
         FAIL() << "no error raised";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), "Datei " + path + " kann nicht geöffnet werden. No such device or address");
+        EXPECT_EQ(error.Message(), "Datei " + path +
+                                       " kann nicht geöffnet werden. Kein passendes Gerät bzw. keine passende Adresse gefunden");
     }
 }
 

@@ -157,7 +157,8 @@ TEST(FileStream, OpenErrorNamesPathAndReason)
         TFileStream stream("/nonexistent/dir/f.pas", TFileMode::fmOpenRead);
         FAIL();
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), "Datei /nonexistent/dir/f.pas kann nicht geöffnet werden. No such file or directory");
+        EXPECT_EQ(error.Message(),
+                  "Datei /nonexistent/dir/f.pas kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
         EXPECT_STREQ(error.ClassName(), "EFOpenError");
     }
     EXPECT_THROW(TFileStream("/nonexistent/dir/f.ini", TFileMode::fmCreate), EFCreateError);

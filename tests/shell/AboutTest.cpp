@@ -139,22 +139,39 @@ TEST(AboutBox, BlocksOtherWindowsWhileOpen)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(AboutBox, EscapeAndEnterDoNotCloseButEnterOnTheButtonDoes)
+TEST(AboutBox, EscapeAndEnterCloseItWhereverTheFocusIs)
 {
-    TAboutBox box;
-    bool openAfterKeys = false;
-    bool defaultButton = true;
-    const int result = RunModal(box, [&](TAboutBox& shown) {
-        defaultButton = shown.CloseB()->isDefault();
-        QTest::keyClick(&shown, Qt::Key_Escape);
-        QTest::keyClick(shown.LicenseM(), Qt::Key_Return);
-        openAfterKeys = shown.isVisible();
-        shown.CloseB()->setFocus();
-        QTest::keyClick(shown.CloseB(), Qt::Key_Return);
-    });
-    EXPECT_FALSE(defaultButton);
-    EXPECT_TRUE(openAfterKeys);
-    EXPECT_EQ(result, QDialog::Accepted);
+    const struct {
+        const char* what;
+        Qt::Key key;
+        QWidget* (*focus)(TAboutBox&);
+        int result;
+    } cases[] = {
+        {"Escape in the licence", Qt::Key_Escape, [](TAboutBox& b) -> QWidget* { return b.LicenseM(); },
+         QDialog::Rejected},
+        {"Enter in the licence", Qt::Key_Return, [](TAboutBox& b) -> QWidget* { return b.LicenseM(); },
+         QDialog::Accepted},
+        {"keypad Enter on the pages", Qt::Key_Enter, [](TAboutBox& b) -> QWidget* { return b.PageControl1(); },
+         QDialog::Accepted},
+        {"Enter on the button", Qt::Key_Return, [](TAboutBox& b) -> QWidget* { return b.CloseB(); },
+         QDialog::Accepted},
+        {"Escape on the button", Qt::Key_Escape, [](TAboutBox& b) -> QWidget* { return b.CloseB(); },
+         QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        TAboutBox box;
+        bool closedByKey = false;
+        const int result = RunModal(box, [&](TAboutBox& shown) {
+            QApplication::setActiveWindow(&shown);
+            QWidget* target = c.focus(shown);
+            target->setFocus();
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : target, c.key);
+            closedByKey = !shown.isVisible();
+        });
+        EXPECT_TRUE(closedByKey) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(box.windowTitle(), QString::fromUtf8("Info über")) << c.what;
+    }
 }
 
 TEST(AboutBox, TabGoesFromThePagesToTheCloseButton)
