@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,7 @@ private:
     int AddNamed(TCodeSymbolKind kind, std::string name, TIndex nameFrom, TIndex nameTo, TIndex beginToken, int parent);
     void Close(int symbol) { Close(symbol, m_last); }
     void Close(int symbol, TIndex lastToken);
+    void CloseAt(int symbol, TCodePos end);
 
     // ---- the grammar, each rule consuming at least one token
     void ReadHeader();
@@ -226,10 +228,13 @@ int TOutlineReader::Add(TCodeSymbolKind kind, TIndex nameToken, TIndex beginToke
 // Ends a symbol after a token, and every parent that would otherwise end before it.
 void TOutlineReader::Close(int symbol, TIndex lastToken)
 {
-    if (symbol < 0 || lastToken >= m_n) {
-        return;
+    if (lastToken < m_n) {
+        CloseAt(symbol, End(lastToken));
     }
-    const TCodePos end = End(lastToken);
+}
+
+void TOutlineReader::CloseAt(int symbol, TCodePos end)
+{
     for (int s = symbol; s >= 0; s = m_out.symbols[static_cast<std::size_t>(s)].parent) {
         TCodeSymbol& sym = m_out.symbols[static_cast<std::size_t>(s)];
         if (sym.end >= end) {
@@ -473,6 +478,8 @@ void TOutlineReader::ReadHeader()
     TIndex nameFrom = m_pos;
     std::string name = ReadDottedName(nameFrom);
     const int root = AddNamed(kind, std::move(name), nameFrom, m_last, keyword, -1);
+    // The whole file, so that whatever stands before the header lies inside too.
+    m_out.symbols[static_cast<std::size_t>(root)].begin = {0, 0};
     Close(root, m_n - 1);
     SkipToSemicolon(); // a program's (Input, Output), a unit's hint directives
 }
@@ -518,12 +525,18 @@ void TOutlineReader::Read()
             s.parent = container;
             s.depth = container < 0 ? 0 : m_out.symbols[static_cast<std::size_t>(container)].depth + 1;
             s.branch = inc.branch;
+            const TCodePos end = s.end;
             m_out.symbols.push_back(std::move(s));
-            Close(container, m_last);
+            CloseAt(container, end);
             ++include;
         }
     };
-    while (!AtEnd()) {
+    for (TIndex before = SIZE_MAX; !AtEnd();) {
+        if (m_pos == before) {
+            Advance(); // no rule took the token
+            continue;
+        }
+        before = m_pos;
         addIncludesBefore(Begin(m_pos));
         const TCodeKeyword kw = Kw();
         if (!IsWord(m_pos)) {
@@ -674,7 +687,8 @@ void TOutlineReader::ReadUses(int parent)
 
 void TOutlineReader::ReadTypeSection(int parent, bool local)
 {
-    while (!AtEnd()) {
+    for (TIndex before = SIZE_MAX; !AtEnd() && m_pos != before;) {
+        before = m_pos;
         if (Kw() == kwGeneric && IsName(Peek())) {
             Advance();
         }
@@ -821,6 +835,7 @@ void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
         }
         // Calling conventions may follow after a ';' of their own.
         while (IsDirectiveWord(m_pos) && !IsSym(Peek(), "=") && !IsSym(Peek(), ":")) {
+            Advance();
             SkipToSemicolon();
         }
         Close(symbol);
@@ -881,7 +896,11 @@ void TOutlineReader::ReadMembers(int type, bool record)
     // After 'var', 'const' or 'type' inside a class, lists go on until the next member kind.
     enum class TList { lFields, lConsts, lTypes } list = TList::lFields;
     bool classList = false;
-    while (!AtEnd()) {
+    for (TIndex before = SIZE_MAX; !AtEnd();) {
+        if (m_pos == before) {
+            Advance(); // no rule took the token
+        }
+        before = m_pos;
         const TCodeKeyword kw = Kw();
         if (!IsWord(m_pos)) {
             if (Sym("[")) {
@@ -1131,7 +1150,8 @@ void TOutlineReader::ReadValueSection(int parent, TCodeSymbolKind sectionKind, b
                                       : sectionKind == skVarSection            ? skVar
                                       : sectionKind == skThreadVarSection      ? skThreadVar
                                                                                : skResourceString;
-    while (!AtEnd()) {
+    for (TIndex before = SIZE_MAX; !AtEnd() && m_pos != before;) {
+        before = m_pos;
         if (Sym("[")) {
             SkipBracket("[", "]");
             continue;
@@ -1152,6 +1172,7 @@ void TOutlineReader::ReadValueSection(int parent, TCodeSymbolKind sectionKind, b
             ReadFieldList(section, entryKind, TCodeVisibility::cvNone, local, false);
             // Linkage after a variable: "cvar; external;", "public name 'x';".
             while (IsDirectiveWord(m_pos) && !IsSym(Peek(), ":") && !IsSym(Peek(), ",")) {
+                Advance();
                 SkipToSemicolon();
             }
         }
@@ -1322,7 +1343,8 @@ void TOutlineReader::ReadRoutine(int parent, bool isClass)
 
 void TOutlineReader::ReadLocalDeclarations(int routine)
 {
-    while (!AtEnd()) {
+    for (TIndex before = SIZE_MAX; !AtEnd() && m_pos != before;) {
+        before = m_pos;
         const TCodeKeyword kw = Kw();
         switch (kw) {
         case kwConst:
@@ -1342,6 +1364,7 @@ void TOutlineReader::ReadLocalDeclarations(int routine)
             ReadTypeSection(routine, true);
             break;
         case kwLabel:
+            Advance();
             SkipToSemicolon();
             break;
         case kwProcedure: case kwFunction: case kwConstructor: case kwDestructor: case kwOperator:
