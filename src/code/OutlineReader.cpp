@@ -287,7 +287,7 @@ void TOutlineReader::SkipTypeExpression(bool stopAtDirectiveWords)
             if (depth == 0 && (IsSectionKeyword(kw) || kw == kwEnd || kw == kwCase)) {
                 return;
             }
-            if (kw == kwRecord || (kw == kwObject && !IsSym(m_last, ";"))) {
+            if (kw == kwRecord || (kw == kwObject && Kw(m_last) != kwOf)) {
                 // An inline record: its fields end at its own 'end'.
                 int blocks = 1;
                 Advance();
@@ -694,6 +694,10 @@ void TOutlineReader::ReadTypeSection(int parent, bool local)
         }
         if (Sym("[")) {
             SkipBracket("[", "]"); // an attribute
+            continue;
+        }
+        if (!IsWord(m_pos) && !Sym(";")) {
+            Advance(); // stray symbols, such as a merge conflict's markers
             continue;
         }
         const TIndex next = Peek();

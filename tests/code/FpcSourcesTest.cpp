@@ -43,11 +43,17 @@ std::vector<std::string> PascalFiles()
     return files;
 }
 
-// Every file by default; QUELLORA_FPC_STRIDE=n reads every n-th, for slow builds.
+// QUELLORA_FPC_STRIDE=n reads every n-th file; by default every file, and every fourth
+// under the address sanitizer, which makes the reading several times slower.
 std::size_t Stride()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kDefaultStride = 4;
+#else
+    constexpr long kDefaultStride = 1;
+#endif
     const char* stride = std::getenv("QUELLORA_FPC_STRIDE");
-    const long value = stride != nullptr ? std::atol(stride) : 1;
+    const long value = stride != nullptr ? std::atol(stride) : kDefaultStride;
     return value > 0 ? static_cast<std::size_t>(value) : 1;
 }
 
