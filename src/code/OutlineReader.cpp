@@ -211,7 +211,7 @@ int TOutlineReader::AddNamed(TCodeSymbolKind kind, std::string name, TIndex name
     s.parent = parent;
     s.depth = parent < 0 ? 0 : m_out.symbols[static_cast<std::size_t>(parent)].depth + 1;
     s.branch = m_t[nameFrom].branch;
-    if (parent >= 0) {
+    if (parent >= 0 && !IsRoutineKind(kind)) {
         s.isLocal = m_out.symbols[static_cast<std::size_t>(parent)].isLocal ||
                     (IsRoutineKind(m_out.symbols[static_cast<std::size_t>(parent)].kind) &&
                      m_out.symbols[static_cast<std::size_t>(parent)].isBody);
@@ -700,9 +700,13 @@ void TOutlineReader::ReadTypeSection(int parent, bool local)
             Advance(); // stray symbols, such as a merge conflict's markers
             continue;
         }
+        if (!IsName(m_pos)) {
+            return; // a reserved word starts what follows the section
+        }
         const TIndex next = Peek();
-        if (!IsName(m_pos) || !(IsSym(next, "=") || IsSym(next, "<"))) {
-            return;
+        if (!(IsSym(next, "=") || IsSym(next, "<"))) {
+            Advance(); // a name that declares nothing: damage, passed over
+            continue;
         }
         ReadTypeDeclaration(parent, local);
     }
@@ -1160,18 +1164,24 @@ void TOutlineReader::ReadValueSection(int parent, TCodeSymbolKind sectionKind, b
             SkipBracket("[", "]");
             continue;
         }
-        if (!IsName(m_pos)) {
-            break;
+        if (IsWord(m_pos) && !IsName(m_pos)) {
+            break; // a reserved word starts what follows the section
         }
         const TIndex next = Peek();
+        if (!IsWord(m_pos)) {
+            Advance(); // damage, passed over
+            continue;
+        }
         if (entryKind == skConst || entryKind == skResourceString) {
             if (!IsSym(next, "=") && !IsSym(next, ":")) {
-                break;
+                Advance();
+                continue;
             }
             ReadConstList(section, entryKind, TCodeVisibility::cvNone, local);
         } else {
             if (!IsSym(next, ":") && !IsSym(next, ",")) {
-                break;
+                Advance();
+                continue;
             }
             ReadFieldList(section, entryKind, TCodeVisibility::cvNone, local, false);
             // Linkage after a variable: "cvar; external;", "public name 'x';".
@@ -1257,8 +1267,7 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
                                   Kw(m_last) == kwConstref || IsSym(m_last, "("))) {
                     params.emplace_back(m_pos, std::string());
                 }
-            } else if (IsWord(m_pos) && IsSectionKeyword(Kw()) && Kw() != kwVar && Kw() != kwConst &&
-                       Kw() != kwType) {
+            } else if (IsWord(m_pos) && IsSectionKeyword(Kw()) && Kw() != kwVar && Kw() != kwConst) {
                 break;
             }
             Advance();

@@ -117,7 +117,8 @@ void PairCodeSymbols(TUnitOutline& outline)
     std::unordered_map<std::string, std::vector<int>> declarations;
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
         const TCodeSymbol& s = outline.symbols[i];
-        if (IsRoutineKind(s.kind) && !s.isBody && !s.isLocal) {
+        const bool nested = s.parent >= 0 && IsRoutineKind(outline.symbols[static_cast<std::size_t>(s.parent)].kind);
+        if (IsRoutineKind(s.kind) && !s.isBody && !nested) {
             declarations[DeclarationKey(outline, s)].push_back(static_cast<int>(i));
         }
     }
@@ -126,10 +127,11 @@ void PairCodeSymbols(TUnitOutline& outline)
         if (!IsRoutineKind(body.kind) || !body.isBody) {
             continue;
         }
-        std::string key = PairingKey(body.name);
-        // A nested routine pairs with a forward declaration among its parent's locals only.
+        const std::string key = PairingKey(body.name);
+        // A nested routine is no unit routine, whatever its name.
         const auto found = declarations.find(key);
-        if (found == declarations.end() || body.isLocal) {
+        const bool nested = body.parent >= 0 && IsRoutineKind(outline.symbols[static_cast<std::size_t>(body.parent)].kind);
+        if (found == declarations.end() || nested) {
             continue;
         }
         const std::vector<int>& candidates = found->second;

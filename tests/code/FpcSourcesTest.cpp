@@ -66,6 +66,7 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
     std::size_t read = 0;
     std::size_t bodies = 0;
     std::size_t paired = 0;
+    std::size_t elsewhere = 0;
     std::map<std::string, std::size_t> unpairedByKind;
     std::vector<std::string> unpairedSamples;
     for (std::size_t f = 0; f < files.size(); f += Stride()) {
@@ -97,6 +98,7 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
             });
             if (!ownerHere) {
                 --bodies;
+                ++elsewhere;
                 continue;
             }
             ++unpairedByKind[std::string(CodeSymbolKindName(s.kind))];
@@ -107,7 +109,7 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
     }
     std::cout << "read " << read << " files; method bodies with their class in the same file: " << bodies
               << ", paired: " << paired << " (" << (bodies ? 100.0 * static_cast<double>(paired) / static_cast<double>(bodies) : 100.0)
-              << " %)\n";
+              << " %); bodies whose class another file declares: " << elsewhere << "\n";
     for (const auto& [kind, count] : unpairedByKind) {
         std::cout << "  unpaired " << kind << ": " << count << '\n';
     }
