@@ -392,6 +392,12 @@ std::optional<TCodeLocation> TDeclarationFinder::FindIn(const TFile& file, TCode
                 }
             }
         }
+        const bool ownUnit = !symbols.empty() && (symbols.front().kind == skUnit || symbols.front().kind == skProgram ||
+                                                   symbols.front().kind == skLibrary) &&
+                             SameCodeName(LastPart(symbols.front().name), qualifier);
+        if (ownUnit) {
+            return search.InScope(file, -1, false); // the unit's own name
+        }
         const auto [typeFile, type] = search.FindType(file, qualifier);
         if (typeFile != nullptr) {
             if (auto found = search.InType(*typeFile, type)) {
@@ -404,7 +410,7 @@ std::optional<TCodeLocation> TDeclarationFinder::FindIn(const TFile& file, TCode
     const TCodePos tokenEnd{token.line, token.column + token.length};
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const TCodeSymbol& s = symbols[i];
-        if (s.nameEnd == tokenEnd && s.kind != skUses && s.kind != skVisibility) {
+        if (s.nameEnd == tokenEnd && s.kind != skUses && s.kind != skVisibility && s.kind != skUsedUnit) {
             if (s.isBody && s.paired >= 0) {
                 return TSearch::At(file, s.paired);
             }
