@@ -185,7 +185,7 @@ int RunDefinitionCommand(const TCliArgs& args)
         [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
     const auto found = finder.Find(args[0], TCodePos{*line - 1, *column - 1});
     if (!found) {
-        std::cerr << "error: keine Deklaration gefunden für " << args[0] << ':' << *line << ':' << *column << '\n';
+        std::cerr << "error: Keine Deklaration gefunden für " << args[0] << ':' << *line << ':' << *column << '\n';
         return 1;
     }
     std::cout << found->path << ':' << found->begin.line + 1 << ':' << found->begin.column + 1 << '\n';
