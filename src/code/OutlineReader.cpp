@@ -70,6 +70,8 @@ public:
     {
         m_out.branches = in.branches;
         m_includes = &in.includes;
+        // About one symbol per dozen tokens in real units; growing the vector moves every symbol.
+        m_out.symbols.reserve(m_n / 12 + 8);
     }
 
     void Read();
