@@ -27,6 +27,8 @@ const TCliCommand kCommands[] = {
     {"stats", RunStatsCommand, "stats FILE"},
     {"form2text", RunForm2TextCommand, "form2text [--utf8|--textconv] FILE"},
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
+    {"outline", RunOutlineCommand, "outline [--json] [--locals] FILE"},
+    {"definition", RunDefinitionCommand, "definition FILE LINE COL"},
 };
 
 int Usage()

@@ -1,0 +1,26 @@
+// libFuzzer entry: any bytes give a well-formed outline, and a lookup anywhere in them ends.
+#include "FuzzCheck.h"
+#include "code/OutlineInvariants.h"
+
+#include "code/DeclarationFinder.h"
+#include "code/UnitOutline.h"
+#include "documents/LineList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TLineList lines;
+    lines.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (const TOutlineStart start : {TOutlineStart::osGuess, TOutlineStart::osInterface, TOutlineStart::osImplementation}) {
+        const TUnitOutline outline = ReadUnitOutline(lines, start);
+        FUZZ_CHECK(OutlineProblem(lines, outline).empty());
+    }
+    // No resolver: the lookup stays inside the text.
+    TDeclarationFinder finder(nullptr, nullptr);
+    const int line = lines.Count() == 0 ? 0 : static_cast<int>(size % static_cast<std::size_t>(lines.Count()));
+    finder.Find("fuzz.pas", lines, TCodePos{line, static_cast<std::int32_t>(size % 17)});
+    return 0;
+}

@@ -1,0 +1,193 @@
+// quellora-cli outline and definition: a Pascal file's structure, and where a name is declared.
+#include "cli/CliDocument.h"
+#include "cli/Commands.h"
+
+#include "code/DeclarationFinder.h"
+#include "code/UnitOutline.h"
+#include "documents/LineList.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// The detail column: signature, result or type, visibility, marks and the paired line.
+std::string Detail(const TUnitOutline& outline, const TCodeSymbol& s)
+{
+    std::string detail = s.generics + s.params;
+    auto add = [&detail](std::string_view piece) {
+        if (piece.empty()) {
+            return;
+        }
+        if (!detail.empty()) {
+            detail += "; ";
+        }
+        detail += piece;
+    };
+    if (!s.result.empty()) {
+        if (IsRoutineKind(s.kind) || s.kind == TCodeSymbolKind::skProcType || s.kind == TCodeSymbolKind::skField ||
+            s.kind == TCodeSymbolKind::skProperty || s.kind == TCodeSymbolKind::skVar ||
+            s.kind == TCodeSymbolKind::skConst || s.kind == TCodeSymbolKind::skThreadVar) {
+            detail += ": " + s.result;
+        } else {
+            add(s.result);
+        }
+    }
+    if (s.kind != TCodeSymbolKind::skVisibility) {
+        add(CodeVisibilityName(s.visibility));
+    }
+    add(s.isClassMember ? "class" : "");
+    add(s.isForward ? "forward" : "");
+    add(s.isExternal ? "external" : "");
+    add(s.isOverload ? "overload" : "");
+    add(s.isBody ? "body" : "");
+    if (s.kind == TCodeSymbolKind::skUsedUnit && !s.path.empty()) {
+        add("in '" + s.path + "'");
+    }
+    if (s.paired >= 0) {
+        add("paired " + std::to_string(outline.symbols[static_cast<std::size_t>(s.paired)].nameBegin.line + 1));
+    }
+    if (s.branch >= 0) {
+        add(outline.BranchLabel(s.branch));
+    }
+    return detail;
+}
+
+// Control characters would break the line format; the text is otherwise passed through.
+std::string Plain(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        out += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+    }
+    return out;
+}
+
+void JsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < ' ') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+std::optional<int> PositiveNumber(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+int RunOutlineCommand(const TCliArgs& args)
+{
+    bool json = false;
+    bool locals = false;
+    std::string fileName;
+    for (const std::string& arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--locals") {
+            locals = true;
+        } else if (arg.starts_with("--") || !fileName.empty()) {
+            return CommandUsage("outline");
+        } else {
+            fileName = arg;
+        }
+    }
+    if (fileName.empty()) {
+        return CommandUsage("outline");
+    }
+    TLineList lines;
+    RequireCliFile(fileName);
+    LoadPlainFileLines(fileName, lines);
+    const TUnitOutline outline = ReadUnitOutline(lines);
+
+    std::string out;
+    if (json) {
+        out += "[";
+    }
+    bool first = true;
+    for (const TCodeSymbol& s : outline.symbols) {
+        if (s.isLocal && !locals) {
+            continue;
+        }
+        const std::string detail = Detail(outline, s);
+        if (json) {
+            out += first ? "\n" : ",\n";
+            out += "{\"line\":" + std::to_string(s.nameBegin.line + 1) + ",\"column\":" +
+                   std::to_string(s.nameBegin.column + 1) + ",\"endLine\":" + std::to_string(s.end.line + 1) +
+                   ",\"endColumn\":" + std::to_string(s.end.column + 1) + ",\"depth\":" + std::to_string(s.depth) +
+                   ",\"kind\":";
+            JsonString(out, CodeSymbolKindName(s.kind));
+            out += ",\"name\":";
+            JsonString(out, s.name);
+            out += ",\"detail\":";
+            JsonString(out, detail);
+            if (s.paired >= 0) {
+                const TCodeSymbol& p = outline.symbols[static_cast<std::size_t>(s.paired)];
+                out += ",\"pairedLine\":" + std::to_string(p.nameBegin.line + 1) + ",\"pairedColumn\":" +
+                       std::to_string(p.nameBegin.column + 1);
+            }
+            if (s.branch >= 0) {
+                out += ",\"branch\":";
+                JsonString(out, outline.BranchLabel(s.branch));
+            }
+            out += "}";
+        } else {
+            out += std::to_string(s.nameBegin.line + 1) + ':' + std::to_string(s.nameBegin.column + 1) + '\t' +
+                   std::to_string(s.depth) + '\t' + std::string(CodeSymbolKindName(s.kind)) + '\t' + Plain(s.name) +
+                   '\t' + Plain(detail) + '\n';
+        }
+        first = false;
+        if (out.size() >= (1u << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    if (json) {
+        out += first ? "]\n" : "\n]\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int RunDefinitionCommand(const TCliArgs& args)
+{
+    if (args.size() != 3) {
+        return CommandUsage("definition");
+    }
+    const auto line = PositiveNumber(args[1]);
+    const auto column = PositiveNumber(args[2]);
+    if (!line || !column) {
+        return CommandUsage("definition");
+    }
+    RequireCliFile(args[0]);
+    TDeclarationFinder finder(
+        [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, true); },
+        [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
+    const auto found = finder.Find(args[0], TCodePos{*line - 1, *column - 1});
+    if (!found) {
+        std::cerr << "error: Keine Deklaration gefunden für " << args[0] << ':' << *line << ':' << *column << '\n';
+        return 1;
+    }
+    std::cout << found->path << ':' << found->begin.line + 1 << ':' << found->begin.column + 1 << '\n';
+    return 0;
+}

@@ -1,0 +1,76 @@
+// quellora-cli outline and definition: the line and JSON formats, lookups and failures.
+#include "cli/CliRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kUnit =
+    "unit Demo;\ninterface\nuses Other in 'lib/other.pas';\ntype\n  TFoo = class\n  public\n"
+    "    function Get(A: Integer): string; overload;\n  end;\nimplementation\n"
+    "function TFoo.Get(A: Integer): string;\nbegin\n  Result := \"x\";\nend;\nend.\n";
+
+TEST(OutlineCommand, PrintsOneSymbolPerLine)
+{
+    const TScratchDir dir;
+    const std::string file = dir.Write("demo.pas", kUnit);
+    const TCliResult result = RunCli({"outline", file});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "1:6\t0\tunit\tDemo\t\n"
+              "2:1\t1\tinterface\tinterface\t\n"
+              "3:1\t2\tuses\tuses\t\n"
+              "3:6\t3\tused-unit\tOther\tin 'lib/other.pas'\n"
+              "5:3\t2\tclass\tTFoo\t\n"
+              "6:3\t3\tvisibility\tpublic\t\n"
+              "7:14\t3\tfunction\tGet\t(A: Integer): string; public; overload; paired 10\n"
+              "9:1\t1\timplementation\timplementation\t\n"
+              "10:10\t2\tfunction\tTFoo.Get\t(A: Integer): string; body; paired 7\n");
+}
+
+TEST(OutlineCommand, JsonCarriesTheSameAndEscapes)
+{
+    const TScratchDir dir;
+    // An include's name is the only one that can hold quotes and backslashes.
+    const std::string file = dir.Write("q.pas", "{$I a\\\"b.inc}\n");
+    const TCliResult result = RunCli({"outline", "--json", file});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "[\n{\"line\":1,\"column\":1,\"endLine\":1,\"endColumn\":14,\"depth\":0,"
+                          "\"kind\":\"include\",\"name\":\"a\\\\\\\"b.inc\",\"detail\":\"\"}\n]\n");
+    EXPECT_EQ(RunCli({"outline", "--json", dir.Write("empty.pas", "")}).out, "[]\n");
+}
+
+TEST(DefinitionCommand, PrintsWhereANameIsDeclaredOrFails)
+{
+    const TScratchDir dir;
+    dir.Write("other.pas", "unit Other;\ninterface\nconst Answer = 42;\nimplementation\nend.\n");
+    const std::string file = dir.Write("demo.pas", "unit Demo;\ninterface\nuses Other;\nimplementation\n"
+                                                   "procedure P;\nbegin\n  X := Answer + Nothing;\nend;\nend.\n");
+    const TCliResult found = RunCli({"definition", file, "7", "8"});
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_EQ(found.out, (dir / "other.pas").string() + ":3:7\n");
+
+    const TCliResult none = RunCli({"definition", file, "7", "17"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "error: Keine Deklaration gefunden für " + file + ":7:17\n");
+}
+
+TEST(OutlineCommand, UsageAndFileErrors)
+{
+    const TScratchDir dir;
+    EXPECT_EQ(RunCli({"outline"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"outline", "--tree", "x.pas"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"definition", "x.pas", "0", "1"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"definition", "x.pas", "1"}).exitCode, 2);
+    const std::string missing = (dir / "missing.pas").string();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"outline", missing},
+                                                 std::vector<std::string>{"definition", missing, "1", "1"}}) {
+        const TCliResult result = RunCli(args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind("error: EFOpenError: ", 0), 0u) << result.err;
+    }
+}
+
+} // namespace
