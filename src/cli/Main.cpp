@@ -27,6 +27,8 @@ const TCliCommand kCommands[] = {
     {"stats", RunStatsCommand, "stats FILE"},
     {"form2text", RunForm2TextCommand, "form2text [--utf8] FILE"},
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
+    {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
+    {"form2json", RunForm2JsonCommand, "form2json FILE"},
 };
 
 int Usage()
