@@ -55,8 +55,8 @@ void AppendNumber(std::string& out, double value)
     out += text;
 }
 
-// Text as XML character data or attribute value. Characters XML cannot hold at all (controls,
-// U+FFFE/U+FFFF) become U+FFFD; the input is valid UTF-8, as the reader makes it.
+// Text as XML character data or attribute value. Control characters, which XML cannot hold, become
+// blanks and U+FFFE/U+FFFF become U+FFFD; the input is valid UTF-8, as the reader makes it.
 void AppendEscaped(std::string& out, std::string_view text)
 {
     std::size_t at = 0;
@@ -77,7 +77,9 @@ void AppendEscaped(std::string& out, std::string_view text)
             out += "&quot;";
             break;
         default:
-            if ((cp < 0x20 && cp != '\t') || cp == 0xFFFE || cp == 0xFFFF) {
+            if (cp < 0x20) {
+                out += ' ';
+            } else if (cp == 0xFFFE || cp == 0xFFFF) {
                 Utf8::Append(out, 0xFFFD);
             } else {
                 out.append(text.substr(start, at - start));
@@ -158,6 +160,7 @@ private:
     void Rect(const TFormRect& r, std::string_view style);
     void Line(double x1, double y1, double x2, double y2, std::string_view style);
     void Text(double x, double y, std::string_view text, std::string_view style = {});
+    void TextLine(double x, double y, std::string_view text, std::string_view style);
     std::string TextStyle(const TFormObject& object) const;
     std::string Fill(const TFormObject& object, std::string_view fallback) const;
 
@@ -207,6 +210,22 @@ void TSvgWriter::Line(double x1, double y1, double x2, double y2, std::string_vi
 }
 
 void TSvgWriter::Text(double x, double y, std::string_view text, std::string_view style)
+{
+    // A caption with line breaks shows them as lines.
+    for (std::size_t line = 0; line < kMaxTextLines; ++line) {
+        const std::size_t lineBreak = text.find('\n');
+        if (lineBreak == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = lineBreak > 0 && text[lineBreak - 1] == '\r' ? lineBreak - 1 : lineBreak;
+        TextLine(x, y, text.substr(0, end), style);
+        text.remove_prefix(lineBreak + 1);
+        y += kLineHeight;
+    }
+    TextLine(x, y, text, style);
+}
+
+void TSvgWriter::TextLine(double x, double y, std::string_view text, std::string_view style)
 {
     if (text.empty()) {
         return;

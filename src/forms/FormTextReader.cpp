@@ -68,8 +68,7 @@ public:
     TFormTree Run();
 
 private:
-    // Skips blanks and line ends (counting lines) and Lazarus/Delphi comments are not part of the
-    // notation, so nothing else.
+    // Skips blanks and line ends, counting lines; the notation has no comments.
     void SkipBlanks();
     bool AtEnd() const { return m_at >= m_text.size(); }
     unsigned char Peek() const { return AtEnd() ? 0 : static_cast<unsigned char>(m_text[m_at]); }
@@ -326,7 +325,8 @@ TFormValue TParser::String()
                     }
                 }
                 if (highSurrogate != 0) {
-                    put(0xFFFD);
+                    Utf8::Append(value.text, 0xFFFD);
+                    highSurrogate = 0;
                 }
                 // The text is UTF-8 already, so quoted bytes go over as they are.
                 value.text += m_text[m_at++];
