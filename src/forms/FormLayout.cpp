@@ -412,7 +412,8 @@ void TLayoutBuilder::Anchor(int parent, const std::vector<int>& children, std::v
                 return static_cast<int>(i);
             }
         }
-        return SameText(name, parentName) ? -2 : -1;
+        // Lazarus names the form itself "Owner".
+        return SameText(name, parentName) || (parent == 0 && SameText(name, "Owner")) ? -2 : -1;
     };
     struct TSide {
         std::string_view anchor; // akLeft …
@@ -426,7 +427,6 @@ void TLayoutBuilder::Anchor(int parent, const std::vector<int>& children, std::v
         {"akRight", "AnchorSideRight.Control", "AnchorSideRight.Side", "BorderSpacing.Right"},
         {"akBottom", "AnchorSideBottom.Control", "AnchorSideBottom.Side", "BorderSpacing.Bottom"},
     };
-    std::vector<bool> done(children.size(), true);
     std::vector<std::array<int, 4>> targets(children.size(), {-1, -1, -1, -1});
     for (std::size_t i = 0; i < children.size(); ++i) {
         const TFormObject& object = Object(children[i]);
@@ -439,71 +439,76 @@ void TLayoutBuilder::Anchor(int parent, const std::vector<int>& children, std::v
             const bool anchored = anchors == nullptr ? s < 2 : SetHas(anchors, kSides[s].anchor);
             if (!name.empty() && anchored) {
                 targets[i][s] = find(name);
-                done[i] = done[i] && targets[i][s] == -1;
             }
         }
     }
     const TFormRect area = {0, 0, m_layout.controls[static_cast<std::size_t>(parent)].client.w,
                             m_layout.controls[static_cast<std::size_t>(parent)].client.h};
-    for (int pass = 0; pass < kMaxAnchorPasses; ++pass) {
-        bool progress = false;
+    // The axes are independent: a label may take its row from an edit that takes its column from it.
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+        const bool horizontal = axis == 0;
+        std::vector<bool> done(children.size());
         for (std::size_t i = 0; i < children.size(); ++i) {
-            if (done[i]) {
-                continue;
-            }
-            const bool ready = std::all_of(targets[i].begin(), targets[i].end(),
-                                           [&](int t) { return t < 0 || (done[static_cast<std::size_t>(t)] && t != static_cast<int>(i)); });
-            if (!ready) {
-                continue;
-            }
-            const TFormObject& object = Object(children[i]);
-            const double around = Number(object, "BorderSpacing.Around", 0);
-            TFormRect& r = rects[i];
-            double edges[4] = {r.x, r.y, r.Right(), r.Bottom()};
-            bool fixed[4] = {false, false, false, false};
-            for (std::size_t s = 0; s < 4; ++s) {
-                const int t = targets[i][s];
-                if (t == -1) {
-                    continue;
-                }
-                const bool horizontal = s == 0 || s == 2;
-                const TFormRect& o = t == -2 ? area : rects[static_cast<std::size_t>(t)];
-                const double near = horizontal ? o.x : o.y;
-                const double far = horizontal ? o.Right() : o.Bottom();
-                const double spacing = Number(object, kSides[s].spacing, 0) + around;
-                const std::string_view side = Ident(object, kSides[s].side);
-                const bool leading = s < 2;
-                // asrTop/asrLeft name the sibling's near edge, asrBottom/asrRight its far one.
-                const bool toFar = SameText(side, "asrBottom") || SameText(side, "asrRight");
-                if (SameText(side, "asrCenter")) {
-                    const double size = horizontal ? r.w : r.h;
-                    edges[s] = leading ? near + (far - near - size) / 2 : near + (far - near + size) / 2;
-                } else if (t == -2) {
-                    edges[s] = leading ? (toFar ? far : near) + spacing : (toFar ? far : near) - spacing;
-                } else if (leading) {
-                    edges[s] = toFar ? far + spacing : near;
-                } else {
-                    edges[s] = toFar ? far : near - spacing;
-                }
-                fixed[s] = true;
-            }
-            for (std::size_t s = 0; s < 2; ++s) {
-                const double size = s == 0 ? r.w : r.h;
-                if (fixed[s] && fixed[s + 2]) {
-                    continue;
-                }
-                if (fixed[s + 2]) {
-                    edges[s] = edges[s + 2] - size;
-                } else {
-                    edges[s + 2] = edges[s] + size;
-                }
-            }
-            r = {Position(edges[0]), Position(edges[1]), Extent(edges[2] - edges[0]), Extent(edges[3] - edges[1])};
-            done[i] = true;
-            progress = true;
+            done[i] = targets[i][axis] == -1 && targets[i][axis + 2] == -1;
         }
-        if (!progress) {
-            break;
+        for (int pass = 0; pass < kMaxAnchorPasses; ++pass) {
+            bool progress = false;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const int near = targets[i][axis];
+                const int far = targets[i][axis + 2];
+                const auto ready = [&](int t) { return t < 0 || (t != static_cast<int>(i) && done[static_cast<std::size_t>(t)]); };
+                if (done[i] || !ready(near) || !ready(far)) {
+                    continue;
+                }
+                const TFormObject& object = Object(children[i]);
+                const double around = Number(object, "BorderSpacing.Around", 0);
+                TFormRect& r = rects[i];
+                const double size = horizontal ? r.w : r.h;
+                double edges[2] = {horizontal ? r.x : r.y, horizontal ? r.Right() : r.Bottom()};
+                bool fixed[2] = {false, false};
+                for (std::size_t end = 0; end < 2; ++end) {
+                    const std::size_t s = axis + 2 * end;
+                    const int t = targets[i][s];
+                    if (t == -1) {
+                        continue;
+                    }
+                    const TFormRect& o = t == -2 ? area : rects[static_cast<std::size_t>(t)];
+                    const double oNear = horizontal ? o.x : o.y;
+                    const double oFar = horizontal ? o.Right() : o.Bottom();
+                    const double spacing = Number(object, kSides[s].spacing, 0) + around;
+                    const std::string_view side = Ident(object, kSides[s].side);
+                    const bool leading = end == 0;
+                    // asrTop/asrLeft name the other control's near edge, asrBottom/asrRight its far one.
+                    const bool toFar = SameText(side, "asrBottom") || SameText(side, "asrRight");
+                    if (SameText(side, "asrCenter")) {
+                        edges[end] = leading ? oNear + (oFar - oNear - size) / 2 : oNear + (oFar - oNear + size) / 2;
+                    } else if (t == -2) {
+                        edges[end] = leading ? (toFar ? oFar : oNear) + spacing : (toFar ? oFar : oNear) - spacing;
+                    } else if (leading) {
+                        edges[end] = toFar ? oFar + spacing : oNear;
+                    } else {
+                        edges[end] = toFar ? oFar : oNear - spacing;
+                    }
+                    fixed[end] = true;
+                }
+                if (fixed[1] && !fixed[0]) {
+                    edges[0] = edges[1] - size;
+                } else if (!fixed[1]) {
+                    edges[1] = edges[0] + size;
+                }
+                if (horizontal) {
+                    r.x = Position(edges[0]);
+                    r.w = Extent(edges[1] - edges[0]);
+                } else {
+                    r.y = Position(edges[0]);
+                    r.h = Extent(edges[1] - edges[0]);
+                }
+                done[i] = true;
+                progress = true;
+            }
+            if (!progress) {
+                break;
+            }
         }
     }
 }
@@ -544,6 +549,12 @@ void TLayoutBuilder::PlaceIcon(int control)
     c.bounds = {area.x + Clamp(left, 0, std::max(0.0, area.w - kIconSize)),
                 area.y + Clamp(top, 0, std::max(0.0, area.h - kIconSize)), std::min(kIconSize, area.w),
                 std::min(kIconSize, area.h)};
+    // The design position counts from the form; one nested in a control is kept within that control.
+    const TFormRect& parent = m_layout.controls[static_cast<std::size_t>(c.parent)].bounds;
+    c.bounds.w = std::min(c.bounds.w, parent.w);
+    c.bounds.h = std::min(c.bounds.h, parent.h);
+    c.bounds.x = Clamp(c.bounds.x, parent.x, parent.Right() - c.bounds.w);
+    c.bounds.y = Clamp(c.bounds.y, parent.y, parent.Bottom() - c.bounds.h);
     c.client = c.bounds;
 }
 
