@@ -140,7 +140,7 @@ std::string ControlId(const TFormObject& object, std::set<std::string>& used)
         id += plain ? c : '_';
     }
     if (id.empty() || !((id[0] >= 'a' && id[0] <= 'z') || (id[0] >= 'A' && id[0] <= 'Z') || id[0] == '_')) {
-        id.insert(0, "_");
+        id = "_" + id;
     }
     std::string unique = id;
     for (int n = 2; !used.insert(unique).second; ++n) {
