@@ -1,6 +1,7 @@
 // Laying a form out: bounds, alignment, Lazarus anchors, pages, non-visual icons, clamping.
 #include "forms/FormLayout.h"
 
+#include "forms/FormProperties.h"
 #include "forms/Utf8.h"
 
 #include <algorithm>
@@ -41,31 +42,9 @@ double Position(double value)
     return Clamp(value, -kMaxFormExtent, kMaxFormExtent);
 }
 
-const TFormValue* Numeric(const TFormObject& object, std::string_view name)
-{
-    const TFormValue* value = object.Find(name);
-    return value != nullptr && (value->kind == TFormValueKind::vkInteger || value->kind == TFormValueKind::vkFloat)
-               ? value
-               : nullptr;
-}
 
-double Number(const TFormObject& object, std::string_view name, double fallback)
-{
-    const TFormValue* value = Numeric(object, name);
-    return value != nullptr ? value->number : fallback;
-}
 
-std::string_view Ident(const TFormObject& object, std::string_view name)
-{
-    const TFormValue* value = object.Find(name);
-    return value != nullptr && value->kind == TFormValueKind::vkIdent ? std::string_view(value->text) : std::string_view();
-}
 
-bool Flag(const TFormObject& object, std::string_view name, bool fallback)
-{
-    const std::string_view value = Ident(object, name);
-    return value.empty() ? fallback : SameText(value, "True");
-}
 
 const std::string* Text(const TFormObject& object, std::string_view name)
 {
@@ -173,7 +152,7 @@ void TLayoutBuilder::Collect()
             }
             control.kind = TControlKind::ckNonVisual;
         }
-        control.visible = Flag(object, "Visible", true);
+        control.visible = FlagProperty(object, "Visible", true);
         if (const std::string* caption = Text(object, "Caption")) {
             control.caption = *caption;
         } else if (const std::string* text = Text(object, "Text")) {
@@ -200,17 +179,17 @@ void TLayoutBuilder::LayOutRoot()
     const TFormObject& root = Object(0);
     TLaidOutControl& control = Control(0);
     const bool fmx = m_file.dialect == TFormDialect::fdFmx;
-    m_layout.window = !SameText(Ident(root, "BorderStyle"), "bsNone") && !SameText(Ident(root, "BorderStyle"), "None") &&
+    m_layout.window = !SameText(IdentProperty(root, "BorderStyle"), "bsNone") && !SameText(IdentProperty(root, "BorderStyle"), "None") &&
                       (root.Find("Caption") != nullptr || root.Find("ClientWidth") != nullptr ||
                        root.Find("ClientHeight") != nullptr || root.Find("BorderStyle") != nullptr ||
                        root.Find("FormStyle") != nullptr || root.Find("Menu") != nullptr);
     const double frameWidth = m_layout.window && m_file.dialect != TFormDialect::fdLcl ? kVclFrameWidth : 0;
     const double frameHeight = m_layout.window && m_file.dialect != TFormDialect::fdLcl ? kVclFrameHeight : 0;
-    double width = Number(root, fmx ? "Size.Width" : "Width", Number(root, "Width", kDefaultClientWidth + frameWidth));
+    double width = NumberProperty(root, fmx ? "Size.Width" : "Width", NumberProperty(root, "Width", kDefaultClientWidth + frameWidth));
     double height =
-        Number(root, fmx ? "Size.Height" : "Height", Number(root, "Height", kDefaultClientHeight + frameHeight));
-    width = Number(root, "ClientWidth", width - frameWidth);
-    height = Number(root, "ClientHeight", height - frameHeight);
+        NumberProperty(root, fmx ? "Size.Height" : "Height", NumberProperty(root, "Height", kDefaultClientHeight + frameHeight));
+    width = NumberProperty(root, "ClientWidth", width - frameWidth);
+    height = NumberProperty(root, "ClientHeight", height - frameHeight);
     width = Extent(width);
     height = Extent(height);
     m_layout.title = control.caption;
@@ -238,7 +217,7 @@ void TLayoutBuilder::LayOutRoot()
 
 void TLayoutBuilder::FindMenu()
 {
-    const std::string_view menuName = Ident(Object(0), "Menu");
+    const std::string_view menuName = IdentProperty(Object(0), "Menu");
     const TFormObject* menu = nullptr;
     for (const TFormObject& object : m_tree.objects) {
         if (SameText(object.className, "TMainMenu") && (menuName.empty() || SameText(object.name, menuName))) {
@@ -252,7 +231,7 @@ void TLayoutBuilder::FindMenu()
     for (const int child : menu->children) {
         const TFormObject& item = m_tree.objects[static_cast<std::size_t>(child)];
         const std::string* caption = Text(item, "Caption");
-        if (caption == nullptr || *caption == "-" || !Flag(item, "Visible", true)) {
+        if (caption == nullptr || *caption == "-" || !FlagProperty(item, "Visible", true)) {
             continue;
         }
         m_layout.menu.push_back({StripAccelerator(*caption), {}});
@@ -265,15 +244,15 @@ TFormRect TLayoutBuilder::SavedBounds(int control) const
     const TClassTraits traits = ClassTraits(object.className);
     TFormRect rect;
     if (m_file.dialect == TFormDialect::fdFmx) {
-        rect.x = Number(object, "Position.X", 0);
-        rect.y = Number(object, "Position.Y", 0);
-        rect.w = Number(object, "Size.Width", Number(object, "Width", traits.defaultWidth));
-        rect.h = Number(object, "Size.Height", Number(object, "Height", traits.defaultHeight));
+        rect.x = NumberProperty(object, "Position.X", 0);
+        rect.y = NumberProperty(object, "Position.Y", 0);
+        rect.w = NumberProperty(object, "Size.Width", NumberProperty(object, "Width", traits.defaultWidth));
+        rect.h = NumberProperty(object, "Size.Height", NumberProperty(object, "Height", traits.defaultHeight));
     } else {
-        rect.x = Number(object, "Left", 0);
-        rect.y = Number(object, "Top", 0);
-        rect.w = Number(object, "Width", traits.defaultWidth);
-        rect.h = Number(object, "Height", traits.defaultHeight);
+        rect.x = NumberProperty(object, "Left", 0);
+        rect.y = NumberProperty(object, "Top", 0);
+        rect.w = NumberProperty(object, "Width", traits.defaultWidth);
+        rect.h = NumberProperty(object, "Height", traits.defaultHeight);
     }
     return {Position(rect.x), Position(rect.y), Extent(rect.w), Extent(rect.h)};
 }
@@ -284,19 +263,19 @@ TEdges TLayoutBuilder::Margins(int control) const
     TEdges edges;
     switch (m_file.dialect) {
     case TFormDialect::fdVcl:
-        if (Flag(object, "AlignWithMargins", false)) {
-            edges = {Number(object, "Margins.Left", 3), Number(object, "Margins.Top", 3),
-                     Number(object, "Margins.Right", 3), Number(object, "Margins.Bottom", 3)};
+        if (FlagProperty(object, "AlignWithMargins", false)) {
+            edges = {NumberProperty(object, "Margins.Left", 3), NumberProperty(object, "Margins.Top", 3),
+                     NumberProperty(object, "Margins.Right", 3), NumberProperty(object, "Margins.Bottom", 3)};
         }
         break;
     case TFormDialect::fdFmx:
-        edges = {Number(object, "Margins.Left", 0), Number(object, "Margins.Top", 0), Number(object, "Margins.Right", 0),
-                 Number(object, "Margins.Bottom", 0)};
+        edges = {NumberProperty(object, "Margins.Left", 0), NumberProperty(object, "Margins.Top", 0), NumberProperty(object, "Margins.Right", 0),
+                 NumberProperty(object, "Margins.Bottom", 0)};
         break;
     case TFormDialect::fdLcl: {
-        const double around = Number(object, "BorderSpacing.Around", 0);
-        edges = {around + Number(object, "BorderSpacing.Left", 0), around + Number(object, "BorderSpacing.Top", 0),
-                 around + Number(object, "BorderSpacing.Right", 0), around + Number(object, "BorderSpacing.Bottom", 0)};
+        const double around = NumberProperty(object, "BorderSpacing.Around", 0);
+        edges = {around + NumberProperty(object, "BorderSpacing.Left", 0), around + NumberProperty(object, "BorderSpacing.Top", 0),
+                 around + NumberProperty(object, "BorderSpacing.Right", 0), around + NumberProperty(object, "BorderSpacing.Bottom", 0)};
         break;
     }
     }
@@ -309,18 +288,18 @@ TEdges TLayoutBuilder::AlignInsets(int control) const
     const TControlKind kind = m_layout.controls[static_cast<std::size_t>(control)].kind;
     TEdges edges;
     if (m_file.dialect == TFormDialect::fdLcl) {
-        const double leftRight = Number(object, "ChildSizing.LeftRightSpacing", 0);
-        const double topBottom = Number(object, "ChildSizing.TopBottomSpacing", 0);
+        const double leftRight = NumberProperty(object, "ChildSizing.LeftRightSpacing", 0);
+        const double topBottom = NumberProperty(object, "ChildSizing.TopBottomSpacing", 0);
         edges = {leftRight, topBottom, leftRight, topBottom};
     } else {
-        edges = {Number(object, "Padding.Left", 0), Number(object, "Padding.Top", 0), Number(object, "Padding.Right", 0),
-                 Number(object, "Padding.Bottom", 0)};
+        edges = {NumberProperty(object, "Padding.Left", 0), NumberProperty(object, "Padding.Top", 0), NumberProperty(object, "Padding.Right", 0),
+                 NumberProperty(object, "Padding.Bottom", 0)};
     }
-    double frame = Number(object, "BorderWidth", 0);
+    double frame = NumberProperty(object, "BorderWidth", 0);
     if (kind == TControlKind::ckPanel && m_file.dialect != TFormDialect::fdFmx && SameText(object.className, "TPanel")) {
-        const double bevel = Number(object, "BevelWidth", 1);
-        frame += SameText(Ident(object, "BevelOuter"), "bvNone") ? 0 : bevel;
-        const std::string_view inner = Ident(object, "BevelInner");
+        const double bevel = NumberProperty(object, "BevelWidth", 1);
+        frame += SameText(IdentProperty(object, "BevelOuter"), "bvNone") ? 0 : bevel;
+        const std::string_view inner = IdentProperty(object, "BevelInner");
         frame += inner.empty() || SameText(inner, "bvNone") ? 0 : bevel;
     }
     if ((kind == TControlKind::ckGroupBox || kind == TControlKind::ckRadioGroup) && m_file.dialect == TFormDialect::fdVcl) {
@@ -435,7 +414,7 @@ void TLayoutBuilder::Anchor(int parent, const std::vector<int>& children, std::v
         }
         const TFormValue* anchors = object.Find("Anchors");
         for (std::size_t s = 0; s < 4; ++s) {
-            const std::string_view name = Ident(object, kSides[s].control);
+            const std::string_view name = IdentProperty(object, kSides[s].control);
             const bool anchored = anchors == nullptr ? s < 2 : SetHas(anchors, kSides[s].anchor);
             if (!name.empty() && anchored) {
                 targets[i][s] = find(name);
@@ -461,7 +440,7 @@ void TLayoutBuilder::Anchor(int parent, const std::vector<int>& children, std::v
                     continue;
                 }
                 const TFormObject& object = Object(children[i]);
-                const double around = Number(object, "BorderSpacing.Around", 0);
+                const double around = NumberProperty(object, "BorderSpacing.Around", 0);
                 TFormRect& r = rects[i];
                 const double size = horizontal ? r.w : r.h;
                 double edges[2] = {horizontal ? r.x : r.y, horizontal ? r.Right() : r.Bottom()};
@@ -475,8 +454,8 @@ void TLayoutBuilder::Anchor(int parent, const std::vector<int>& children, std::v
                     const TFormRect& o = t == -2 ? area : rects[static_cast<std::size_t>(t)];
                     const double oNear = horizontal ? o.x : o.y;
                     const double oFar = horizontal ? o.Right() : o.Bottom();
-                    const double spacing = Number(object, kSides[s].spacing, 0) + around;
-                    const std::string_view side = Ident(object, kSides[s].side);
+                    const double spacing = NumberProperty(object, kSides[s].spacing, 0) + around;
+                    const std::string_view side = IdentProperty(object, kSides[s].side);
                     const bool leading = end == 0;
                     // asrTop/asrLeft name the other control's near edge, asrBottom/asrRight its far one.
                     const bool toFar = SameText(side, "asrBottom") || SameText(side, "asrRight");
@@ -520,8 +499,8 @@ void TLayoutBuilder::SetClient(int control)
     c.client = c.bounds;
     // Lazarus saves the client size of containers whose client area is inset (group boxes, scroll
     // boxes); children count from that area's corner, centred across the frame.
-    const TFormValue* clientWidth = Numeric(object, "ClientWidth");
-    const TFormValue* clientHeight = Numeric(object, "ClientHeight");
+    const TFormValue* clientWidth = NumericProperty(object, "ClientWidth");
+    const TFormValue* clientHeight = NumericProperty(object, "ClientHeight");
     if (m_file.dialect == TFormDialect::fdLcl && clientWidth != nullptr && clientHeight != nullptr) {
         const double width = std::min(Extent(clientWidth->number), c.bounds.w);
         const double height = std::min(Extent(clientHeight->number), c.bounds.h);
@@ -536,9 +515,9 @@ void TLayoutBuilder::SetClient(int control)
 void TLayoutBuilder::PlaceIcon(int control)
 {
     const TFormObject& object = Object(control);
-    double left = Number(object, "Left", 0);
-    double top = Number(object, "Top", 0);
-    if (const TFormValue* info = Numeric(object, "DesignInfo")) {
+    double left = NumberProperty(object, "Left", 0);
+    double top = NumberProperty(object, "Top", 0);
+    if (const TFormValue* info = NumericProperty(object, "DesignInfo")) {
         // Left in the low 16 bits, top in the high 16 bits.
         const auto packed = static_cast<std::uint32_t>(info->integer);
         left = static_cast<std::int16_t>(packed & 0xFFFF);
@@ -564,10 +543,10 @@ void TLayoutBuilder::LayOutPages(int parent, const std::vector<int>& pages)
     const TFormObject& object = Object(parent);
     const TFormRect display = {owner.bounds.x + 4, owner.bounds.y + kTabHeight + 4, std::max(0.0, owner.bounds.w - 8),
                                std::max(0.0, owner.bounds.h - kTabHeight - 8)};
-    const std::string_view activeName = Ident(object, "ActivePage");
+    const std::string_view activeName = IdentProperty(object, "ActivePage");
     std::vector<int> tabbed;
     for (const int page : pages) {
-        if (Flag(Object(page), "TabVisible", true) && Flag(Object(page), "Visible", true)) {
+        if (FlagProperty(Object(page), "TabVisible", true) && FlagProperty(Object(page), "Visible", true)) {
             tabbed.push_back(page);
         }
     }
@@ -578,7 +557,7 @@ void TLayoutBuilder::LayOutPages(int parent, const std::vector<int>& pages)
         }
     }
     if (active < 0 && !tabbed.empty()) {
-        const double index = Number(object, "TabIndex", 0);
+        const double index = NumberProperty(object, "TabIndex", 0);
         active = index >= 0 && index < static_cast<double>(tabbed.size()) ? tabbed[static_cast<std::size_t>(index)]
                                                                           : tabbed.front();
     }
@@ -623,7 +602,7 @@ void TLayoutBuilder::LayOutChildren(int parent)
     } else if (owner.kind == TControlKind::ckTabControl) {
         const TFormValue* tabs = Object(parent).Find("Tabs.Strings");
         if (tabs != nullptr) {
-            const double active = Number(Object(parent), "TabIndex", 0);
+            const double active = NumberProperty(Object(parent), "TabIndex", 0);
             double x = owner.bounds.x + 2;
             for (std::size_t i = 0; i < tabs->elements.size(); ++i) {
                 const std::string& caption = tabs->elements[i].text;
@@ -639,7 +618,7 @@ void TLayoutBuilder::LayOutChildren(int parent)
     for (const int child : children) {
         const TFormObject& object = Object(child);
         TLaidOutControl& c = Control(child);
-        const std::string_view align = Ident(object, "Align");
+        const std::string_view align = IdentProperty(object, "Align");
         c.align = object.Find("Align") != nullptr ? AlignFromIdent(align) : ClassTraits(object.className).defaultAlign;
         rects.push_back(SavedBounds(child));
     }

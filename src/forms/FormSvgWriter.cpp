@@ -1,6 +1,7 @@
 // Drawing the laid-out form as SVG: the window, then each control as what its class stands for.
 #include "forms/FormSvgWriter.h"
 
+#include "forms/FormProperties.h"
 #include "forms/Utf8.h"
 
 #include <algorithm>
@@ -88,31 +89,9 @@ void AppendEscaped(std::string& out, std::string_view text)
     }
 }
 
-const TFormValue* Numeric(const TFormObject& object, std::string_view name)
-{
-    const TFormValue* value = object.Find(name);
-    return value != nullptr && (value->kind == TFormValueKind::vkInteger || value->kind == TFormValueKind::vkFloat)
-               ? value
-               : nullptr;
-}
 
-double Number(const TFormObject& object, std::string_view name, double fallback)
-{
-    const TFormValue* value = Numeric(object, name);
-    return value != nullptr && std::isfinite(value->number) ? value->number : fallback;
-}
 
-std::string_view Ident(const TFormObject& object, std::string_view name)
-{
-    const TFormValue* value = object.Find(name);
-    return value != nullptr && value->kind == TFormValueKind::vkIdent ? std::string_view(value->text) : std::string_view();
-}
 
-bool Flag(const TFormObject& object, std::string_view name, bool fallback)
-{
-    const std::string_view value = Ident(object, name);
-    return value.empty() ? fallback : SameText(value, "True");
-}
 
 // The strings of a list property ("Items.Strings", "Lines.Strings"); Lazarus and Delphi agree on
 // the names, older files save "Items" bare.
@@ -266,9 +245,9 @@ std::string TSvgWriter::TextStyle(const TFormObject& object) const
         }
     }
     double size = 0;
-    if (const TFormValue* height = Numeric(object, "Font.Height")) {
+    if (const TFormValue* height = NumericProperty(object, "Font.Height")) {
         size = std::abs(height->number);
-    } else if (const TFormValue* points = Numeric(object, "Font.Size")) {
+    } else if (const TFormValue* points = NumericProperty(object, "Font.Size")) {
         size = std::abs(points->number) * 96 / 72;
     }
     if (size >= 4 && size <= 200) {
@@ -360,12 +339,12 @@ void TSvgWriter::Tabs(std::size_t control)
 void TSvgWriter::Grid(const TLaidOutControl& c)
 {
     const TFormObject& object = Object(c);
-    const double colWidth = std::max(1.0, Number(object, "DefaultColWidth", 64));
-    const double rowHeight = std::max(1.0, Number(object, "DefaultRowHeight", 24));
-    const double cols = std::clamp(Number(object, "ColCount", 5), 0.0, static_cast<double>(kMaxGridLines));
-    const double rows = std::clamp(Number(object, "RowCount", 5), 0.0, static_cast<double>(kMaxGridLines));
-    const double fixedCols = std::clamp(Number(object, "FixedCols", 1), 0.0, cols);
-    const double fixedRows = std::clamp(Number(object, "FixedRows", 1), 0.0, rows);
+    const double colWidth = std::max(1.0, NumberProperty(object, "DefaultColWidth", 64));
+    const double rowHeight = std::max(1.0, NumberProperty(object, "DefaultRowHeight", 24));
+    const double cols = std::clamp(NumberProperty(object, "ColCount", 5), 0.0, static_cast<double>(kMaxGridLines));
+    const double rows = std::clamp(NumberProperty(object, "RowCount", 5), 0.0, static_cast<double>(kMaxGridLines));
+    const double fixedCols = std::clamp(NumberProperty(object, "FixedCols", 1), 0.0, cols);
+    const double fixedRows = std::clamp(NumberProperty(object, "FixedRows", 1), 0.0, rows);
     const TFormRect& r = c.bounds;
     const double right = std::min(r.Right(), r.x + cols * colWidth);
     const double bottom = std::min(r.Bottom(), r.y + rows * rowHeight);
@@ -389,7 +368,7 @@ void TSvgWriter::StatusBar(const TLaidOutControl& c)
     const TFormRect& r = c.bounds;
     const double baseline = r.y + (r.h - kLineHeight) / 2 + kBaseline;
     const TFormValue* panels = object.Find("Panels");
-    if (Flag(object, "SimplePanel", false) || panels == nullptr || panels->kind != TFormValueKind::vkCollection) {
+    if (FlagProperty(object, "SimplePanel", false) || panels == nullptr || panels->kind != TFormValueKind::vkCollection) {
         const TFormValue* simple = object.Find("SimpleText");
         Text(r.x + 4, baseline, simple != nullptr ? std::string_view(simple->text) : std::string_view());
         return;
@@ -423,8 +402,8 @@ void TSvgWriter::RadioGroup(const TLaidOutControl& c)
     if (items.empty()) {
         return;
     }
-    const double columns = std::clamp(Number(object, "Columns", 1), 1.0, 16.0);
-    const double index = Number(object, "ItemIndex", -1);
+    const double columns = std::clamp(NumberProperty(object, "Columns", 1), 1.0, 16.0);
+    const double index = NumberProperty(object, "ItemIndex", -1);
     const auto perColumn = static_cast<std::size_t>(std::ceil(static_cast<double>(items.size()) / columns));
     const TFormRect area = {c.bounds.x + 8, c.bounds.y + 18, c.bounds.w - 16, c.bounds.h - 24};
     const double rowHeight = std::max(kLineHeight + 2, area.h / static_cast<double>(std::max<std::size_t>(perColumn, 1)));
@@ -491,9 +470,9 @@ void TSvgWriter::Control(std::size_t index)
         Caption(c, "middle");
         break;
     case TControlKind::ckLabel: {
-        const bool transparent = Flag(object, "Transparent", true) || object.Find("Color") == nullptr;
+        const bool transparent = FlagProperty(object, "Transparent", true) || object.Find("Color") == nullptr;
         Rect(r, transparent ? std::string("fill=\"none\" stroke=\"none\"") : "fill=\"" + Fill(object, "none") + "\" stroke=\"none\"");
-        const std::string_view alignment = Ident(object, "Alignment");
+        const std::string_view alignment = IdentProperty(object, "Alignment");
         if (SameText(alignment, "taCenter")) {
             Text(r.x + r.w / 2, r.y + kBaseline, text, "text-anchor=\"middle\"" + (style.empty() ? "" : " " + style));
         } else if (SameText(alignment, "taRightJustify")) {
@@ -516,8 +495,8 @@ void TSvgWriter::Control(std::size_t index)
     case TControlKind::ckCheckBox:
     case TControlKind::ckRadioButton: {
         Rect(r, "fill=\"none\" stroke=\"none\"");
-        const bool checked = Flag(object, "Checked", false) || Flag(object, "IsChecked", false) ||
-                             SameText(Ident(object, "State"), "cbChecked");
+        const bool checked = FlagProperty(object, "Checked", false) || FlagProperty(object, "IsChecked", false) ||
+                             SameText(IdentProperty(object, "State"), "cbChecked");
         Check(c, c.kind == TControlKind::ckRadioButton, checked, r.x, r.y + (r.h - 13) / 2);
         Text(r.x + 17, captionY(), text, style);
         break;
@@ -525,7 +504,7 @@ void TSvgWriter::Control(std::size_t index)
     case TControlKind::ckComboBox: {
         Rect(r, "fill=\"" + Fill(object, "#ffffff") + "\" stroke=\"#7a7a7a\"");
         const std::vector<std::string_view> items = Strings(object, "Items");
-        const double index = Number(object, "ItemIndex", -1);
+        const double index = NumberProperty(object, "ItemIndex", -1);
         const TFormValue* value = object.Find("Text");
         std::string_view shown = value != nullptr ? std::string_view(value->text) : std::string_view();
         if (index >= 0 && index < static_cast<double>(items.size())) {
@@ -561,10 +540,10 @@ void TSvgWriter::Control(std::size_t index)
         }
         break;
     case TControlKind::ckPanel: {
-        const bool flat = SameText(Ident(object, "BevelOuter"), "bvNone") || SameText(object.className, "TLayout");
+        const bool flat = SameText(IdentProperty(object, "BevelOuter"), "bvNone") || SameText(object.className, "TLayout");
         Rect(r, "fill=\"" + Fill(object, SameText(object.className, "TLayout") ? "none" : "#f0f0f0") + "\" stroke=\"" +
                     (flat ? "none" : "#a0a0a0") + "\"");
-        if (Flag(object, "ShowCaption", true)) {
+        if (FlagProperty(object, "ShowCaption", true)) {
             Caption(c, "middle");
         }
         break;
@@ -599,7 +578,7 @@ void TSvgWriter::Control(std::size_t index)
         const TFormValue* brush = object.Find("Brush.Color");
         std::string fill = brush != nullptr ? FormColor(*brush) : std::string();
         fill = fill.empty() ? Fill(object, "#ffffff") : fill;
-        const std::string_view shape = Ident(object, "Shape");
+        const std::string_view shape = IdentProperty(object, "Shape");
         const bool round = SameText(shape, "stCircle") || SameText(shape, "stEllipse") ||
                            SameText(object.className, "TCircle") || SameText(object.className, "TEllipse");
         if (round) {
@@ -625,8 +604,8 @@ void TSvgWriter::Control(std::size_t index)
         break;
     case TControlKind::ckProgressBar: {
         Rect(r, "fill=\"#e6e6e6\" stroke=\"#bcbcbc\"");
-        const double max = Number(object, "Max", 100);
-        const double position = Number(object, "Position", 0);
+        const double max = NumberProperty(object, "Max", 100);
+        const double position = NumberProperty(object, "Position", 0);
         if (max > 0 && position > 0) {
             Rect({r.x + 1, r.y + 1, std::max(0.0, (r.w - 2) * std::min(1.0, position / max)), std::max(0.0, r.h - 2)},
                  "fill=\"#06b025\" stroke=\"none\"");
