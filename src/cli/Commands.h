@@ -16,6 +16,8 @@ int RunForm2TextCommand(const TCliArgs& args);
 int RunCatCommand(const TCliArgs& args);
 int RunOutlineCommand(const TCliArgs& args);
 int RunDefinitionCommand(const TCliArgs& args);
+int RunForm2SvgCommand(const TCliArgs& args);
+int RunForm2JsonCommand(const TCliArgs& args);
 
 // Prints the usage line of one command to stderr and returns the exit code for a usage error.
 int CommandUsage(std::string_view name);

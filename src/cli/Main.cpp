@@ -29,6 +29,8 @@ const TCliCommand kCommands[] = {
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
     {"outline", RunOutlineCommand, "outline [--json] [--locals] FILE"},
     {"definition", RunDefinitionCommand, "definition FILE LINE COL"},
+    {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
+    {"form2json", RunForm2JsonCommand, "form2json FILE"},
 };
 
 int Usage()
