@@ -50,7 +50,11 @@ void TMDIChild::FormCreate()
     connect(m_editor, &TTextView::ZoomRequested, this, &TMDIChild::ZoomRequested);
 }
 
-TMDIChild::~TMDIChild() = default;
+TMDIChild::~TMDIChild()
+{
+    // The view outlives this part of the window and may still report its focus going.
+    disconnect(m_editor, nullptr, this, nullptr);
+}
 
 void TMDIChild::SetLoadTuning(const TLoadTuning& tuning) { *m_tuning = tuning; }
 
