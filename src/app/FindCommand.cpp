@@ -1,4 +1,4 @@
-// The find button's handler: map the options, find in the view, report a miss.
+// The find button's and F3's handler: map the options, find in the view, report a miss.
 #include "app/FindCommand.h"
 
 #include "platform/Messages.h"
@@ -27,6 +27,35 @@ bool TFindCommand::Run(const QString& text, TFindOptions options, TTextView* vie
     Beep();
     ShowNotFound(NotFoundMessage(text));
     return false;
+}
+
+bool TFindCommand::Find(const QString& text, TFindOptions options, TTextView* view)
+{
+    m_lastText = text;
+    m_lastOptions = options;
+    return Run(text, options, view);
+}
+
+bool TFindCommand::FindAgain(bool down, TTextView* view)
+{
+    TFindOptions options = m_lastOptions;
+    if (down) {
+        options.Include(TFindOption::frDown);
+    } else {
+        options.Exclude(TFindOption::frDown);
+    }
+    // A find goes on from the caret, which after a find in the other direction
+    // stands at the match's near end.
+    if (view != nullptr && view->SelAvail()) {
+        const TBufferCoord begin = view->BlockBegin();
+        const TBufferCoord end = view->BlockEnd();
+        if (down) {
+            view->SetSelection(begin, end);
+        } else {
+            view->SetSelection(end, begin);
+        }
+    }
+    return Find(m_lastText, options, view);
 }
 
 QString TFindCommand::NotFoundMessage(const QString& text)

@@ -1,4 +1,4 @@
-// One press of the find dialog's Find button, on the view of the active document window.
+// Finding in the active document's view: a press of the find dialog's Find button, and F3 after it.
 #pragma once
 
 #include "app/FindDialog.h"
@@ -21,6 +21,13 @@ public:
     // match was selected.
     bool Run(const QString& text, TFindOptions options, TTextView* view);
 
+    // Runs the search and remembers it for FindAgain.
+    bool Find(const QString& text, TFindOptions options, TTextView* view);
+    bool HasLastSearch() const { return !m_lastText.isEmpty(); }
+    // The last search again, downwards or upwards, from the far end of the
+    // selection in that direction; the match itself is not the next one.
+    bool FindAgain(bool down, TTextView* view);
+
     static QString NotFoundMessage(const QString& text);
 
 protected:
@@ -30,4 +37,6 @@ protected:
 
 private:
     QWidget* m_messageParent;
+    QString m_lastText;
+    TFindOptions m_lastOptions;
 };

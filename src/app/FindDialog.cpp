@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TTextSearchOptions SearchOptionsFor(TFindOptions options)
@@ -130,4 +131,19 @@ void TFindDialog::Execute()
     activateWindow();
     m_findEdit->setFocus();
     m_findEdit->selectAll();
+}
+
+void TFindDialog::MoveAsideFrom(const QRect& match)
+{
+    const QRect dialog = frameGeometry();
+    if (!isVisible() || !dialog.intersects(match)) {
+        return;
+    }
+    const QScreen* shownOn = screen();
+    const QRect available = shownOn != nullptr ? shownOn->availableGeometry() : QRect();
+    int top = match.top() - dialog.height();
+    if (available.isValid() && top < available.top()) {
+        top = match.bottom() + 1;
+    }
+    move(dialog.left(), top);
 }

@@ -48,6 +48,9 @@ public:
 
     // Shows the dialog, or brings it to the front when it is already shown.
     void Execute();
+    // Moves the shown dialog above a match it covers (global coordinates), or below
+    // it where there is no room above on the screen.
+    void MoveAsideFrom(const QRect& match);
 
     QLineEdit* FindEdit() const { return m_findEdit; }
     QCheckBox* WholeWordBox() const { return m_wholeWord; }

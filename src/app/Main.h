@@ -1,12 +1,12 @@
 // The main window: the frame of the document windows, with the program's commands.
 #pragma once
 
-#include "app/FindDialog.h"
-#include "shell/ChildWin.h"
+#include "app/CommandId.h"
 
 #include <QList>
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 
 class QAction;
@@ -15,18 +15,24 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class TCaretPositionField;
 class TFindCommand;
 class TFindDialog;
 class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
 class TOpenDialog;
-class TScanProgress;
+class TPanelDocks;
 class TPersistentFormPos;
 class TReadingOptions;
-class TTextView;
+class TRecentFilesMenu;
+class TScanProgress;
 class TViewerSettings;
+struct TLoadTuning;
 
+// The window places its parts (tab strip, find command, recent files, reading
+// options, progress, caret position, panels) and tells them when the active
+// document window changes; the commands come from a table (MainCommands).
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -46,37 +52,43 @@ public:
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QToolBar* ActionToolBar1() const { return m_actionToolBar1; }
 
-    QAction* EditCopy2() const { return m_editCopy2; }
-    QAction* EditSelectAll1() const { return m_editSelectAll1; }
-    QAction* WindowCascade2() const { return m_windowCascade2; }
-    QAction* WindowTileHorizontal2() const { return m_windowTileHorizontal2; }
-    QAction* WindowTileVertical2() const { return m_windowTileVertical2; }
-    QAction* WindowMinimizeAll2() const { return m_windowMinimizeAll2; }
-    QAction* WindowCloseAll() const { return m_windowCloseAll; }
-    QAction* FileOpen2() const { return m_fileOpen2; }
-    QAction* FileExit2() const { return m_fileExit2; }
-    QAction* FileClose() const { return m_fileClose; }
-    QAction* FileReload() const { return m_fileReload; }
-    QAction* FileCancelLoad() const { return m_fileCancelLoad; }
-    QAction* HelpAbout() const { return m_helpAbout; }
-    QAction* EditFind() const { return m_editFind; }
-    QAction* EditFindNext() const { return m_editFindNext; }
-    QAction* EditFindPrevious() const { return m_editFindPrevious; }
-    QAction* EditGotoLine() const { return m_editGotoLine; }
-    QAction* ViewWordWrap() const { return m_viewWordWrap; }
-    QAction* ViewSaveFormPos() const { return m_viewSaveFormPos; }
-    QMenu* FileRecentMenu() const { return m_fileRecentMenu; }
+    QAction* Command(TCommandId id) const { return m_commands[static_cast<std::size_t>(id)]; }
+    QAction* EditCopy2() const { return Command(TCommandId::EditCopy2); }
+    QAction* EditSelectAll1() const { return Command(TCommandId::EditSelectAll1); }
+    QAction* WindowCascade2() const { return Command(TCommandId::WindowCascade2); }
+    QAction* WindowTileHorizontal2() const { return Command(TCommandId::WindowTileHorizontal2); }
+    QAction* WindowTileVertical2() const { return Command(TCommandId::WindowTileVertical2); }
+    QAction* WindowMinimizeAll2() const { return Command(TCommandId::WindowMinimizeAll2); }
+    QAction* WindowCloseAll() const { return Command(TCommandId::WindowCloseAll); }
+    QAction* FileOpen2() const { return Command(TCommandId::FileOpen2); }
+    QAction* FileExit2() const { return Command(TCommandId::FileExit2); }
+    QAction* FileClose() const { return Command(TCommandId::FileClose); }
+    QAction* FileReload() const { return Command(TCommandId::FileReload); }
+    QAction* FileCancelLoad() const { return Command(TCommandId::FileCancelLoad); }
+    QAction* HelpAbout() const { return Command(TCommandId::HelpAbout); }
+    QAction* EditFind() const { return Command(TCommandId::EditFind); }
+    QAction* EditFindNext() const { return Command(TCommandId::EditFindNext); }
+    QAction* EditFindPrevious() const { return Command(TCommandId::EditFindPrevious); }
+    QAction* EditGotoLine() const { return Command(TCommandId::EditGotoLine); }
+    QAction* ViewWordWrap() const { return Command(TCommandId::ViewWordWrap); }
+    QAction* ViewSaveFormPos() const { return Command(TCommandId::ViewSaveFormPos); }
+    QMenu* FileRecentMenu() const;
+    // The "Ansicht" menu, where the reading options and the panels add their entries.
+    QMenu* ViewMenu() const { return m_viewMenu; }
     // The permanent field at the right of the status bar: where the caret of the active document stands.
-    QLabel* PositionLabel() const { return m_positionLabel; }
+    QLabel* PositionLabel() const;
     // The viewer's own settings; nullptr only when setting up the window failed.
     TViewerSettings* ViewerSettings() const { return m_viewerSettings.get(); }
     // The coding and zoom of every view, with their commands.
     TReadingOptions* ReadingOptions() const { return m_readingOptions; }
+    // Side panels: a part hands its dock widget to this to have it placed.
+    TPanelDocks* PanelDocks() const { return m_panelDocks; }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
     TGotoLineDialog* GotoLineDialog() const { return m_gotoLineDialog; }
     // Replaces what a press of Find does, so tests can watch the beep and the message.
+    // The last search, which F3 repeats, goes with the old command.
     void SetFindCommand(std::unique_ptr<TFindCommand> command);
     // Every action, in the order the window holds them.
     QList<QAction*> Actions() const;
@@ -105,6 +117,7 @@ public slots:
 
     void FileOpen2Execute();
     void FileCloseExecute();
+    void FileExit2Execute();
     // Reads the active document again, keeping its place.
     void FileReloadExecute();
     // Stops reading the file of the active window, which stays empty.
@@ -130,6 +143,7 @@ public slots:
 protected:
     void FormCreate();
     void FormDestroy();
+    // The update handlers of the two commands the reader watches most; UpdateActions runs all.
     void FileCloseUpdate();
     void EditFindUpdate();
 
@@ -140,28 +154,23 @@ private:
     void CreateStatusBar();
     // A toolbar button's hint leaves the status bar with the pointer, also when the button turns off under it.
     void WatchHints();
-    // Fills "Zuletzt geöffnet" from the settings each time it opens.
-    void FillRecentMenu();
-    // Lists the document windows at the end of "Fenster" each time it opens, the active one checked.
-    void FillWindowMenu();
+    void UpdateCommand(TCommandId id);
+    // The one reaction to another document window coming to the front (or none).
+    void ActiveChildChanged();
+    // Connects what a new document window reports to the window's parts.
+    void WatchChild(TMDIChild* child);
     // Tells the reader in the status bar when the active document's file changed on disk.
     void ShowChangedOnDisk();
-    // "Zeile L, Spalte C", and the selection's length when there is one; empty without a document.
     void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();
-    // The document view that has the keyboard focus, which copy and select all work on.
-    TTextView* FocusedView() const;
+    // The document window whose view has the keyboard focus, which copy and select all work on.
+    TMDIChild* FocusedChild() const;
     QRect NewChildGeometry() const;
-    // Finds in the active view and remembers the search for F3.
-    void RunFind(const QString& text, TFindOptions options);
-    // Puts the active view's caret at the end of its selection that lies in the search direction.
-    void SearchFromSelectionEnd(bool down);
-    // Moves the find dialog off the selected match when it covers it.
-    void MoveFindDialogAside(const TTextView& view);
+    // Runs a find in the active view and moves the dialog off the match.
+    void ShowFindResult(bool found);
+    void FindAgain(bool down);
     void ApplyReadingOptions();
-    void RestoreReadingOptions();
-    void StoreReadingOptions();
     void ShowActiveCoding();
     // The status bar's progress follows the active window's load or scan.
     void ShowActiveProgress();
@@ -177,41 +186,19 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    std::array<QAction*, static_cast<std::size_t>(TCommandId::Count)> m_commands{};
     TOpenDialog* m_openDialog = nullptr;
     TFindDialog* m_findDialog1 = nullptr;
     std::unique_ptr<TFindCommand> m_findCommand;
     TScanProgress* m_scanProgress = nullptr;
     TGotoLineDialog* m_gotoLineDialog = nullptr;
-    QString m_lastFindText;
-    TFindOptions m_lastFindOptions;
     std::unique_ptr<TViewerSettings> m_viewerSettings;
-    QMenu* m_fileRecentMenu = nullptr;
-    QMenu* m_windowMenu = nullptr;
-    // The entries FillWindowMenu added last time, replaced on each opening.
-    QList<QAction*> m_windowListEntries;
-    QLabel* m_positionLabel = nullptr;
+    TRecentFilesMenu* m_recentFiles = nullptr;
+    TCaretPositionField* m_positionField = nullptr;
     TReadingOptions* m_readingOptions = nullptr;
-
-    QAction* m_editCopy2 = nullptr;
-    QAction* m_editSelectAll1 = nullptr;
-    QAction* m_windowCascade2 = nullptr;
-    QAction* m_windowTileHorizontal2 = nullptr;
-    QAction* m_windowTileVertical2 = nullptr;
-    QAction* m_windowMinimizeAll2 = nullptr;
-    QAction* m_windowCloseAll = nullptr;
-    QAction* m_fileOpen2 = nullptr;
-    QAction* m_fileExit2 = nullptr;
-    QAction* m_fileClose = nullptr;
-    QAction* m_fileReload = nullptr;
-    QAction* m_fileCancelLoad = nullptr;
-    TLoadTuning m_loadTuning;
-    QAction* m_helpAbout = nullptr;
-    QAction* m_editFind = nullptr;
-    QAction* m_editFindNext = nullptr;
-    QAction* m_editFindPrevious = nullptr;
-    QAction* m_editGotoLine = nullptr;
-    QAction* m_viewWordWrap = nullptr;
-    QAction* m_viewSaveFormPos = nullptr;
+    TPanelDocks* m_panelDocks = nullptr;
+    std::unique_ptr<TLoadTuning> m_loadTuning;
 
     bool m_wrapLines = true;
     bool m_saveFormPos = false;

@@ -1,7 +1,8 @@
 // The coding and zoom commands and what they do to the views.
 #include "app/ReadingOptions.h"
 
-#include "view/TextView.h"
+#include "shell/ChildWin.h"
+#include "shell/ViewerSettings.h"
 #include "view/ViewStyle.h"
 
 #include <QAction>
@@ -11,6 +12,19 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace {
+
+// Where the coding and the font size of every view are kept in the viewer's settings.
+constexpr std::string_view kReadingSection = "Ansicht";
+constexpr std::string_view kCodingKey = "Kodierung";
+constexpr std::string_view kFontSizeKey = "Schriftgrad";
+
+constexpr std::array<std::string_view, 3> kChoiceNames = {"Windows-1252", "UTF-8", "Automatisch"};
+
+} // namespace
 
 TReadingOptions::TReadingOptions(QWidget* window)
     : QObject(window), m_window(window), m_fontSize(TViewStyle::kDefaultPointSize)
@@ -91,28 +105,67 @@ void TReadingOptions::SetFontSize(int points)
     }
 }
 
-TCellCoding TReadingOptions::CodingFor(const TTextView& view) const
+TCellCoding TReadingOptions::CodingFor(const TMDIChild& child) const
 {
     switch (m_encoding) {
     case TEncodingChoice::ecUtf8: return TCellCoding::ccUtf8;
-    case TEncodingChoice::ecAutomatic: return DetectCoding(view.Lines());
+    case TEncodingChoice::ecAutomatic: return child.DetectedCoding();
     case TEncodingChoice::ecWindows1252: break;
     }
     return TCellCoding::ccWindows1252;
 }
 
-void TReadingOptions::Apply(TTextView* view)
+void TReadingOptions::Apply(TMDIChild& child)
 {
-    view->SetCellCoding(CodingFor(*view));
-    view->SetFontSize(m_fontSize);
-    connect(view, &TTextView::ZoomRequested, this, &TReadingOptions::ZoomBy, Qt::UniqueConnection);
+    child.SetReading(CodingFor(child), m_fontSize);
+    connect(&child, &TMDIChild::ZoomRequested, this, &TReadingOptions::ZoomBy, Qt::UniqueConnection);
 }
 
-void TReadingOptions::ShowCodingOf(const TTextView* view)
+void TReadingOptions::ShowCodingOf(const TMDIChild* child)
 {
     if (m_statusField != nullptr) {
-        m_statusField->setText(view != nullptr ? CodingName(view->CellCoding()) : QString());
+        m_statusField->setText(child != nullptr ? CodingName(child->CellCoding()) : QString());
     }
+}
+
+QString TReadingOptions::ChoiceName(TEncodingChoice encoding)
+{
+    const std::string_view name = kChoiceNames[static_cast<std::size_t>(encoding)];
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::optional<TEncodingChoice> TReadingOptions::ChoiceByName(std::string_view name)
+{
+    for (std::size_t i = 0; i < kChoiceNames.size(); ++i) {
+        if (name == kChoiceNames[i]) {
+            return static_cast<TEncodingChoice>(i);
+        }
+    }
+    // Earlier versions kept the choice's position in the menu.
+    int ordinal = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), ordinal);
+    if (error == std::errc() && end == name.data() + name.size() && ordinal >= 0 &&
+        ordinal < static_cast<int>(kChoiceNames.size())) {
+        return static_cast<TEncodingChoice>(ordinal);
+    }
+    return std::nullopt;
+}
+
+void TReadingOptions::Restore(TViewerSettings& settings)
+{
+    const std::string coding = settings.ReadString(kReadingSection, kCodingKey, {});
+    if (const std::optional<TEncodingChoice> choice = ChoiceByName(coding)) {
+        SetEncoding(*choice);
+    }
+    SetFontSize(settings.ReadInteger(kReadingSection, kFontSizeKey, m_fontSize));
+    m_settings = &settings;
+    connect(this, &TReadingOptions::Changed, this, &TReadingOptions::Store);
+}
+
+void TReadingOptions::Store()
+{
+    m_settings->WriteString(kReadingSection, kCodingKey, ChoiceName(m_encoding).toStdString());
+    m_settings->WriteInteger(kReadingSection, kFontSizeKey, m_fontSize);
 }
 
 QString TReadingOptions::CodingName(TCellCoding coding)

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 class QAction;
 class QActionGroup;
@@ -15,7 +17,8 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QWidget;
-class TTextView;
+class TMDIChild;
+class TViewerSettings;
 
 enum class TEncodingChoice : std::uint8_t { ecWindows1252, ecUtf8, ecAutomatic };
 
@@ -40,12 +43,19 @@ public:
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int points);
 
-    // Gives the view the coding and the font size, and lets its Ctrl+wheel zoom all views.
-    void Apply(TTextView* view);
-    // The coding a view gets under the current choice.
-    TCellCoding CodingFor(const TTextView& view) const;
-    // Shows the view's coding in the status field; empty without a view.
-    void ShowCodingOf(const TTextView* view);
+    // Takes the coding and the font size of the last run from the settings, and
+    // from then on writes every change there. The coding is kept by its name; a
+    // number, as earlier versions wrote it, still reads.
+    void Restore(TViewerSettings& settings);
+    static QString ChoiceName(TEncodingChoice encoding);
+    static std::optional<TEncodingChoice> ChoiceByName(std::string_view name);
+
+    // Gives the window the coding and the font size, and lets Ctrl+wheel over it zoom all windows.
+    void Apply(TMDIChild& child);
+    // The coding a window gets under the current choice.
+    TCellCoding CodingFor(const TMDIChild& child) const;
+    // Shows the window's coding in the status field; empty without a window.
+    void ShowCodingOf(const TMDIChild* child);
     static QString CodingName(TCellCoding coding);
     // Enlarges (steps > 0) or shrinks the font of all views.
     void ZoomBy(int steps) { SetFontSize(m_fontSize + steps); }
@@ -61,6 +71,7 @@ signals:
 
 private:
     QAction* CreateAction(const QString& caption, const QString& hint);
+    void Store();
 
     QWidget* m_window;
     QActionGroup* m_encodingGroup = nullptr;
@@ -69,6 +80,7 @@ private:
     QAction* m_zoomOut = nullptr;
     QAction* m_zoomReset = nullptr;
     QLabel* m_statusField = nullptr;
+    TViewerSettings* m_settings = nullptr;
     TEncodingChoice m_encoding = TEncodingChoice::ecWindows1252;
     int m_fontSize;
 };

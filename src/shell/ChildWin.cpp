@@ -7,14 +7,16 @@
 #include "highlight/DocumentStyle.h"
 #include "highlight/PasHighlighter.h"
 #include "search/TextSearch.h"
+#include "shell/LoadTuning.h"
 #include "shell/NativePath.h"
+#include "view/TextCells.h"
 #include "view/TextView.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
-TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent)
+TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent), m_tuning(std::make_unique<TLoadTuning>())
 {
     setObjectName(QStringLiteral("MDIChild"));
     setWindowTitle(QStringLiteral("Untergeordnetes MDI"));
@@ -41,7 +43,20 @@ void TMDIChild::FormCreate()
     m_editor->SetSearchEngine(std::make_unique<TTextSearch>());
     // The view fills the window.
     setWidget(m_editor);
+
+    connect(m_editor, &TTextView::CaretMoved, this, &TMDIChild::CaretMoved);
+    connect(m_editor, &TTextView::SelectionChanged, this, &TMDIChild::SelectionChanged);
+    connect(m_editor, &TTextView::FocusChanged, this, &TMDIChild::FocusChanged);
+    connect(m_editor, &TTextView::ZoomRequested, this, &TMDIChild::ZoomRequested);
 }
+
+TMDIChild::~TMDIChild()
+{
+    // The view outlives this part of the window and may still report its focus going.
+    disconnect(m_editor, nullptr, this, nullptr);
+}
+
+void TMDIChild::SetLoadTuning(const TLoadTuning& tuning) { *m_tuning = tuning; }
 
 void TMDIChild::closeEvent(QCloseEvent* event)
 {
@@ -63,11 +78,11 @@ void TMDIChild::LoadDocument(const QString& fileName)
     WatchFile();
     const std::string path = NativePath::Encode(fileName);
     TLineList lines;
-    lines.SetMaxLines(m_tuning.reading.maxLines);
+    lines.SetMaxLines(m_tuning->reading.maxLines);
     TOpenedDocument opened;
     try {
         opened = OpenDocumentFile(path);
-        if (opened.outcome == TLoadOutcome::loPlain && opened.stream->Size() >= m_tuning.backgroundFromBytes) {
+        if (opened.outcome == TLoadOutcome::loPlain && opened.stream->Size() >= m_tuning->backgroundFromBytes) {
             StartBackgroundLoad(opened);
             return;
         }
@@ -103,7 +118,7 @@ void TMDIChild::StartBackgroundLoad(TOpenedDocument& opened)
     // The load stops calling before it goes, and it goes before this window does.
     m_load = std::make_unique<TBackgroundLoad>(
         std::move(opened.stream), [this] { QMetaObject::invokeMethod(this, &TMDIChild::CheckLoad, Qt::QueuedConnection); },
-        m_tuning.reading);
+        m_tuning->reading);
 }
 
 std::uint64_t TMDIChild::LoadedBytes() const { return m_load ? m_load->BytesRead() : 0; }
@@ -179,4 +194,72 @@ void TMDIChild::WatchFile()
     if (NativePath::QtCanReach(m_fileName) && QFileInfo::exists(m_fileName)) {
         m_watcher->addPath(m_fileName);
     }
+}
+
+void TMDIChild::SetWordWrap(bool wrap) { m_editor->SetWordWrap(wrap); }
+
+TCellCoding TMDIChild::CellCoding() const { return m_editor->CellCoding(); }
+
+TCellCoding TMDIChild::DetectedCoding() const { return DetectCoding(m_editor->Lines()); }
+
+void TMDIChild::SetReading(TCellCoding coding, int fontSize)
+{
+    m_editor->SetCellCoding(coding);
+    m_editor->SetFontSize(fontSize);
+}
+
+TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }
+
+bool TMDIChild::SelAvail() const { return m_editor->SelAvail(); }
+
+std::size_t TMDIChild::SelLength() const { return m_editor->SelLength(); }
+
+QString TMDIChild::SelectionInOneLine() const
+{
+    if (!m_editor->SelAvail() || m_editor->BlockBegin().Line != m_editor->BlockEnd().Line) {
+        return {};
+    }
+    return m_editor->SelectedText();
+}
+
+QRect TMDIChild::SelectionScreenRect() const
+{
+    if (!m_editor->SelAvail()) {
+        return {};
+    }
+    const QRect cells = m_editor->CellRect(m_editor->BlockBegin()).united(m_editor->CellRect(m_editor->BlockEnd()));
+    return {m_editor->viewport()->mapToGlobal(cells.topLeft()), cells.size()};
+}
+
+int TMDIChild::LineCount() const { return m_editor->Lines().Count(); }
+
+bool TMDIChild::Truncated() const { return m_editor->Lines().Truncated(); }
+
+void TMDIChild::GotoLine(int line)
+{
+    m_editor->GotoLine(line);
+    m_editor->setFocus();
+}
+
+void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
+
+void TMDIChild::SelectAll() { m_editor->SelectAll(); }
+
+TMDIChild* TMDIChild::WithFocusedView(QWidget* focus, const QWidget* top)
+{
+    // The first view up the chain decides; its window is the one that holds it.
+    for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<TTextView*>(widget)) {
+            if (!view->isVisibleTo(top)) {
+                return nullptr;
+            }
+            for (QWidget* up = view->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                if (auto* child = qobject_cast<TMDIChild*>(up)) {
+                    return child;
+                }
+            }
+            return nullptr;
+        }
+    }
+    return nullptr;
 }

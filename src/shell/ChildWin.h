@@ -1,40 +1,42 @@
 // A document window: one file, read-only, in a view with line numbers and highlighting.
 #pragma once
 
-#include "documents/BackgroundLoad.h"
-#include "documents/DocumentLoader.h"
 #include "search/BufferCoord.h"
-#include "shell/TMdiTabs_class.h"
+#include "shell/TabedMdiChild.h"
 
 #include <QElapsedTimer>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class QFileSystemWatcher;
-class TTextView;
-class TPasHighlighter;
+class TBackgroundLoad;
 class TDfmHighlighter;
-
-// When a document is read in the background, and in what steps.
-struct TLoadTuning {
-    // Plain files from this size on; smaller ones take no longer than a frame or two.
-    std::int64_t backgroundFromBytes = std::int64_t{16} << 20;
-    TBackgroundLoad::TOptions reading;
-};
+class TPasHighlighter;
+class TTextView;
+enum class TCellCoding : std::uint8_t;
+enum class TLoadOutcome;
+struct TLoadTuning;
+struct TOpenedDocument;
+class TLineList;
 
 class TMDIChild : public TTabedMdiChild {
     Q_OBJECT
 public:
     // Builds the view and the highlighters; the frame adds and shows the window.
     explicit TMDIChild(QWidget* parent = nullptr);
+    // Stops a background load before the view goes.
+    ~TMDIChild() override;
 
     TMDIChild(const TMDIChild&) = delete;
     TMDIChild& operator=(const TMDIChild&) = delete;
 
     // Owned by the window; it owns the highlighters and the search engine in turn.
+    // The frame works through the operations below; the view itself is for the
+    // find command, which searches in it, and for tests.
     TTextView* Editor() const { return m_editor; }
     TPasHighlighter* PasHighlighter() const { return m_pasHighlighter; }
     TDfmHighlighter* DfmHighlighter() const { return m_dfmHighlighter; }
@@ -48,7 +50,7 @@ public:
     bool Loading() const { return m_load != nullptr; }
     // Stops a background load; the window stays empty, as for a missing file.
     void CancelLoad();
-    void SetLoadTuning(const TLoadTuning& tuning) { m_tuning = tuning; }
+    void SetLoadTuning(const TLoadTuning& tuning);
     // Milliseconds since the load began, and how far it has come.
     qint64 LoadElapsedMs() const { return m_loadClock.isValid() ? m_loadClock.elapsed() : 0; }
     std::uint64_t LoadedBytes() const;
@@ -61,6 +63,30 @@ public:
     // True from a change of the file on disk until the next load.
     bool ChangedOnDisk() const { return m_changedOnDisk; }
 
+    // What the frame needs of the view.
+    void SetWordWrap(bool wrap);
+    // The coding the text is shown in, and the one its bytes suggest.
+    TCellCoding CellCoding() const;
+    TCellCoding DetectedCoding() const;
+    void SetReading(TCellCoding coding, int fontSize);
+    TBufferCoord CaretXY() const;
+    bool SelAvail() const;
+    // Characters selected (bytes in Windows-1252).
+    std::size_t SelLength() const;
+    // The selected text when it lies within one line, else empty.
+    QString SelectionInOneLine() const;
+    // Where the selection shows, in global coordinates; empty without one.
+    QRect SelectionScreenRect() const;
+    int LineCount() const;
+    // The text ended after the last line that can be counted.
+    bool Truncated() const;
+    // Puts the caret at the start of the 1-based line and gives the view the focus.
+    void GotoLine(int line);
+    void CopyToClipboard();
+    void SelectAll();
+    // The document window whose view holds `focus` and is visible in `top`, or nullptr.
+    static TMDIChild* WithFocusedView(QWidget* focus, const QWidget* top);
+
 signals:
     // The file was written, replaced or removed since it was loaded; nothing reloads by itself.
     void FileChangedOnDisk();
@@ -69,6 +95,12 @@ signals:
     // A background load ended: the document is shown, or the window stays empty
     // (cancelled, or reading failed).
     void LoadFinished();
+    // The view's caret or selection moved, or it gained or lost the focus.
+    void CaretMoved();
+    void SelectionChanged();
+    void FocusChanged();
+    // Ctrl+wheel over the view: make the text of every view larger or smaller.
+    void ZoomRequested(int steps);
 
 protected:
     void FormCreate();
@@ -90,7 +122,7 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     QString m_fileName;
     bool m_changedOnDisk = false;
-    TLoadTuning m_tuning;
+    std::unique_ptr<TLoadTuning> m_tuning;
     std::unique_ptr<TBackgroundLoad> m_load;
     QElapsedTimer m_loadClock;
     // Where a reload puts the caret and the first row once the text is there.

@@ -1,5 +1,6 @@
 // A file with more lines than can be counted shows the ones that can, with a note in the status bar.
 #include "MainFormFixture.h"
+#include "shell/LoadTuning.h"
 
 #include "view/TextView.h"
 

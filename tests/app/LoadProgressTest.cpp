@@ -7,6 +7,7 @@
 #include "highlight/PasHighlighter.h"
 #include "platform/Exceptions.h"
 #include "shell/ChildWin.h"
+#include "shell/LoadTuning.h"
 #include "view/TextView.h"
 
 #include <QApplication>

@@ -1,11 +1,13 @@
-// The main window's commands: the action table, menus, toolbar, enabling rules and the
+// The main window's commands: reached by keys, menus, toolbar, enabling rules and the
 // window commands, checked offscreen against plain windows in the frame.
 #include "app/Main.h"
 
 #include "app/Application.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
+#include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
+#include "view/TextView.h"
 
 #include "MainFormFixture.h"
 
@@ -17,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -71,64 +75,97 @@ protected:
 
 };
 
-TEST_F(MainForm, ActionTable)
+TEST_F(MainForm, EveryCommandRunsFromItsMenuByKeysAndFromItsShortcut)
 {
+    // A document with its whole text selected, so that every command but cancelling a load can run.
+    m_form->OpenDocuments({Write("a.pas", "unit A;\nend.\n")});
+    QWidget* view = m_form->ActiveMdiChild()->Editor();
+    QApplication::setActiveWindow(m_form.get());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     struct Row {
         QAction* action;
-        const char* category;
-        const char* caption;
-        const char* shortcut;  // as the menus show it
-        bool icon;
-        const char* toolTip;   // empty: no hint of its own
-        const char* statusTip;
+        Qt::Key menuKey;   // with Alt, opens the menu
+        Qt::Key entryKey;  // the entry's accelerator; Key_Down: the entry after the first, without one
+        QKeySequence shortcut;
     };
     const Row rows[] = {
-        {m_form->EditCopy2(), "Bearbeiten", "&Kopieren", "Strg+C", true, "Kopieren",
-         "Markiertes Objekt in die Zwischenablage kopieren"},
-        {m_form->EditSelectAll1(), "Bearbeiten", "Alles &markieren", "Strg+A", false, "Alles markieren",
-         "Markiert das gesamte Dokument"},
-        {m_form->WindowCascade2(), "Fenster", "Ü&berlappend", "", true, "Überlappend", "Überlappend"},
-        {m_form->WindowTileHorizontal2(), "Fenster", "Hori&zontal anordnen", "", true, "Horizontal anordnen",
-         "Horizontal anordnen"},
-        {m_form->WindowTileVertical2(), "Fenster", "&Vertikal anordnen", "", true, "Vertikal anordnen",
-         "Vertikal anordnen"},
-        {m_form->WindowMinimizeAll2(), "Fenster", "&Alle verkleinern", "", false, "Alle verkleinern",
-         "Alle verkleinern"},
-        {m_form->FileOpen2(), "Datei", "Ö&ffnen...", "Strg+O", true, "Öffnen", "Vorhandene Datei öffnen"},
-        {m_form->FileExit2(), "Datei", "&Beenden", "Strg+Q", true, "Beenden", "Anwendung beenden"},
-        {m_form->FileClose(), "Datei", "Schie&ßen", "Strg+W", false, "", ""},
-        {m_form->HelpAbout(), "Hilfe", "Info...", "", true, "", ""},
-        {m_form->EditFind(), "Bearbeiten", "Suchen...", "Strg+F", true, "", ""},
-        {m_form->ViewWordWrap(), "Ansicht", "Zeilenumbruch", "", false, "", ""},
-        {m_form->ViewSaveFormPos(), "Ansicht", "Fensterposition merken", "", false, "", ""},
-        {m_form->EditFindNext(), "Bearbeiten", "&Weitersuchen", "F3", false, "Weitersuchen",
-         "Sucht den letzten Suchbegriff weiter nach unten"},
-        {m_form->EditFindPrevious(), "Bearbeiten", "&Rückwärts weitersuchen", "Umschalt+F3", false,
-         "Rückwärts weitersuchen", "Sucht den letzten Suchbegriff weiter nach oben"},
-        {m_form->EditGotoLine(), "Bearbeiten", "&Gehe zu Zeile...", "Strg+G", false, "Gehe zu Zeile",
-         "Setzt den Cursor auf die Zeile mit der eingegebenen Nummer"},
-        {m_form->FileReload(), "Datei", "&Neu laden", "F5", false, "Neu laden",
-         "Liest die Datei erneut ein und bleibt an derselben Stelle"},
-        {m_form->WindowCloseAll(), "Fenster", "Alle &schließen", "Strg+Umschalt+W", false, "Alle schließen",
-         "Schließt alle Dokumentfenster"},
+        {m_form->FileOpen2(), Qt::Key_D, Qt::Key_F, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {m_form->FileClose(), Qt::Key_D, Qt::Key_ssharp, QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {m_form->FileExit2(), Qt::Key_D, Qt::Key_B, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {m_form->FileReload(), Qt::Key_D, Qt::Key_N, QKeySequence(Qt::Key_F5)},
+        {m_form->EditCopy2(), Qt::Key_B, Qt::Key_K, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {m_form->EditSelectAll1(), Qt::Key_B, Qt::Key_M, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {m_form->EditFind(), Qt::Key_B, Qt::Key_S, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {m_form->EditFindNext(), Qt::Key_B, Qt::Key_W, QKeySequence(Qt::Key_F3)},
+        {m_form->EditFindPrevious(), Qt::Key_B, Qt::Key_R, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {m_form->EditGotoLine(), Qt::Key_B, Qt::Key_G, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {m_form->ViewWordWrap(), Qt::Key_A, Qt::Key_Z, {}},
+        {m_form->ViewSaveFormPos(), Qt::Key_A, Qt::Key_Down, {}},
+        {m_form->WindowCascade2(), Qt::Key_F, Qt::Key_B, {}},
+        {m_form->WindowTileHorizontal2(), Qt::Key_F, Qt::Key_Z, {}},
+        {m_form->WindowTileVertical2(), Qt::Key_F, Qt::Key_V, {}},
+        {m_form->WindowMinimizeAll2(), Qt::Key_F, Qt::Key_A, {}},
+        {m_form->WindowCloseAll(), Qt::Key_F, Qt::Key_S, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)},
+        {m_form->HelpAbout(), Qt::Key_H, Qt::Key_I, {}},
     };
-    ASSERT_EQ(m_form->Actions().size(), static_cast<qsizetype>(std::size(rows)));
     for (const Row& row : rows) {
-        const QString caption = QString::fromUtf8(row.caption);
-        SCOPED_TRACE(caption.toStdString());
-        EXPECT_EQ(row.action->text(), caption);
-        EXPECT_EQ(row.action->property("category").toString(), QString::fromUtf8(row.category));
-        EXPECT_EQ(row.action->shortcut().toString(QKeySequence::NativeText), QString::fromUtf8(row.shortcut));
-        EXPECT_EQ(!row.action->icon().isNull(), row.icon);
-        EXPECT_EQ(row.action->statusTip(), QString::fromUtf8(row.statusTip));
-        if (*row.toolTip != '\0') {
-            EXPECT_EQ(row.action->toolTip(), QString::fromUtf8(row.toolTip));
+        SCOPED_TRACE(row.action->text().toStdString());
+        // Only whether the command is reached counts here, not what it does.
+        QObject::disconnect(row.action, &QAction::triggered, m_form.get(), nullptr);
+        QSignalSpy triggered(row.action, &QAction::triggered);
+        ASSERT_TRUE(row.action->isEnabled());
+
+        QTest::keyClick(m_form.get(), row.menuKey, Qt::AltModifier);
+        QApplication::processEvents();
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        if (row.entryKey == Qt::Key_Down) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else if (row.entryKey == Qt::Key_ssharp) {
+            QTest::keyClicks(menu, QStringLiteral("\u00DF"));
+        } else {
+            QTest::keyClick(menu, row.entryKey);
         }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(triggered.count(), 1);
+
+        view->setFocus();
+        if (!row.shortcut.isEmpty()) {
+            const QKeyCombination key = row.shortcut[0];
+            QTest::keyClick(view, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(triggered.count(), 2) << row.shortcut.toString().toStdString();
+        }
+    }
+}
+
+TEST_F(MainForm, CommandsShowTheirHintsAndStartingState)
+{
+    // The hint's short part is the tooltip, the long one the status bar's text.
+    EXPECT_EQ(m_form->EditCopy2()->toolTip(), QStringLiteral("Kopieren"));
+    EXPECT_EQ(m_form->EditCopy2()->statusTip(), QStringLiteral("Markiertes Objekt in die Zwischenablage kopieren"));
+    EXPECT_EQ(m_form->WindowCascade2()->toolTip(), QStringLiteral("Überlappend"));
+    EXPECT_EQ(m_form->WindowCascade2()->statusTip(), QStringLiteral("Überlappend"));
+    EXPECT_TRUE(m_form->FileClose()->statusTip().isEmpty());
+    // The menus show the German key names; the close command has a second key they do not show.
+    EXPECT_EQ(m_form->WindowCloseAll()->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Umschalt+W"));
+    EXPECT_EQ(m_form->FileClose()->shortcuts().size(), 2);
+    for (QAction* action : m_form->Actions()) {
+        EXPECT_FALSE(action->property("category").toString().isEmpty()) << action->text().toStdString();
     }
     EXPECT_TRUE(m_form->ViewWordWrap()->isChecked());
     EXPECT_FALSE(m_form->ViewSaveFormPos()->isChecked());
     EXPECT_TRUE(m_form->WrapLines());
     EXPECT_FALSE(m_form->SaveFormPos());
+    // Without a document window only what needs none can run.
+    for (QAction* action : m_form->Actions()) {
+        const bool needsNone = action == m_form->FileOpen2() || action == m_form->FileExit2() ||
+                               action == m_form->HelpAbout() || action == m_form->ViewWordWrap() ||
+                               action == m_form->ViewSaveFormPos();
+        EXPECT_EQ(action->isEnabled(), needsNone) << action->text().toStdString();
+    }
 }
 
 TEST_F(MainForm, MenusAndToolbarInOrder)

@@ -250,4 +250,36 @@ TEST_F(ReadingOptions, CodingAndZoomAreRememberedForTheNextStart)
     EXPECT_EQ(reopened->CellCoding(), TCellCoding::ccUtf8);
 }
 
+TEST_F(ReadingOptions, TheCodingIsKeptByNameAndEarlierNumbersStillRead)
+{
+    struct Case {
+        const char* stored;
+        TEncodingChoice expected;
+    };
+    // Earlier versions wrote the choice's place in the menu.
+    const Case cases[] = {
+        {"UTF-8", TEncodingChoice::ecUtf8},         {"Automatisch", TEncodingChoice::ecAutomatic},
+        {"Windows-1252", TEncodingChoice::ecWindows1252}, {"1", TEncodingChoice::ecUtf8},
+        {"2", TEncodingChoice::ecAutomatic},        {"3", TEncodingChoice::ecWindows1252},
+        {"-1", TEncodingChoice::ecWindows1252},     {"utf8", TEncodingChoice::ecWindows1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        m_form.reset();
+        {
+            TViewerSettings settings(TViewerSettings::DefaultFileName());
+            settings.WriteString("Ansicht", "Kodierung", c.stored);
+        }
+        m_form = std::make_unique<TMainForm>();
+        EXPECT_EQ(m_form->ReadingOptions()->Encoding(), c.expected);
+    }
+
+    // A choice made now is written by its name.
+    m_form->show();
+    Open("a.pas", "a\n");
+    ChooseCoding(Qt::Key_A);
+    const TViewerSettings written(TViewerSettings::DefaultFileName());
+    EXPECT_EQ(written.ReadString("Ansicht", "Kodierung", {}), "Automatisch");
+}
+
 } // namespace

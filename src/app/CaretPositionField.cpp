@@ -1,0 +1,23 @@
+// The caret position field of the status bar.
+#include "app/CaretPositionField.h"
+
+#include "shell/ChildWin.h"
+
+TCaretPositionField::TCaretPositionField(QWidget* parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("PositionLabel"));
+}
+
+void TCaretPositionField::ShowPositionOf(const TMDIChild* child)
+{
+    if (child == nullptr) {
+        clear();
+        return;
+    }
+    const TBufferCoord caret = child->CaretXY();
+    QString text = QStringLiteral("Zeile %1, Spalte %2").arg(caret.Line).arg(caret.Char);
+    if (const std::size_t length = child->SelLength(); length > 0) {
+        text += QStringLiteral(" (%1 markiert)").arg(length);
+    }
+    setText(text);
+}

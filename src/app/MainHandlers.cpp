@@ -1,0 +1,164 @@
+// What the main window's commands do: files, editing, finding, view options, windows.
+#include "app/Main.h"
+
+#include "app/FindCommand.h"
+#include "app/FindDialog.h"
+#include "app/GotoLineDialog.h"
+#include "app/OpenDialog.h"
+#include "app/WindowArrangement.h"
+#include "shell/About.h"
+#include "shell/ChildWin.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+void TMainForm::FileOpen2Execute()
+{
+    if (m_openDialog == nullptr) {
+        m_openDialog = new TOpenDialog(this);
+    }
+    if (m_openDialog->exec() != QDialog::Accepted) {
+        return;
+    }
+    OpenDocuments(m_openDialog->selectedFiles());
+}
+
+void TMainForm::FileCloseExecute()
+{
+    if (QMdiSubWindow* window = m_mdiArea->currentSubWindow()) {
+        window->close();
+    }
+}
+
+void TMainForm::FileExit2Execute() { close(); }
+
+void TMainForm::FileReloadExecute()
+{
+    if (TMDIChild* child = ActiveMdiChild()) {
+        child->Reload();
+        statusBar()->clearMessage();
+    }
+}
+
+void TMainForm::FileCancelLoadExecute()
+{
+    if (TMDIChild* child = ActiveMdiChild()) {
+        child->CancelLoad();
+    }
+}
+
+void TMainForm::EditCopy2Execute()
+{
+    if (TMDIChild* child = FocusedChild()) {
+        child->CopyToClipboard();
+    }
+}
+
+void TMainForm::EditSelectAll1Execute()
+{
+    if (TMDIChild* child = FocusedChild()) {
+        child->SelectAll();
+    }
+}
+
+void TMainForm::EditFindExecute()
+{
+    // A selection within one line is most likely what the reader wants to look for.
+    if (const TMDIChild* child = ActiveMdiChild()) {
+        if (const QString selected = child->SelectionInOneLine(); !selected.isEmpty()) {
+            m_findDialog1->SetFindText(selected.left(TFindDialog::kMaxFindText));
+        }
+    }
+    m_findDialog1->Execute();
+}
+
+void TMainForm::FindDialog1Find()
+{
+    // The dialog outlives the last document window; then there is no view to search.
+    TMDIChild* child = ActiveMdiChild();
+    ShowFindResult(m_findCommand->Find(m_findDialog1->FindText(), m_findDialog1->Options(),
+                                       child != nullptr ? child->Editor() : nullptr));
+}
+
+void TMainForm::EditFindNextExecute() { FindAgain(true); }
+
+void TMainForm::EditFindPreviousExecute() { FindAgain(false); }
+
+void TMainForm::FindAgain(bool down)
+{
+    if (!m_findCommand->HasLastSearch()) {
+        EditFindExecute();
+        return;
+    }
+    TMDIChild* child = ActiveMdiChild();
+    ShowFindResult(m_findCommand->FindAgain(down, child != nullptr ? child->Editor() : nullptr));
+}
+
+void TMainForm::ShowFindResult(bool found)
+{
+    if (const TMDIChild* child = ActiveMdiChild(); found && child != nullptr) {
+        m_findDialog1->MoveAsideFrom(child->SelectionScreenRect());
+    }
+}
+
+void TMainForm::SetFindCommand(std::unique_ptr<TFindCommand> command) { m_findCommand = std::move(command); }
+
+void TMainForm::EditGotoLineExecute()
+{
+    TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        return;
+    }
+    if (m_gotoLineDialog == nullptr) {
+        m_gotoLineDialog = new TGotoLineDialog(this);
+    }
+    m_gotoLineDialog->Prepare(child->LineCount(), child->CaretXY().Line);
+    if (m_gotoLineDialog->exec() == QDialog::Accepted) {
+        child->GotoLine(m_gotoLineDialog->Line());
+    }
+}
+
+void TMainForm::ViewWordWrapExecute()
+{
+    m_wrapLines = !m_wrapLines;
+    ViewWordWrap()->setChecked(m_wrapLines);
+    for (QMdiSubWindow* window : MdiChildren()) {
+        if (auto* child = qobject_cast<TMDIChild*>(window)) {
+            child->SetWordWrap(m_wrapLines);
+        }
+    }
+}
+
+void TMainForm::ViewSaveFormPosExecute()
+{
+    m_saveFormPos = !m_saveFormPos;
+    ViewSaveFormPos()->setChecked(m_saveFormPos);
+    if (!m_saveFormPos) {
+        DeleteStoredSettings();
+    }
+}
+
+void TMainForm::HelpAboutExecute()
+{
+    // A fresh box each time, without owner; it goes when it closes, also on an error.
+    TAboutBox aboutBox;
+    aboutBox.exec();
+}
+
+void TMainForm::WindowCascade2Execute() { CascadeWindows(*m_mdiArea); }
+
+void TMainForm::WindowTileHorizontal2Execute() { TileWindows(*m_mdiArea, Qt::Horizontal); }
+
+void TMainForm::WindowTileVertical2Execute() { TileWindows(*m_mdiArea, Qt::Vertical); }
+
+void TMainForm::WindowCloseAllExecute() { m_mdiArea->closeAllSubWindows(); }
+
+void TMainForm::WindowMinimizeAll2Execute()
+{
+    const QList<QMdiSubWindow*> windows = MdiChildren();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        (*it)->showMinimized();
+    }
+}

@@ -1,0 +1,59 @@
+// The side panels' places: docking, the view menu's entries and the saved state.
+#include "app/PanelDocks.h"
+
+#include "shell/ViewerSettings.h"
+
+#include <QByteArray>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kPanelSection = "Fenster";
+constexpr std::string_view kPanelKey = "Leisten";
+// Bumped when the panels change in a way an old saved state must not be applied to.
+constexpr int kStateVersion = 1;
+
+} // namespace
+
+TPanelDocks::TPanelDocks(QMainWindow* window, QMenu* viewMenu) : QObject(window), m_window(window), m_viewMenu(viewMenu)
+{
+}
+
+void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area)
+{
+    if (m_count == 0) {
+        m_viewMenu->addSeparator();
+    }
+    ++m_count;
+    m_window->addDockWidget(area, panel);
+    m_viewMenu->addAction(panel->toggleViewAction());
+    if (m_restored) {
+        m_window->restoreDockWidget(panel);
+    }
+}
+
+void TPanelDocks::Restore(TViewerSettings* settings)
+{
+    m_settings = settings;
+    m_restored = true;
+    if (m_settings == nullptr) {
+        return;
+    }
+    const std::string saved = m_settings->ReadString(kPanelSection, kPanelKey, {});
+    if (!saved.empty()) {
+        m_window->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved)), kStateVersion);
+    }
+}
+
+void TPanelDocks::Save()
+{
+    if (m_settings == nullptr || m_count == 0) {
+        return;
+    }
+    m_settings->WriteString(kPanelSection, kPanelKey, m_window->saveState(kStateVersion).toBase64().toStdString());
+}

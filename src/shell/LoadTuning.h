@@ -1,0 +1,14 @@
+// When a document window reads its file in the background, and in what steps.
+#pragma once
+
+#include "documents/BackgroundLoad.h"
+// The load's inline constructor deletes a stream.
+#include "platform/Stream.h"
+
+#include <cstdint>
+
+struct TLoadTuning {
+    // Plain files from this size on; smaller ones take no longer than a frame or two.
+    std::int64_t backgroundFromBytes = std::int64_t{16} << 20;
+    TBackgroundLoad::TOptions reading;
+};
