@@ -4,10 +4,11 @@
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
 #include "highlight/RangeScan.h"
+#include "render/LineRuns.h"
+#include "render/ViewColors.h"
 #include "view/LineLayout.h"
 #include "view/RowArithmetic.h"
 #include "view/RowMap.h"
-#include "highlight/ViewColors.h"
 #include "view/ViewStyle.h"
 
 #include <QGlyphRun>
@@ -105,7 +106,6 @@ public:
         m_highlighting = h != nullptr && h->Enabled();
         if (h != nullptr) {
             m_whitespace = h->DefaultAttribute(daWhitespace);
-            m_comment = h->DefaultAttribute(daComment);
         }
     }
 
@@ -167,11 +167,6 @@ private:
         return ::LineBackground(caretLine, m_model.activeLineColor, m_whitespace, m_style.color);
     }
 
-    TLook LookOf(const THighlighterAttributes* attribute) const
-    {
-        return TokenLook(attribute, m_lineBackground, m_activeOnLine, m_style.fontColor);
-    }
-
     // The first byte that starts at or past the right edge of the visible columns.
     std::size_t VisibleEndByte(std::string_view text) const
     {
@@ -186,41 +181,21 @@ private:
         return i;
     }
 
-    // Splits bytes [from, to) of the line into runs of one look each.
+    // The runs of one look that cover bytes [from, to) of the line.
     void CollectRuns(int line, std::string_view text, std::size_t from, std::size_t to)
     {
         m_runs.clear();
-        if (!m_highlighting) {
-            m_runs.push_back({0, text.size(), {m_style.fontColor, m_lineBackground, {}}});
-            return;
+        TCustomHighlighter* h = m_highlighting ? m_model.highlighter : nullptr;
+        if (h != nullptr) {
+            SetLineStartState(*h, m_lines, line);
         }
-        TCustomHighlighter& h = *m_model.highlighter;
-        StartLineScan(h, m_lines, line);
-        const THighlighterAttributes* lastAttribute = nullptr;
-        bool reachedEnd = true;
-        while (!h.AtLineEnd()) {
-            const auto start = static_cast<std::size_t>(h.TokenStart());
-            if (start >= to && start > from) {
-                reachedEnd = false; // no need to ask for tokens beyond the right edge
-                break;
-            }
-            const THighlighterAttributes* attribute = h.TokenAttribute();
-            h.NextToken();
-            const auto end = static_cast<std::size_t>(h.TokenStart());
-            lastAttribute = attribute;
+        const TLineLooks looks(m_model.highlighter, m_lineBackground, m_activeOnLine, m_style.fontColor);
+        // No need to ask for tokens beyond the right edge.
+        LineRuns(h, text, line, looks, [this, from](std::size_t begin, std::size_t end, const TLook& look) {
             if (end > from) {
-                m_runs.push_back({start, end, LookOf(attribute)});
+                m_runs.push_back({begin, end, look});
             }
-        }
-        if (reachedEnd) {
-            const auto eol = static_cast<std::size_t>(h.TokenStart());
-            if (eol < text.size()) {
-                // Text after a NUL: no style, in the colours of the fill attribute.
-                TLook look = LookOf(FillAttribute(lastAttribute, m_comment, m_whitespace));
-                look.style = {};
-                m_runs.push_back({eol, text.size(), look});
-            }
-        }
+        }, std::max(to, from + 1));
     }
 
     const TLook* LookAt(std::size_t byte, std::size_t& runIndex) const
@@ -320,7 +295,6 @@ private:
     int m_columns;
     bool m_highlighting = false;
     const THighlighterAttributes* m_whitespace = nullptr;
-    const THighlighterAttributes* m_comment = nullptr;
     TColor m_lineBackground = clNone;
     bool m_activeOnLine = false;
     std::vector<TRun> m_runs;
