@@ -229,3 +229,8 @@ std::size_t Utf8PieceEnd(std::string_view text, std::size_t at)
     }
     return at;
 }
+
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)
+{
+    AppendUtf8Text(out, bytes, escape, bytes.data() + bytes.size());
+}
