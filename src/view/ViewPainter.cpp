@@ -122,14 +122,11 @@ public:
         const TRowMap& rows = *m_model.rows;
         const bool wrapping = rows.Wrapping() && rows.RowsOf(line) > 1;
         if (wrapping) {
-            TRowSpan span = rows.Span(m_lines, line, firstRowInLine);
-            spans.push_back(span);
-            const TRowBreaker breaker = rows.Breaker(m_lines, line);
-            while (static_cast<int>(spans.size()) < rowCount && !span.last) {
-                span.begin = span.end;
-                span.end = breaker.RowEnd(span.begin);
-                span.last = span.end >= text.size();
-                spans.push_back(span);
+            for (int k = firstRowInLine; static_cast<int>(spans.size()) < rowCount; ++k) {
+                spans.push_back(rows.Span(m_lines, line, k));
+                if (spans.back().last) {
+                    break;
+                }
             }
         } else {
             spans.push_back({0, text.size(), true});
