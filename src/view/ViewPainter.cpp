@@ -23,13 +23,6 @@ namespace {
 
 using TLook = TTokenLook;
 
-// One token (or the fill after a NUL) of the line being drawn.
-struct TRun {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    TLook look;
-};
-
 // A piece of a row ready to draw: columns relative to the first visible column,
 // one character per cell (a tab already spread into blanks).
 struct TSpan {
@@ -178,21 +171,9 @@ private:
         return i;
     }
 
-    // The runs of one look that cover bytes [from, to) of the line.
-    void CollectRuns(int line, std::string_view text, std::size_t from, std::size_t to)
+    void CollectRuns(int line, std::string_view /*text*/, std::size_t from, std::size_t to)
     {
-        m_runs.clear();
-        TCustomHighlighter* h = m_highlighting ? m_model.highlighter : nullptr;
-        if (h != nullptr) {
-            SetLineStartState(*h, m_lines, line);
-        }
-        const TLineLooks looks(m_model.highlighter, m_lineBackground, m_activeOnLine, m_style.fontColor);
-        // No need to ask for tokens beyond the right edge.
-        LineRuns(h, text, line, looks, [this, from](std::size_t begin, std::size_t end, const TLook& look) {
-            if (end > from) {
-                m_runs.push_back({begin, end, look});
-            }
-        }, std::max(to, from + 1));
+        ScreenRuns(m_model, m_style.color, m_style.fontColor, line, from, to, m_runs);
     }
 
     const TLook* LookAt(std::size_t byte, std::size_t& runIndex) const
@@ -294,7 +275,7 @@ private:
     const THighlighterAttributes* m_whitespace = nullptr;
     TColor m_lineBackground = clNone;
     bool m_activeOnLine = false;
-    std::vector<TRun> m_runs;
+    std::vector<TScreenRun> m_runs;
     std::vector<TSpan> m_spans;
 };
 
@@ -325,6 +306,27 @@ void DrawNumber(QPainter& painter, const TViewStyle& style, int number, int righ
 }
 
 } // namespace
+
+void ScreenRuns(const TPaintModel& model, TColor viewColor, TColor fontColor, int line, std::size_t from,
+                std::size_t to, std::vector<TScreenRun>& runs)
+{
+    runs.clear();
+    TCustomHighlighter* const bound = model.highlighter;
+    TCustomHighlighter* const h = bound != nullptr && bound->Enabled() ? bound : nullptr;
+    const bool caretLine = line == model.caret.line;
+    const THighlighterAttributes* whitespace = bound != nullptr ? bound->DefaultAttribute(daWhitespace) : nullptr;
+    const TLineLooks looks(bound, LineBackground(caretLine, model.activeLineColor, whitespace, viewColor),
+                           caretLine && model.activeLineColor != clNone, fontColor);
+    if (h != nullptr) {
+        SetLineStartState(*h, *model.lines, line);
+    }
+    // No need to ask for tokens beyond the right edge.
+    LineRuns(h, model.lines->Line(line), line, looks, [&runs, from](std::size_t begin, std::size_t end, const TTokenLook& look) {
+        if (end > from) {
+            runs.push_back({begin, end, look});
+        }
+    }, std::max(to, from + 1));
+}
 
 void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
                    const QRect& area, int viewportWidth)
