@@ -1,10 +1,15 @@
 // Inputs for the benchmarks.
 #include "BenchInput.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/time.h>
 
 namespace {
 
@@ -97,3 +102,28 @@ std::size_t PeakResidentBytes() { return StatusKilobytes("VmHWM") * 1024; }
 std::size_t ResidentBytes() { return StatusKilobytes("VmRSS") * 1024; }
 
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+namespace {
+
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
+bool RunQuietly(const std::string& command)
+{
+    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+bool TimedChildRun(benchmark::State& state, const std::string& command)
+{
+    const double before = ChildrenCpuSeconds();
+    const bool ok = RunQuietly(command);
+    state.SetIterationTime(ChildrenCpuSeconds() - before);
+    return ok;
+}

@@ -6,11 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
-#include <sys/resource.h>
-#include <sys/time.h>
 
 namespace {
 
@@ -18,34 +15,12 @@ namespace {
 constexpr std::size_t kCatSize = 32u << 20;
 constexpr std::size_t kBatSize = 2u << 20;
 
-double ChildrenCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-bool Run(const std::string& command)
-{
-    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs the command once and books its CPU time as the iteration's time.
-bool TimedRun(benchmark::State& state, const std::string& command)
-{
-    const double before = ChildrenCpuSeconds();
-    const bool ok = Run(command);
-    state.SetIterationTime(ChildrenCpuSeconds() - before);
-    return ok;
-}
-
 void BM_CatAnsi(benchmark::State& state)
 {
     const std::string path = BenchFile("cat.pas", PascalSource(kCatSize));
     const std::string command = std::string(QUELLORA_CLI) + " cat '" + path + "'";
     for (auto _ : state) {
-        if (!TimedRun(state, command)) {
+        if (!TimedChildRun(state, command)) {
             state.SkipWithError("quellora-cli cat failed");
             return;
         }
@@ -59,7 +34,7 @@ void BM_CatHtml(benchmark::State& state)
     const std::string path = BenchFile("cat.pas", PascalSource(kCatSize));
     const std::string command = std::string(QUELLORA_CLI) + " cat --html --line-numbers '" + path + "'";
     for (auto _ : state) {
-        if (!TimedRun(state, command)) {
+        if (!TimedChildRun(state, command)) {
             state.SkipWithError("quellora-cli cat failed");
             return;
         }
@@ -70,14 +45,14 @@ BENCHMARK(BM_CatHtml)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_BatAnsi(benchmark::State& state)
 {
-    if (!Run("batcat --version")) {
+    if (!RunQuietly("batcat --version")) {
         state.SkipWithError("batcat is not installed (Debian package bat)");
         return;
     }
     const std::string path = BenchFile("bat.pas", PascalSource(kBatSize));
     const std::string command = "batcat --color=always --paging=never --style=plain --language=pascal '" + path + "'";
     for (auto _ : state) {
-        TimedRun(state, command);
+        TimedChildRun(state, command);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBatSize));
 }

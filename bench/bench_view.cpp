@@ -1,4 +1,5 @@
-// The text view on a 100 MB document: one painted frame, binding (full scan), word wrap on/off and resizing.
+// The text view on a 100 MB document: one painted frame, binding (full scan), word wrap on/off and resizing;
+// and on one wrapped line of 1 MB: a frame and caret moves.
 #include "BenchInput.h"
 
 #include "../tests/highlight/TestHighlighter.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,8 @@ constexpr std::size_t kSize = 100u << 20;
 
 // One view holding the big document, shared by every benchmark; main owns it.
 TTextView* g_view = nullptr;
+// One view holding a single line of 1 MB, wrapped; main owns it.
+TTextView* g_longLineView = nullptr;
 
 TTextView& BigView()
 {
@@ -99,6 +103,50 @@ BENCHMARK(BM_SwitchWordWrap)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+TTextView& LongLineView()
+{
+    if (g_longLineView->Lines().Empty()) {
+        g_longLineView->resize(1000, 800);
+        g_longLineView->show();
+        std::string line = PascalSource(1u << 20).substr(0, 1u << 20);
+        for (char& c : line) {
+            c = (c == '\r' || c == '\n') ? ' ' : c;
+        }
+        TLineList lines;
+        lines.LoadFromBytes(line);
+        g_longLineView->SetDocument(std::move(lines));
+        g_longLineView->SetHighlighter(g_longLineView->AdoptHighlighter(std::make_unique<TTestHighlighter>()));
+        g_longLineView->SetWordWrap(true);
+        g_longLineView->SetCaretXY({static_cast<int>(line.size() / 2), 1});
+    }
+    return *g_longLineView;
+}
+
+void BM_PaintLongWrappedLine(benchmark::State& state)
+{
+    TTextView& view = LongLineView();
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["rows"] = view.DisplayRowCount();
+}
+BENCHMARK(BM_PaintLongWrappedLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Down and up again, each a key press that places the caret on a row of the long line.
+void BM_CaretMovesInLongWrappedLine(benchmark::State& state)
+{
+    TTextView& view = LongLineView();
+    for (auto _ : state) {
+        for (const int key : {Qt::Key_Down, Qt::Key_Up}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&view, &press);
+        }
+    }
+}
+BENCHMARK(BM_CaretMovesInLongWrappedLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_ResizeWrapped(benchmark::State& state)
 {
     TTextView& view = BigView();
@@ -122,6 +170,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const auto view = std::make_unique<TTextView>();
     g_view = view.get();
+    const auto longLineView = std::make_unique<TTextView>();
+    g_longLineView = longLineView.get();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,7 +5,7 @@
 
 #include "documents/LineList.h"
 #include "documents/LineReader.h"
-#include "highlight/HighlightedOutput.h"
+#include "render/HighlightedOutput.h"
 #include "highlight/PasHighlighter.h"
 #include "platform/MemoryStream.h"
 

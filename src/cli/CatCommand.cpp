@@ -6,7 +6,7 @@
 #include "documents/LineReader.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
-#include "highlight/HighlightedOutput.h"
+#include "render/HighlightedOutput.h"
 #include "highlight/PasHighlighter.h"
 #include "platform/FileStream.h"
 

@@ -4,7 +4,6 @@
 #include "documents/LineList.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
-#include "highlight/RangeScan.h"
 
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
 {
@@ -17,13 +16,31 @@ std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
     return nullptr;
 }
 
-std::int64_t CountTokens(TCustomHighlighter& highlighter, const TLineList& lines)
+namespace {
+
+template <typename THighlighter>
+std::int64_t CountTokensOf(THighlighter& h, const TLineList& lines)
 {
     std::int64_t count = 0;
+    h.ResetRangeState();
     for (int i = 0; i < lines.Count(); ++i) {
-        for (StartLineScan(highlighter, lines, i); !highlighter.AtLineEnd(); highlighter.NextToken()) {
+        for (h.StartLine(lines.Line(i), i); !h.AtLineEnd(); h.NextToken()) {
             ++count;
         }
     }
     return count;
+}
+
+} // namespace
+
+std::int64_t CountTokens(TCustomHighlighter& highlighter, const TLineList& lines)
+{
+    // Both document highlighters are final, so their calls here go straight to them.
+    if (auto* pascal = dynamic_cast<TPasHighlighter*>(&highlighter)) {
+        return CountTokensOf(*pascal, lines);
+    }
+    if (auto* form = dynamic_cast<TDfmHighlighter*>(&highlighter)) {
+        return CountTokensOf(*form, lines);
+    }
+    return CountTokensOf(highlighter, lines);
 }

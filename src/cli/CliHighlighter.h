@@ -12,5 +12,6 @@ class TLineList;
 // The highlighter a document window binds for this kind of document.
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind);
 
-// Tokens before the line ends over all lines, from the stored start states.
+// Tokens before the line ends over all lines, scanned in one pass from the first line;
+// the stored end states are neither read nor written.
 std::int64_t CountTokens(TCustomHighlighter& highlighter, const TLineList& lines);

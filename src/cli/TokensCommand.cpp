@@ -6,6 +6,7 @@
 #include "highlight/HighlighterBinding.h"
 #include "highlight/PasHighlighter.h"
 #include "highlight/RangeScan.h"
+#include "render/OutputBuffer.h"
 
 #include <array>
 #include <charconv>
@@ -74,33 +75,13 @@ std::optional<TTokensOptions> ParseTokensOptions(const TCliArgs& args)
     return options;
 }
 
-// Buffered stdout for outputs that run to hundreds of megabytes.
-class TOutput {
-public:
-    ~TOutput() { Flush(); }
-    void Put(char c)
-    {
-        m_buffer.push_back(c);
-        if (m_buffer.size() >= kFlushAt) {
-            Flush();
-        }
-    }
-    void PutInt(std::int64_t value)
-    {
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        m_buffer.append(digits, result.ptr);
-    }
-    void Flush()
-    {
-        std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout);
-        m_buffer.clear();
-    }
+void WriteToStdout(std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); }
 
-private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
-    std::string m_buffer;
-};
+void AppendInt(TOutputBuffer& out, std::int64_t value)
+{
+    char* at = out.Room(24);
+    out.Commit(std::to_chars(at, at + 24, value).ptr);
+}
 
 } // namespace
 
@@ -133,22 +114,23 @@ int RunTokensCommand(const TCliArgs& args)
         pascal->SetPackageSource(*options->packageSource);
     }
 
-    TOutput out;
+    TOutputBuffer out(WriteToStdout);
     for (int i = 0; i < lines.Count(); ++i) {
-        out.PutInt(lines.RangeState(i));
+        AppendInt(out, lines.RangeState(i));
         StartLineScan(*highlighter, lines, i);
         for (;;) {
-            out.Put(' ');
-            out.PutInt(highlighter->TokenStart());
-            out.Put(':');
-            out.PutInt(highlighter->TokenKind());
+            out.Append(' ');
+            AppendInt(out, highlighter->TokenStart());
+            out.Append(':');
+            AppendInt(out, highlighter->TokenKind());
             if (highlighter->AtLineEnd()) {
                 break;
             }
             highlighter->NextToken();
         }
-        out.Put('\n');
+        out.Append('\n');
     }
+    out.Flush();
     return 0;
 }
 
@@ -161,9 +143,8 @@ int RunStatsCommand(const TCliArgs& args)
     const TLoadOutcome outcome = LoadCliDocument(args[0], lines);
     const auto highlighter =
         CreateHighlighterFor(outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
-    THighlighterBinding binding(lines, {});
-    binding.SetHighlighter(highlighter.get());
-    std::cout << "lines=" << lines.Count() << " tokens=" << CountTokens(*highlighter, lines) << " bytes=" << lines.ByteCount()
-              << '\n';
+    // The count needs no stored end states, so the lines are scanned once, without a binding.
+    std::cout << "lines=" << lines.Count() << " tokens=" << CountTokens(*highlighter, lines)
+              << " bytes=" << lines.ByteCount() << '\n';
     return 0;
 }

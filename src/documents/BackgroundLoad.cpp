@@ -79,5 +79,9 @@ void TBackgroundLoad::Run()
     }
     m_stream.reset();
     m_done.store(true, std::memory_order_release);
-    Notify();
+    try {
+        Notify();
+    } catch (...) {
+        // Nothing is left to fail, and an exception must not leave the thread.
+    }
 }

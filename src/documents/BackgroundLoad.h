@@ -30,7 +30,10 @@ public:
     };
 
     // notify is called on the worker after each chunk and once when done; never
-    // again once Cancel() has returned.
+    // again once Cancel() has returned. It runs under the lock Cancel() takes, so it
+    // must not block, least of all wait for the thread that cancels. An exception
+    // from a chunk's report ends the load with that error (Take raises it); one from
+    // the report that the load is done is dropped, as the result stands by then.
     TBackgroundLoad(std::unique_ptr<TStream> stream, std::function<void()> notify, TOptions options);
     TBackgroundLoad(std::unique_ptr<TStream> stream, std::function<void()> notify)
         : TBackgroundLoad(std::move(stream), std::move(notify), TOptions())

@@ -4,13 +4,18 @@
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
 
-void StartLineScan(TCustomHighlighter& highlighter, const TLineList& lines, int i)
+void SetLineStartState(TCustomHighlighter& highlighter, const TLineList& lines, int i)
 {
     if (i == 0) {
         highlighter.ResetRangeState();
     } else {
         highlighter.SetRangeState(lines.RangeState(i - 1));
     }
+}
+
+void StartLineScan(TCustomHighlighter& highlighter, const TLineList& lines, int i)
+{
+    SetLineStartState(highlighter, lines, i);
     highlighter.StartLine(lines.Line(i), i);
 }
 

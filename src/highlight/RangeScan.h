@@ -4,8 +4,10 @@
 class TCustomHighlighter;
 class TLineList;
 
-// Sets the state at the start of line i (reset for line 0, else the stored end
-// state of line i-1) and starts scanning line i.
+// Sets the state at the start of line i: reset for line 0, else the stored end state of line i-1.
+void SetLineStartState(TCustomHighlighter& highlighter, const TLineList& lines, int i);
+
+// Sets the state at the start of line i and starts scanning line i.
 void StartLineScan(TCustomHighlighter& highlighter, const TLineList& lines, int i);
 
 // Scans every line from the first and stores each end state; no early stop.

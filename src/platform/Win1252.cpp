@@ -1,6 +1,8 @@
 // Windows-1252 character tables.
 #include "platform/Win1252.h"
 
+#include "platform/Utf8.h"
+
 #include <array>
 
 namespace Win1252 {
@@ -105,17 +107,7 @@ std::string ToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
-        const char32_t cp = ToUnicode(static_cast<std::uint8_t>(ch));
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        Utf8::Append(out, ToUnicode(static_cast<std::uint8_t>(ch)));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "shell/NativePath.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,70 +25,15 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 constexpr char16_t kReplacement = 0xFFFD;
 
-struct TLead {
-    std::size_t Length;
-    char32_t Minimum; // smaller values in this length are overlong forms
-    char32_t Bits;    // the lead byte's share of the code point
-};
-
-// What the lead byte of a multi-byte sequence announces; a length of 0 for a byte that starts none.
-TLead ReadLead(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return {2, 0x80, static_cast<char32_t>(lead & 0x1F)};
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return {3, 0x800, static_cast<char32_t>(lead & 0x0F)};
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return {4, 0x10000, static_cast<char32_t>(lead & 0x07)};
-    }
-    return {0, 0, 0};
-}
-
 // The length of the valid UTF-8 sequence at the start of bytes (not empty), or 0.
 std::size_t ValidSequence(std::string_view bytes, char32_t& codePoint)
 {
-    const auto first = static_cast<unsigned char>(bytes[0]);
-    if (first < 0x80) {
-        codePoint = first;
-        return 1;
-    }
-    const TLead lead = ReadLead(first);
-    if (lead.Length == 0 || bytes.size() < lead.Length) {
-        return 0;
-    }
-    codePoint = lead.Bits;
-    for (std::size_t i = 1; i < lead.Length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    // Overlong forms, encoded surrogates and values past Unicode are no UTF-8.
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    return codePoint < lead.Minimum || surrogate || codePoint > 0x10FFFF ? 0 : lead.Length;
+    const Utf8::TSequence sequence = Utf8::Decode(bytes, 0);
+    codePoint = sequence.codePoint;
+    return sequence.length;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+void AppendUtf8(std::string& out, char32_t c) { Utf8::Append(out, c); }
 
 bool IsEscape(char16_t c) { return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF; }
 

@@ -58,6 +58,8 @@ void TRowMap::Start(const TLineList& lines, bool wrap, int columns, const TWrapR
     m_highlighter = m_wrap ? highlighter : nullptr;
     m_firstRow = {};
     m_nextTab = nullptr;
+    m_breaks = {};
+    m_nextBreakSlot = 0;
     if (!m_wrap) {
         m_laidOut = m_lineCount;
         m_rowsLaidOut = static_cast<std::uint32_t>(m_lineCount);
@@ -185,20 +187,37 @@ int TRowMap::LineOfRow(int row) const
     return static_cast<int>(it - m_firstRow.begin()) - 1;
 }
 
+const std::vector<std::size_t>& TRowMap::RowEnds(const TLineList& lines, int line) const
+{
+    for (const TLineBreaks& cached : m_breaks) {
+        if (cached.line == line) {
+            return cached.rowEnds;
+        }
+    }
+    TLineBreaks& slot = m_breaks[m_nextBreakSlot];
+    m_nextBreakSlot = (m_nextBreakSlot + 1) % kCachedLines;
+    const std::size_t size = lines.Line(line).size();
+    const TRowBreaker breaker = Breaker(lines, line);
+    slot.line = line;
+    slot.rowEnds.clear();
+    for (std::size_t end = breaker.RowEnd(0);; end = breaker.RowEnd(end)) {
+        slot.rowEnds.push_back(end);
+        if (end >= size) {
+            break;
+        }
+    }
+    return slot.rowEnds;
+}
+
 TRowSpan TRowMap::Span(const TLineList& lines, int line, int k) const
 {
     const std::string_view text = lines.Line(line);
     if (!m_wrap || RowsOf(line) == 1) {
         return {0, text.size(), true};
     }
-    const TRowBreaker breaker = Breaker(lines, line);
-    std::size_t begin = 0;
-    std::size_t end = breaker.RowEnd(0);
-    for (int i = 0; i < k && end < text.size(); ++i) {
-        begin = end;
-        end = breaker.RowEnd(begin);
-    }
-    return {begin, end, end >= text.size()};
+    const std::vector<std::size_t>& ends = RowEnds(lines, line);
+    const auto row = static_cast<std::size_t>(std::clamp(k, 0, static_cast<int>(ends.size()) - 1));
+    return {row == 0 ? 0 : ends[row - 1], ends[row], row + 1 == ends.size()};
 }
 
 int TRowMap::RowInLine(const TLineList& lines, int line, std::size_t byte) const
@@ -206,11 +225,8 @@ int TRowMap::RowInLine(const TLineList& lines, int line, std::size_t byte) const
     if (!m_wrap || RowsOf(line) == 1) {
         return 0;
     }
-    const std::string_view text = lines.Line(line);
-    const TRowBreaker breaker = Breaker(lines, line);
-    int k = 0;
-    for (std::size_t end = breaker.RowEnd(0); byte >= end && end < text.size(); end = breaker.RowEnd(end)) {
-        ++k;
-    }
-    return k;
+    // The first row that ends after the byte; bytes past the end are on the last row.
+    const std::vector<std::size_t>& ends = RowEnds(lines, line);
+    const auto row = std::upper_bound(ends.begin(), ends.end() - 1, byte) - ends.begin();
+    return static_cast<int>(row);
 }

@@ -3,6 +3,7 @@
 
 #include "view/LineLayout.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +67,7 @@ public:
     // The line that holds the row; the last line for rows past the end.
     int LineOfRow(int row) const;
 
-    // Row k (0-based within the line) of line `line`.
+    // Row k (0-based within the line) of line `line`; the last row for k past it.
     TRowSpan Span(const TLineList& lines, int line, int k) const;
     // Which row of its line holds byte `byte`; bytes past the end are on the last row.
     int RowInLine(const TLineList& lines, int line, std::size_t byte) const;
@@ -80,6 +81,8 @@ private:
     void LayOutLines(int count) const;
     int RowsOfLine(int line) const;
     void StopWrapping() const;
+    // The end of every row of a line of several rows, the last one the line's length.
+    const std::vector<std::size_t>& RowEnds(const TLineList& lines, int line) const;
 
     const TLineList* m_lines = &kNoLines;
     int m_lineCount = 0;
@@ -93,4 +96,15 @@ private:
     mutable std::uint32_t m_rowsLaidOut = 0;
     mutable std::vector<std::uint32_t> m_firstRow; // per laid-out line plus one; empty while every line is one row
     mutable const char* m_nextTab = nullptr;        // the first tab at or after the next line to lay out
+
+    // The row ends of the last few lines of several rows asked about. A paint or a key
+    // asks for the rows of the same few lines again and again, and breaking a long
+    // line tokenises it whole. Emptied whenever the layout starts again.
+    struct TLineBreaks {
+        int line = -1;
+        std::vector<std::size_t> rowEnds;
+    };
+    static constexpr std::size_t kCachedLines = 8;
+    mutable std::array<TLineBreaks, kCachedLines> m_breaks;
+    mutable std::size_t m_nextBreakSlot = 0; // the slot the next line takes, oldest first
 };

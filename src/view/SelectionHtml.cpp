@@ -3,78 +3,26 @@
 
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
-#include "highlight/HtmlEncoder.h"
 #include "highlight/RangeScan.h"
-#include "highlight/ViewColors.h"
+#include "render/HtmlEncoder.h"
+#include "render/LineRuns.h"
+#include "render/OutputBuffer.h"
+#include "render/RunWriter.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-struct TRun {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    TTokenLook look;
-};
+bool StartsWithBom(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF"; }
 
-void AppendCodePoint(std::string& out, char32_t cp)
+// The first cell boundary at or after byte `at`: a cell belongs to the run its first byte lies in.
+std::size_t BoundaryFrom(std::string_view text, std::size_t at, TCellCoding coding)
 {
-    switch (cp) {
-    case U'&': out += "&amp;"; return;
-    case U'<': out += "&lt;"; return;
-    case U'>': out += "&gt;"; return;
-    case U'"': out += "&quot;"; return;
-    default: break;
+    if (at >= text.size()) {
+        return text.size();
     }
-    if (cp < 0x20 && cp != U'\t') {
-        cp = U' '; // control bytes show as blanks, as on screen
-    }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// The runs of one look that make up the line, as the painter finds them.
-std::vector<TRun> LineRuns(const TLineList& lines, TCustomHighlighter* highlighter, int line, TColor background,
-                           TColor font)
-{
-    const std::string_view text = lines.Line(line);
-    if (highlighter == nullptr || !highlighter->Enabled()) {
-        return {{0, text.size(), {font, background, {}}}};
-    }
-    const THighlighterAttributes* whitespace = highlighter->DefaultAttribute(daWhitespace);
-    const THighlighterAttributes* comment = highlighter->DefaultAttribute(daComment);
-    const TColor lineBackground = LineBackground(false, clNone, whitespace, background);
-    std::vector<TRun> runs;
-    const THighlighterAttributes* last = nullptr;
-    StartLineScan(*highlighter, lines, line);
-    while (!highlighter->AtLineEnd()) {
-        const auto start = static_cast<std::size_t>(highlighter->TokenStart());
-        last = highlighter->TokenAttribute();
-        highlighter->NextToken();
-        runs.push_back({start, static_cast<std::size_t>(highlighter->TokenStart()),
-                        TokenLook(last, lineBackground, false, font)});
-    }
-    const auto eol = static_cast<std::size_t>(highlighter->TokenStart());
-    if (eol < text.size()) {
-        TTokenLook look = TokenLook(FillAttribute(last, comment, whitespace), lineBackground, false, font);
-        look.style = {};
-        runs.push_back({eol, text.size(), look});
-    }
-    return runs;
+    const std::size_t start = CellStart(text, at, coding);
+    return start == at ? at : CellAt(text, start, coding).end;
 }
 
 } // namespace
@@ -82,48 +30,48 @@ std::vector<TRun> LineRuns(const TLineList& lines, TCustomHighlighter* highlight
 std::string SelectionHtml(const TLineList& lines, TCustomHighlighter* highlighter, TViewPosition begin,
                           TViewPosition end, TCellCoding coding, const THtmlColours& colours)
 {
-    std::string out = "<pre style=\"font-family:'Courier New',monospace;";
-    out += "color:" + THtmlEncoder::CssColor(colours.font) + ";background:" + THtmlEncoder::CssColor(colours.background) +
-           ";\">";
+    std::string html;
+    TOutputBuffer out([&html](std::string_view piece) { html.append(piece); });
+    const bool utf8 = coding == TCellCoding::ccUtf8;
+    THtmlEncoder encoder(colours.background, colours.font, utf8 ? TByteCoding::bcUtf8 : TByteCoding::bcWindows1252);
+    TRunWriter runs(out, encoder);
+    TCustomHighlighter* const h = highlighter != nullptr && highlighter->Enabled() ? highlighter : nullptr;
+    const THighlighterAttributes* whitespace = h != nullptr ? h->DefaultAttribute(daWhitespace) : nullptr;
+    TLineLooks looks(h, LineBackground(false, clNone, whitespace, colours.background), false, colours.font);
+    const std::string_view all = lines.Text();
+    const char* const readableEnd = all.data() + all.size();
+
+    encoder.Begin(out);
     const int last = lines.Empty() ? -1 : std::min(end.line, lines.Count() - 1);
     for (int line = begin.line; line <= last; ++line) {
         const std::string_view text = lines.Line(line);
-        const std::size_t from = line == begin.line ? std::min(begin.byte, text.size()) : 0;
-        const std::size_t to = line == end.line ? std::min(end.byte, text.size()) : text.size();
-        const std::vector<TRun> runs = LineRuns(lines, highlighter, line, colours.background, colours.font);
-        std::size_t runIndex = 0;
-        std::string openCss;
-        bool open = false;
-        for (std::size_t i = CellStart(text, from, coding); i < to;) {
-            // The cell takes the look of the run it starts in.
-            while (runIndex + 1 < runs.size() && runs[runIndex].end <= i) {
-                ++runIndex;
-            }
-            const std::string css = THtmlEncoder::Css(runs[runIndex].look);
-            if (!open || css != openCss) {
-                if (open && !openCss.empty()) {
-                    out += "</span>";
-                }
-                if (!css.empty()) {
-                    out += "<span style=\"" + css + "\">";
-                }
-                openCss = css;
-                open = true;
-            }
-            const TCell cell = CellAt(text, i, coding);
-            // A line that holds only a byte-order mark shows nothing.
-            if (!(coding == TCellCoding::ccUtf8 && i == 0 && text == "\xEF\xBB\xBF")) {
-                AppendCodePoint(out, cell.codePoint);
-            }
-            i = cell.end;
+        // A cell the selection starts inside is copied whole, as is one it ends inside.
+        const std::size_t from = CellStart(text, line == begin.line ? std::min(begin.byte, text.size()) : 0, coding);
+        const std::size_t to = BoundaryFrom(text, line == end.line ? end.byte : text.size(), coding);
+        if (h != nullptr) {
+            SetLineStartState(*h, lines, line);
         }
-        if (open && !openCss.empty()) {
-            out += "</span>";
-        }
+        LineRuns(h, text, line, looks, [&](std::size_t runBegin, std::size_t runEnd, const TTokenLook& look) {
+            runBegin = std::max(BoundaryFrom(text, runBegin, coding), from);
+            runEnd = std::min(BoundaryFrom(text, runEnd, coding), to);
+            if (runBegin >= runEnd) {
+                return;
+            }
+            const int lookId = runs.LookId(look);
+            if (utf8 && runBegin == 0 && StartsWithBom(text)) {
+                // The mark is drawn as nothing; a line of only the mark still shows its look.
+                runBegin = 3;
+                runs.EnterLook(lookId);
+            }
+            runs.Run(lookId, text.substr(runBegin, runEnd - runBegin), readableEnd);
+        }, to);
         if (line < end.line && line < last) {
-            out += '\n';
+            runs.LineEnd();
+        } else {
+            runs.CloseLine();
         }
     }
-    out += "</pre>";
-    return out;
+    encoder.End(out);
+    out.Flush();
+    return html;
 }

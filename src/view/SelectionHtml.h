@@ -5,6 +5,7 @@
 #include "view/TextCells.h"
 #include "view/ViewSelection.h"
 
+#include <cstddef>
 #include <string>
 
 class TCustomHighlighter;
@@ -14,6 +15,10 @@ struct THtmlColours {
     TColor background = clWindow; // the view's own colour
     TColor font = clWindowText;
 };
+
+// A selection whose lines hold more bytes than this is offered neither as HTML nor
+// as the primary selection: building either on the way would stall the window.
+inline constexpr std::size_t kMaxOfferedSelectionBytes = 16 << 20;
 
 // UTF-8 HTML: one pre block, a span per run that does not look like the page.
 // Bytes become characters in the given coding. The highlighter, when bound and

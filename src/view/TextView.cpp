@@ -566,7 +566,11 @@ void TTextView::CopyToClipboard()
         auto* data = new QMimeData;
         // The selection joins lines with CR LF; the clipboard here speaks LF.
         data->setText(SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        data->setHtml(QString::fromStdString(SelHtml()));
+        const TViewPosition begin = std::min(m_anchor, m_caret);
+        const TViewPosition end = std::max(m_anchor, m_caret);
+        if (m_lines.LineOffset(end.line) - m_lines.LineOffset(begin.line) <= kMaxOfferedSelectionBytes) {
+            data->setHtml(QString::fromStdString(SelHtml()));
+        }
         QApplication::clipboard()->setMimeData(data);
     }
 }
@@ -576,13 +580,12 @@ void TTextView::OfferPrimarySelection()
     m_primaryPending = false;
     QClipboard* clipboard = QApplication::clipboard();
     // A huge selection is not copied on every change; Copy still takes it whole.
-    constexpr std::size_t kMaxPrimaryBytes = 16 << 20;
     if (!clipboard->supportsSelection() || !SelAvail()) {
         return;
     }
     const TViewPosition begin = std::min(m_anchor, m_caret);
     const TViewPosition end = std::max(m_anchor, m_caret);
-    if (m_lines.LineOffset(end.line) - m_lines.LineOffset(begin.line) > kMaxPrimaryBytes) {
+    if (m_lines.LineOffset(end.line) - m_lines.LineOffset(begin.line) > kMaxOfferedSelectionBytes) {
         return;
     }
     clipboard->setText(SelectedText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QClipboard::Selection);

@@ -4,10 +4,11 @@
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
 #include "highlight/RangeScan.h"
+#include "render/LineRuns.h"
+#include "render/ViewColors.h"
 #include "view/LineLayout.h"
 #include "view/RowArithmetic.h"
 #include "view/RowMap.h"
-#include "highlight/ViewColors.h"
 #include "view/ViewStyle.h"
 
 #include <QGlyphRun>
@@ -21,13 +22,6 @@
 namespace {
 
 using TLook = TTokenLook;
-
-// One token (or the fill after a NUL) of the line being drawn.
-struct TRun {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    TLook look;
-};
 
 // A piece of a row ready to draw: columns relative to the first visible column,
 // one character per cell (a tab already spread into blanks).
@@ -105,7 +99,6 @@ public:
         m_highlighting = h != nullptr && h->Enabled();
         if (h != nullptr) {
             m_whitespace = h->DefaultAttribute(daWhitespace);
-            m_comment = h->DefaultAttribute(daComment);
         }
     }
 
@@ -122,14 +115,11 @@ public:
         const TRowMap& rows = *m_model.rows;
         const bool wrapping = rows.Wrapping() && rows.RowsOf(line) > 1;
         if (wrapping) {
-            TRowSpan span = rows.Span(m_lines, line, firstRowInLine);
-            spans.push_back(span);
-            const TRowBreaker breaker = rows.Breaker(m_lines, line);
-            while (static_cast<int>(spans.size()) < rowCount && !span.last) {
-                span.begin = span.end;
-                span.end = breaker.RowEnd(span.begin);
-                span.last = span.end >= text.size();
-                spans.push_back(span);
+            for (int k = firstRowInLine; static_cast<int>(spans.size()) < rowCount; ++k) {
+                spans.push_back(rows.Span(m_lines, line, k));
+                if (spans.back().last) {
+                    break;
+                }
             }
         } else {
             spans.push_back({0, text.size(), true});
@@ -167,11 +157,6 @@ private:
         return ::LineBackground(caretLine, m_model.activeLineColor, m_whitespace, m_style.color);
     }
 
-    TLook LookOf(const THighlighterAttributes* attribute) const
-    {
-        return TokenLook(attribute, m_lineBackground, m_activeOnLine, m_style.fontColor);
-    }
-
     // The first byte that starts at or past the right edge of the visible columns.
     std::size_t VisibleEndByte(std::string_view text) const
     {
@@ -186,41 +171,9 @@ private:
         return i;
     }
 
-    // Splits bytes [from, to) of the line into runs of one look each.
-    void CollectRuns(int line, std::string_view text, std::size_t from, std::size_t to)
+    void CollectRuns(int line, std::string_view /*text*/, std::size_t from, std::size_t to)
     {
-        m_runs.clear();
-        if (!m_highlighting) {
-            m_runs.push_back({0, text.size(), {m_style.fontColor, m_lineBackground, {}}});
-            return;
-        }
-        TCustomHighlighter& h = *m_model.highlighter;
-        StartLineScan(h, m_lines, line);
-        const THighlighterAttributes* lastAttribute = nullptr;
-        bool reachedEnd = true;
-        while (!h.AtLineEnd()) {
-            const auto start = static_cast<std::size_t>(h.TokenStart());
-            if (start >= to && start > from) {
-                reachedEnd = false; // no need to ask for tokens beyond the right edge
-                break;
-            }
-            const THighlighterAttributes* attribute = h.TokenAttribute();
-            h.NextToken();
-            const auto end = static_cast<std::size_t>(h.TokenStart());
-            lastAttribute = attribute;
-            if (end > from) {
-                m_runs.push_back({start, end, LookOf(attribute)});
-            }
-        }
-        if (reachedEnd) {
-            const auto eol = static_cast<std::size_t>(h.TokenStart());
-            if (eol < text.size()) {
-                // Text after a NUL: no style, in the colours of the fill attribute.
-                TLook look = LookOf(FillAttribute(lastAttribute, m_comment, m_whitespace));
-                look.style = {};
-                m_runs.push_back({eol, text.size(), look});
-            }
-        }
+        ScreenRuns(m_model, m_style.color, m_style.fontColor, line, from, to, m_runs);
     }
 
     const TLook* LookAt(std::size_t byte, std::size_t& runIndex) const
@@ -320,10 +273,9 @@ private:
     int m_columns;
     bool m_highlighting = false;
     const THighlighterAttributes* m_whitespace = nullptr;
-    const THighlighterAttributes* m_comment = nullptr;
     TColor m_lineBackground = clNone;
     bool m_activeOnLine = false;
-    std::vector<TRun> m_runs;
+    std::vector<TScreenRun> m_runs;
     std::vector<TSpan> m_spans;
 };
 
@@ -354,6 +306,27 @@ void DrawNumber(QPainter& painter, const TViewStyle& style, int number, int righ
 }
 
 } // namespace
+
+void ScreenRuns(const TPaintModel& model, TColor viewColor, TColor fontColor, int line, std::size_t from,
+                std::size_t to, std::vector<TScreenRun>& runs)
+{
+    runs.clear();
+    TCustomHighlighter* const bound = model.highlighter;
+    TCustomHighlighter* const h = bound != nullptr && bound->Enabled() ? bound : nullptr;
+    const bool caretLine = line == model.caret.line;
+    const THighlighterAttributes* whitespace = bound != nullptr ? bound->DefaultAttribute(daWhitespace) : nullptr;
+    const TLineLooks looks(bound, LineBackground(caretLine, model.activeLineColor, whitespace, viewColor),
+                           caretLine && model.activeLineColor != clNone, fontColor);
+    if (h != nullptr) {
+        SetLineStartState(*h, *model.lines, line);
+    }
+    // No need to ask for tokens beyond the right edge.
+    LineRuns(h, model.lines->Line(line), line, looks, [&runs, from](std::size_t begin, std::size_t end, const TTokenLook& look) {
+        if (end > from) {
+            runs.push_back({begin, end, look});
+        }
+    }, std::max(to, from + 1));
+}
 
 void PaintTextArea(QPainter& painter, const TPaintModel& model, const TViewStyle& style, const QPalette& palette,
                    const QRect& area, int viewportWidth)

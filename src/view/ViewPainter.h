@@ -2,8 +2,12 @@
 #pragma once
 
 #include "platform/Graphics.h"
+#include "render/ViewColors.h"
 #include "view/TextCells.h"
 #include "view/ViewSelection.h"
+
+#include <cstddef>
+#include <vector>
 
 class QPainter;
 class QPalette;
@@ -27,6 +31,19 @@ struct TPaintModel {
     TColor activeLineColor = clNone;
     TCellCoding coding = TCellCoding::ccWindows1252;
 };
+
+// A stretch of a line in one look, as the screen shows it.
+struct TScreenRun {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    TTokenLook look;
+};
+
+// The runs of one look that cover bytes [from, to) of a line (at least), in the looks the
+// painter draws them in, caret line included; the highlighter scans from the stored end
+// state of the line above. Used by the painter for every line it draws.
+void ScreenRuns(const TPaintModel& model, TColor viewColor, TColor fontColor, int line, std::size_t from,
+                std::size_t to, std::vector<TScreenRun>& runs);
 
 // Paints every row that meets `area` (viewport coordinates), in phases:
 // backgrounds (line, tokens, selection), text, right edge, caret. Each visible

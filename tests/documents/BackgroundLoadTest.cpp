@@ -162,4 +162,34 @@ TEST(BackgroundLoad, AReadErrorIsRaisedByTake)
     EXPECT_TRUE(lines.Empty());
 }
 
+TEST(BackgroundLoad, AnExceptionFromTheReportEndsTheLoadOrIsDroppedOnceItIsDone)
+{
+    // 5000 bytes in chunks of 1000: five chunk reports, then the report that the load is done.
+    struct TCase {
+        const char* name;
+        int throwingReport; // counted from 1
+    };
+    for (const TCase c : {TCase{"a chunk's report", 1}, TCase{"the last report", 6}}) {
+        SCOPED_TRACE(c.name);
+        TBackgroundLoad::TOptions options;
+        options.chunkBytes = 1000;
+        int reports = 0; // only the worker counts
+        const auto notify = [&reports, &c] {
+            if (++reports == c.throwingReport) {
+                throw EInOutError("Bericht fehlgeschlagen", 5);
+            }
+        };
+        TBackgroundLoad load(std::make_unique<TFailingStream>(5000, 5000), notify, options);
+        WaitUntilDone(load);
+        TLineList lines;
+        if (c.throwingReport == 6) {
+            load.Take(lines);
+            EXPECT_EQ(lines.Count(), 1);
+        } else {
+            EXPECT_THROW(load.Take(lines), EInOutError);
+            EXPECT_TRUE(lines.Empty());
+        }
+    }
+}
+
 } // namespace

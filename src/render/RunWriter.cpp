@@ -1,11 +1,11 @@
 // Runs of text of one look, written with the codes their output format puts around them.
-#include "highlight/RunWriter.h"
+#include "render/RunWriter.h"
 
 #include <algorithm>
 
-TRunWriter::TRunWriter(TOutputBuffer& out, const TLookEncoder& encoder)
-    : m_out(out), m_encoder(encoder), m_escape(encoder.Escape()),
-      m_utf8(Utf8WriterFor(m_escape)), m_texts(kCopyBlock, '\0')
+TRunWriter::TRunWriter(TOutputBuffer& out, TLookEncoder& encoder)
+    : m_out(out), m_encoder(encoder), m_escape(encoder.Escape()), m_coding(encoder.Coding()),
+      m_utf8(Utf8WriterFor(m_escape, m_coding)), m_texts(kCopyBlock, '\0')
 {
     m_lineStart = Store(encoder.LineStart());
     SetState(m_lineStart);
@@ -45,7 +45,15 @@ void TRunWriter::RunInNewState(const TRunCode& code, std::string_view bytes, con
         m_out.Commit(Copy(Copy(at, m_leave), code.enter));
         SetState(code);
     }
-    if (bytes.size() > kShortRun) {
+    if (bytes.size() > kShortRun && m_coding == TByteCoding::bcUtf8) {
+        // In pieces that keep every sequence whole, so the room asked for stays bounded.
+        while (!bytes.empty()) {
+            const std::size_t size = bytes.size() > kShortRun ? Utf8PieceEnd(bytes, kShortRun) : bytes.size();
+            char* at = m_out.Room(Utf8Room(size));
+            m_out.Commit(m_utf8(at, bytes.substr(0, size), readableEnd));
+            bytes.remove_prefix(size);
+        }
+    } else if (bytes.size() > kShortRun) {
         AppendUtf8Text(m_out, bytes, m_escape, readableEnd);
     } else {
         char* at = m_out.Room(Utf8Room(bytes.size()));

@@ -1,7 +1,7 @@
 // Runs of text of one look, written with the codes their output format puts around them.
 #pragma once
 
-#include "highlight/HighlightedOutput.h"
+#include "render/HighlightedOutput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 class TRunWriter {
 public:
     // Both stay the caller's and must outlive the writer.
-    TRunWriter(TOutputBuffer& out, const TLookEncoder& encoder);
+    TRunWriter(TOutputBuffer& out, TLookEncoder& encoder);
     TRunWriter(const TRunWriter&) = delete;
     TRunWriter& operator=(const TRunWriter&) = delete;
 
@@ -43,6 +43,21 @@ public:
         }
         *at++ = '\n';
         m_out.Commit(at);
+        SetState(m_lineStart);
+    }
+    // Puts the output into the look without text, as a run of nothing would if it were written.
+    void EnterLook(int lookId)
+    {
+        const TRunCode& code = m_codes[static_cast<std::size_t>(lookId)];
+        if (code.state != m_state) {
+            RunInNewState(code, {}, nullptr);
+        }
+    }
+    // Closes the look the line is in, for a last line without a break.
+    void CloseLine()
+    {
+        char* at = m_out.Room(m_lineEnd.size + kCopyBlock);
+        m_out.Commit(Copy(at, m_lineEnd));
         SetState(m_lineStart);
     }
 
@@ -85,8 +100,9 @@ private:
     void RunInNewState(const TRunCode& code, std::string_view bytes, const char* readableEnd);
 
     TOutputBuffer& m_out;
-    const TLookEncoder& m_encoder;
+    TLookEncoder& m_encoder;
     const TUtf8Escape m_escape;
+    const TByteCoding m_coding;
     const TUtf8Writer m_utf8;
     std::vector<TTokenLook> m_looks; // by look id
     std::vector<TRunCode> m_codes;   // by look id

@@ -1,14 +1,15 @@
 // Walks the lines token by token and hands runs of one look to the chosen encoder.
-#include "highlight/HighlightedOutput.h"
+#include "render/HighlightedOutput.h"
 
 #include "documents/LineList.h"
-#include "highlight/AnsiEncoder.h"
+#include "render/AnsiEncoder.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
 #include "highlight/Highlighter.h"
-#include "highlight/HtmlEncoder.h"
+#include "render/HtmlEncoder.h"
+#include "render/LineRuns.h"
 #include "highlight/PasHighlighter.h"
-#include "highlight/RunWriter.h"
+#include "render/RunWriter.h"
 
 #include <algorithm>
 #include <utility>
@@ -137,44 +138,29 @@ void THighlightedWriter::Finish()
     m_out.Flush();
 }
 
-// One line's tokens, with the text after a NUL in the fill colours as the view draws it.
-// Neighbouring tokens of one look go to the encoder as one run.
+// The look ids of the writer's looks, for the run walk.
+struct THighlightedWriter::TLookIds {
+    THighlightedWriter& writer;
+    int Token(const THighlighterAttributes* attribute) const
+    {
+        return attribute == nullptr ? writer.m_plainLookId : writer.AttributeLookId(attribute);
+    }
+    int Fill(const THighlighterAttributes* lastToken) const
+    {
+        const bool afterComment = lastToken != nullptr && lastToken == writer.m_commentAttribute;
+        return afterComment ? writer.m_commentFillLookId : writer.m_whitespaceFillLookId;
+    }
+};
+
+// One line's runs, the text after a NUL in the fill colours as the view draws it.
 template <typename THighlighter>
 void THighlightedWriter::WriteTokens(THighlightedWriter& writer, std::string_view text)
 {
-    auto& h = static_cast<THighlighter&>(*writer.m_highlighter);
-    h.StartLine(text, writer.m_lineIndex);
-    const THighlighterAttributes* lastAttribute = nullptr; // of the last token, for the fill
-    int runLookId = -1;
-    std::size_t runStart = 0;
-    std::size_t runEnd = 0;
-    while (!h.AtLineEnd()) {
-        const auto start = static_cast<std::size_t>(h.TokenStart());
-        const THighlighterAttributes* attribute = h.TokenAttribute();
-        h.NextToken();
-        const auto end = std::min(static_cast<std::size_t>(h.TokenStart()), text.size());
-        lastAttribute = attribute;
-        if (end <= start) {
-            continue;
-        }
-        const int lookId = writer.AttributeLookId(attribute);
-        if (lookId != runLookId) {
-            if (runEnd > runStart) {
-                writer.WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
-            }
-            runStart = start;
-            runLookId = lookId;
-        }
-        runEnd = end;
-    }
-    if (runEnd > runStart) {
-        writer.WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
-    }
-    const auto eol = static_cast<std::size_t>(h.TokenStart());
-    if (eol < text.size()) {
-        const bool afterComment = lastAttribute != nullptr && lastAttribute == writer.m_commentAttribute;
-        writer.WriteRun(afterComment ? writer.m_commentFillLookId : writer.m_whitespaceFillLookId, text.substr(eol));
-    }
+    TLookIds looks{writer};
+    LineRuns(static_cast<THighlighter*>(writer.m_highlighter), text, writer.m_lineIndex, looks,
+             [&writer, text](std::size_t begin, std::size_t end, int lookId) {
+                 writer.WriteRun(lookId, text.substr(begin, end - begin));
+             });
 }
 
 // The Pascal scanner ends every token at a line break and scans the break as a space
@@ -184,56 +170,27 @@ void THighlightedWriter::WriteTokens(THighlightedWriter& writer, std::string_vie
 void THighlightedWriter::WritePascalLines(std::string_view block)
 {
     TPasHighlighter& h = *m_pascal;
+    TLookIds looks{*this};
     for (std::size_t from = 0;;) {
         const std::string_view text = block.substr(from);
+        const auto writeRun = [this, text](std::size_t begin, std::size_t end, int lookId) {
+            WriteRun(lookId, text.substr(begin, end - begin));
+        };
         BeginLine();
         h.StartLine(text, m_lineIndex);
-        const THighlighterAttributes* lastAttribute = nullptr; // of the line's last token, for the fill
-        int runLookId = -1;
-        std::size_t runStart = 0;
-        std::size_t runEnd = 0;
-        while (!h.AtLineEnd()) {
-            const auto start = static_cast<std::size_t>(h.TokenStart());
-            const THighlighterAttributes* attribute = h.TokenAttribute();
-            h.NextToken();
-            const auto end = std::min(static_cast<std::size_t>(h.TokenStart()), text.size());
-            if (end > start && (text[start] == '\r' || text[start] == '\n')) {
-                if (runEnd > runStart) {
-                    WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
-                }
-                EndLine();
-                BeginLine();
-                lastAttribute = nullptr;
-                runLookId = -1;
-                runStart = runEnd = end;
-                continue;
-            }
-            lastAttribute = attribute;
-            if (end <= start) {
-                continue;
-            }
-            const int lookId = AttributeLookId(attribute);
-            if (lookId != runLookId) {
-                if (runEnd > runStart) {
-                    WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
-                }
-                runStart = start;
-                runLookId = lookId;
-            }
-            runEnd = end;
+        TTokenRunsEnd end = TokenRuns<true>(h, text, looks, writeRun);
+        while (end.lineBreak) {
+            EndLine();
+            BeginLine();
+            end = TokenRuns<true>(h, text, looks, writeRun);
         }
-        if (runEnd > runStart) {
-            WriteRun(runLookId, text.substr(runStart, runEnd - runStart));
-        }
-        const auto eol = static_cast<std::size_t>(h.TokenStart());
-        if (eol >= text.size()) {
+        if (end.end >= text.size()) {
             EndLine();
             return;
         }
         // A NUL inside a line: the rest of the line in the fill colours, then on with the next line.
-        const std::size_t lineEnd = std::min(text.find_first_of("\r\n", eol), text.size());
-        const bool afterComment = lastAttribute != nullptr && lastAttribute == m_commentAttribute;
-        WriteRun(afterComment ? m_commentFillLookId : m_whitespaceFillLookId, text.substr(eol, lineEnd - eol));
+        const std::size_t lineEnd = std::min(text.find_first_of("\r\n", end.end), text.size());
+        writeRun(end.end, lineEnd, looks.Fill(end.lastToken));
         EndLine();
         if (lineEnd == text.size()) {
             return;

@@ -1,7 +1,7 @@
 // Runs of one look as terminal text with 24-bit colour escapes.
 #pragma once
 
-#include "highlight/HighlightedOutput.h"
+#include "render/HighlightedOutput.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ class TAnsiEncoder final : public TLookEncoder {
 public:
     TUtf8Escape Escape() const override { return TUtf8Escape::ueTerminal; }
     TLookCode LineStart() const override;
-    TLookCode Code(const TTokenLook& look, int lookId) const override;
+    TLookCode Code(const TTokenLook& look, int lookId) override;
 
     void Begin(TOutputBuffer& out) override;
     void LineNumber(TOutputBuffer& out, int number, int width) override;

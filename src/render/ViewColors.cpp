@@ -1,5 +1,5 @@
 // Colour resolution for lines and tokens.
-#include "highlight/ViewColors.h"
+#include "render/ViewColors.h"
 
 #include "highlight/Highlighter.h"
 

@@ -1,6 +1,6 @@
 // Windows-1252 to printable UTF-8: every byte at every place of a block, and texts longer than one piece.
-#include "highlight/OutputBuffer.h"
-#include "highlight/Utf8Text.h"
+#include "render/OutputBuffer.h"
+#include "render/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

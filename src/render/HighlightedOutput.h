@@ -1,9 +1,9 @@
 // Highlighted lines as text for a terminal (24-bit ANSI colours) or as a standalone HTML page, in UTF-8.
 #pragma once
 
-#include "highlight/OutputBuffer.h"
-#include "highlight/Utf8Text.h"
-#include "highlight/ViewColors.h"
+#include "render/OutputBuffer.h"
+#include "render/Utf8Text.h"
+#include "render/ViewColors.h"
 
 #include <array>
 #include <cstdint>
@@ -39,15 +39,17 @@ struct TLookCode {
 };
 
 // One output format: its page around the lines, the line numbers, and the codes of
-// its looks. Text is Windows-1252 written as UTF-8 with the format's escapes.
+// its looks. Text is written as UTF-8 with the format's escapes.
 class TLookEncoder {
 public:
     virtual ~TLookEncoder() = default;
 
     virtual TUtf8Escape Escape() const = 0;
+    virtual TByteCoding Coding() const { return TByteCoding::bcWindows1252; }
     // The code every line starts in: no look set.
     virtual TLookCode LineStart() const = 0;
-    virtual TLookCode Code(const TTokenLook& look, int lookId) const = 0;
+    // Asked once per look; lookIds count up from 0.
+    virtual TLookCode Code(const TTokenLook& look, int lookId) = 0;
 
     virtual void Begin(TOutputBuffer& out) = 0;
     virtual void LineNumber(TOutputBuffer& out, int number, int width) = 0;
@@ -104,6 +106,7 @@ private:
         // granularity tell them apart; a clash only costs a lookup again.
         return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(attribute) >> 5) & 63);
     }
+    struct TLookIds;
     template <typename THighlighter>
     static void WriteTokens(THighlightedWriter& writer, std::string_view text);
 

@@ -1,5 +1,5 @@
 // Output gathered in one buffer and handed on in large pieces.
-#include "highlight/OutputBuffer.h"
+#include "render/OutputBuffer.h"
 
 #include <utility>
 

@@ -1,7 +1,8 @@
 // Windows-1252 to printable UTF-8 through one table per escape kind.
-#include "highlight/Utf8Text.h"
+#include "render/Utf8Text.h"
 
-#include "highlight/OutputBuffer.h"
+#include "render/OutputBuffer.h"
+#include "platform/Utf8.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -33,19 +34,7 @@ using TTable = std::array<TEncoded, 256>;
 TEncoded Encode(char32_t cp)
 {
     TEncoded e;
-    if (cp < 0x80) {
-        e.bytes[0] = static_cast<char>(cp);
-        e.length = 1;
-    } else if (cp < 0x800) {
-        e.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-        e.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        e.length = 2;
-    } else {
-        e.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-        e.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        e.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        e.length = 3;
-    }
+    e.length = static_cast<std::uint8_t>(Utf8::Encode(cp, e.bytes.data()) - e.bytes.data());
     return e;
 }
 
@@ -64,18 +53,17 @@ TTable BuildTable(TUtf8Escape escape)
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
         char32_t cp = Win1252::ToUnicode(byte);
-        if (byte < 0x20 && byte != '\t') {
+        if (escape == TUtf8Escape::ueHtmlBlanks) {
+            if (byte < 0x20 && byte != '\t') {
+                cp = U' ';
+            }
+        } else if (byte < 0x20 && byte != '\t') {
             cp = 0x2400 + byte; // the control pictures block
         } else if (byte == 0x7F) {
             cp = 0x2421;
         }
-        table[byte] = Encode(cp);
-    }
-    if (escape == TUtf8Escape::ueHtml) {
-        table['&'] = Entity("&amp;");
-        table['<'] = Entity("&lt;");
-        table['>'] = Entity("&gt;");
-        table['"'] = Entity("&quot;");
+        const std::string_view entity = escape == TUtf8Escape::ueTerminal ? std::string_view() : HtmlEntity(cp);
+        table[byte] = entity.empty() ? Encode(cp) : Entity(entity);
     }
     return table;
 }
@@ -83,10 +71,16 @@ TTable BuildTable(TUtf8Escape escape)
 // Built before main, so that reading them needs no check on the way.
 const TTable kTerminalTable = BuildTable(TUtf8Escape::ueTerminal);
 const TTable kHtmlTable = BuildTable(TUtf8Escape::ueHtml);
+const TTable kHtmlBlanksTable = BuildTable(TUtf8Escape::ueHtmlBlanks);
 
 const TTable& TableFor(TUtf8Escape escape)
 {
-    return escape == TUtf8Escape::ueHtml ? kHtmlTable : kTerminalTable;
+    switch (escape) {
+    case TUtf8Escape::ueHtml: return kHtmlTable;
+    case TUtf8Escape::ueHtmlBlanks: return kHtmlBlanksTable;
+    case TUtf8Escape::ueTerminal: break;
+    }
+    return kTerminalTable;
 }
 
 char* EncodeByte(char* out, std::uint8_t byte, const TTable& table)
@@ -105,7 +99,7 @@ unsigned SameBytes(__m128i block, TUtf8Escape escape)
     __m128i same = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)),
                                  _mm_xor_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(0x7F)), _mm_set1_epi8(-1)));
     same = _mm_or_si128(same, _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
-    if (escape == TUtf8Escape::ueHtml) {
+    if (escape != TUtf8Escape::ueTerminal) {
         const __m128i markup = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('&')), _mm_cmpeq_epi8(block, _mm_set1_epi8('<'))),
             _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('>')), _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
@@ -165,23 +159,75 @@ void AppendPieces(TOutputBuffer& out, std::string_view bytes, const char* readab
     }
 }
 
+// UTF-8 text as the view shows it: whole sequences, U+FFFD for an invalid byte. The room
+// suffices: a byte becomes at most an entity, a sequence no more than itself.
+char* WriteUtf8Blanks(char* out, std::string_view bytes, const char* /*readableEnd*/)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Utf8::TSequence sequence = Utf8::Decode(bytes, i);
+        char32_t cp = sequence.length == 0 ? Utf8::kReplacement : sequence.codePoint;
+        i += sequence.length == 0 ? 1 : sequence.length;
+        if (cp < 0x20 && cp != U'\t') {
+            cp = U' ';
+        }
+        const std::string_view entity = HtmlEntity(cp);
+        if (!entity.empty()) {
+            out = std::copy(entity.begin(), entity.end(), out);
+        } else {
+            out = Utf8::Encode(cp, out);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd)
+std::string_view HtmlEntity(char32_t c)
 {
-    if (escape == TUtf8Escape::ueHtml) {
-        AppendPieces<TUtf8Escape::ueHtml>(out, bytes, readableEnd);
-    } else {
-        AppendPieces<TUtf8Escape::ueTerminal>(out, bytes, readableEnd);
+    switch (c) {
+    case U'&': return "&amp;";
+    case U'<': return "&lt;";
+    case U'>': return "&gt;";
+    case U'"': return "&quot;";
+    default: return {};
     }
 }
 
-TUtf8Writer Utf8WriterFor(TUtf8Escape escape)
+void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape, const char* readableEnd)
 {
-    if (escape == TUtf8Escape::ueHtml) {
-        return &WriteEscaped<TUtf8Escape::ueHtml>;
+    switch (escape) {
+    case TUtf8Escape::ueHtml: AppendPieces<TUtf8Escape::ueHtml>(out, bytes, readableEnd); return;
+    case TUtf8Escape::ueHtmlBlanks: AppendPieces<TUtf8Escape::ueHtmlBlanks>(out, bytes, readableEnd); return;
+    case TUtf8Escape::ueTerminal: break;
+    }
+    AppendPieces<TUtf8Escape::ueTerminal>(out, bytes, readableEnd);
+}
+
+TUtf8Writer Utf8WriterFor(TUtf8Escape escape, TByteCoding coding)
+{
+    if (coding == TByteCoding::bcUtf8) {
+        return &WriteUtf8Blanks;
+    }
+    switch (escape) {
+    case TUtf8Escape::ueHtml: return &WriteEscaped<TUtf8Escape::ueHtml>;
+    case TUtf8Escape::ueHtmlBlanks: return &WriteEscaped<TUtf8Escape::ueHtmlBlanks>;
+    case TUtf8Escape::ueTerminal: break;
     }
     return &WriteEscaped<TUtf8Escape::ueTerminal>;
+}
+
+std::size_t Utf8PieceEnd(std::string_view text, std::size_t at)
+{
+    if (at >= text.size()) {
+        return at;
+    }
+    // Only a sequence that starts up to three bytes back can reach over `at`.
+    for (std::size_t back = 0; back <= 3 && back < at; ++back) {
+        if ((static_cast<unsigned char>(text[at - back]) & 0xC0) != 0x80) {
+            return at - back;
+        }
+    }
+    return at;
 }
 
 void AppendUtf8Text(TOutputBuffer& out, std::string_view bytes, TUtf8Escape escape)

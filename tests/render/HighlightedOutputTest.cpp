@@ -1,5 +1,5 @@
 // Highlighted output written from blocks of lines must be the output written line by line.
-#include "highlight/HighlightedOutput.h"
+#include "render/HighlightedOutput.h"
 
 #include "TestFiles.h"
 #include "documents/LineList.h"

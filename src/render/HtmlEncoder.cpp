@@ -1,5 +1,5 @@
-// A standalone HTML page of highlighted text.
-#include "highlight/HtmlEncoder.h"
+// Highlighted text as HTML.
+#include "render/HtmlEncoder.h"
 
 #include "highlight/DocumentStyle.h"
 
@@ -58,26 +58,31 @@ TLookCode THtmlEncoder::LineStart() const
     return {-1, {}, {}, {}};
 }
 
-TLookCode THtmlEncoder::Code(const TTokenLook& look, int lookId) const
+TLookCode THtmlEncoder::Code(const TTokenLook& look, int /*lookId*/)
 {
     const std::string css = Css(look);
+    const int state = m_cssStates.try_emplace(css, static_cast<int>(m_cssStates.size())).first->second;
     if (css.empty()) {
-        return {lookId, {}, {}, {}};
+        return {state, {}, {}, {}};
     }
-    return {lookId, "<span style=\"" + css + "\">", "</span>", "</span>"};
+    return {state, "<span style=\"" + css + "\">", "</span>", "</span>"};
 }
 
 void THtmlEncoder::Begin(TOutputBuffer& out)
 {
+    if (m_fragment) {
+        out.Append("<pre style=\"font-family:'Courier New',monospace;color:" + CssColor(m_font) +
+                   ";background:" + CssColor(m_background) + ";\">");
+        return;
+    }
     out.Append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
     // The title is UTF-8 already; only markup characters need entities.
     for (char c : m_title) {
-        switch (c) {
-        case '&': out.Append("&amp;"); break;
-        case '<': out.Append("&lt;"); break;
-        case '>': out.Append("&gt;"); break;
-        case '"': out.Append("&quot;"); break;
-        default: out.Append(c); break;
+        const std::string_view entity = HtmlEntity(static_cast<unsigned char>(c));
+        if (entity.empty()) {
+            out.Append(c);
+        } else {
+            out.Append(entity);
         }
     }
     out.Append("</title>\n<style>\n"
@@ -104,5 +109,9 @@ void THtmlEncoder::LineNumber(TOutputBuffer& out, int number, int width)
 
 void THtmlEncoder::End(TOutputBuffer& out)
 {
+    if (m_fragment) {
+        out.Append("</pre>");
+        return;
+    }
     out.Append("</pre>\n</body>\n</html>\n");
 }

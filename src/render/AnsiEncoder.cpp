@@ -1,5 +1,5 @@
 // Terminal text with 24-bit colour escapes.
-#include "highlight/AnsiEncoder.h"
+#include "render/AnsiEncoder.h"
 
 
 #include <algorithm>
@@ -60,7 +60,7 @@ TLookCode TAnsiEncoder::LineStart() const
     return {kPlainState, {}, {}, {}};
 }
 
-TLookCode TAnsiEncoder::Code(const TTokenLook& look, int lookId) const
+TLookCode TAnsiEncoder::Code(const TTokenLook& look, int lookId)
 {
     if (IsPlain(look)) {
         return {kPlainState, Sgr(look), {}, {}};

@@ -1,5 +1,5 @@
 // Colour resolution: line background, token colours on plain and caret lines, the fill after a NUL.
-#include "highlight/ViewColors.h"
+#include "render/ViewColors.h"
 
 #include "highlight/Highlighter.h"
 
