@@ -14,6 +14,9 @@ int RunTokensCommand(const TCliArgs& args);
 int RunStatsCommand(const TCliArgs& args);
 int RunForm2TextCommand(const TCliArgs& args);
 int RunCatCommand(const TCliArgs& args);
+int RunProjectCommand(const TCliArgs& args);
+int RunPartnerCommand(const TCliArgs& args);
+int RunResolveCommand(const TCliArgs& args);
 
 // Prints the usage line of one command to stderr and returns the exit code for a usage error.
 int CommandUsage(std::string_view name);

@@ -27,6 +27,9 @@ const TCliCommand kCommands[] = {
     {"stats", RunStatsCommand, "stats FILE"},
     {"form2text", RunForm2TextCommand, "form2text [--utf8] FILE"},
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
+    {"project", RunProjectCommand, "project [--json] FOLDER|PROJECTFILE"},
+    {"partner", RunPartnerCommand, "partner FILE"},
+    {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
 };
 
 int Usage()
