@@ -48,6 +48,9 @@ struct TFolderWalkOptions {
 // so a bind mount that loops is entered once. Only folders and .gitignore files are
 // ever opened.
 //
+// The root is walked even when the rules above it exclude it: it was opened on
+// purpose; they still apply to what is inside.
+//
 // Run may be called on a worker thread; the handler runs on that thread.
 class TFolderWalk {
 public:
