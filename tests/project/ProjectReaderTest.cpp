@@ -46,7 +46,7 @@ TEST(PascalProjectReader, Cases)
          {"U1|U1.pas|", "U2|U2.pas|"}},
         {"a comment spanning lines", "program P; uses A {\nnot a form}, B; begin end.", {"A||", "B||"}},
         {"truncated after an entry", "program P;\nuses A, B in 'b.pas' {F", {"A||", "B|b.pas|"}},
-        {"truncated inside a string", "program P;\nuses A, B in 'b.p", {"A||", "B||"}},
+        {"truncated inside a string", "program P;\nuses A, B in 'b.p", {"A||", "B|b.p|"}},
         {"a fault in the list ends it", "program P; uses A B C; begin end.", {"A||"}},
         {"nothing before begin counts after it", "program P; begin end. uses X;", {}},
         {"a library with its uses", "library L;\nuses\n  ShareMem, LUnit in 'LUnit.pas';\nexports F;\nend.",
