@@ -19,6 +19,7 @@ constexpr std::string_view SNoFormPartner = "Keine Formulardatei zu %s gefunden.
 constexpr std::string_view SNoUnitPartner = "Keine Unit zu %s gefunden.";
 constexpr std::string_view SUnitNotFound = "Unit %s nicht gefunden.";
 constexpr std::string_view SNoSuchFile = "Datei %s nicht gefunden.";
+constexpr std::string_view SNoRegularFile = "keine gewöhnliche Datei";
 
 void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -185,8 +186,9 @@ int RunPartnerCommand(const TCliArgs& args)
         return CommandUsage("partner");
     }
     const std::string& path = args[0];
+    RequireExisting(path);
     if (!IsRegularFile(path)) {
-        throw EFOpenError(Messages::Format(SNoSuchFile, {path}));
+        throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {path, SNoRegularFile}));
     }
     const std::optional<std::string> partner = FindFormPartner(path);
     if (!partner) {
