@@ -2,6 +2,7 @@
 #include "project/PascalTokenWalk.h"
 
 #include "documents/LineList.h"
+#include "project/ProjectPath.h"
 
 #include <cctype>
 
@@ -27,21 +28,6 @@ void WalkPascalTokens(std::string_view source,
     }
 }
 
-namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-} // namespace
-
 TPascalDirective SplitDirective(std::string_view token)
 {
     std::string_view body;
@@ -62,7 +48,7 @@ TPascalDirective SplitDirective(std::string_view token)
     if (i < body.size() && static_cast<unsigned char>(body[i]) > ' ') {
         return {};
     }
-    std::string_view argument = Trim(body.substr(i));
+    std::string_view argument = ProjectPath::TrimBlanks(body.substr(i));
     if (argument.size() >= 2 && argument.front() == '\'' && argument.back() == '\'') {
         directive.argument = PascalStringValue(argument);
     } else {

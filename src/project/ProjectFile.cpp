@@ -75,6 +75,21 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxSize)
     return text;
 }
 
+std::vector<std::string> SplitPathList(std::string_view list)
+{
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string_view part = ProjectPath::TrimBlanks(list.substr(start, end - start));
+        if (!part.empty()) {
+            paths.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    return paths;
+}
+
 TProjectFile ReadProjectFile(const std::string& path)
 {
     const std::string text = ReadWholeFile(path);

@@ -98,6 +98,17 @@ std::string LowerExtension(std::string_view path)
     return (dot == std::string_view::npos || dot == 0) ? std::string() : AsciiLower(base.substr(dot));
 }
 
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::string AsciiLower(std::string_view text)
 {
     std::string result(text);

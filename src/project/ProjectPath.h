@@ -21,6 +21,8 @@ std::string_view BaseName(std::string_view path);
 std::string_view Stem(std::string_view path);
 // The last extension, dot included, lower-cased; empty when there is none.
 std::string LowerExtension(std::string_view path);
+// Without the blanks and control characters at either end, as paths in project files are read.
+std::string_view TrimBlanks(std::string_view text);
 // ASCII letters folded; other bytes, UTF-8 included, stay as they are.
 std::string AsciiLower(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

@@ -17,17 +17,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // Elements found depth first, for files whose layout varies between versions.
 const TXmlElement* FindFirst(const TXmlElement& element, std::string_view name, int depth = 0)
 {
@@ -75,21 +64,6 @@ void ReadLazarusUnits(const TXmlElement& list, std::string_view itemPrefix, TPro
 
 } // namespace
 
-std::vector<std::string> SplitPathList(std::string_view list)
-{
-    std::vector<std::string> paths;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        const std::string_view part = Trim(list.substr(start, end - start));
-        if (!part.empty()) {
-            paths.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    return paths;
-}
-
 TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFolder)
 {
     TXmlDocument document = ParseXml(xml);
@@ -99,7 +73,7 @@ TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFol
         return project;
     }
     const auto resolve = [projectFolder](std::string_view text) {
-        return ReplaceAll(std::string(Trim(text)), "$(MSBuildProjectDirectory)", projectFolder);
+        return ReplaceAll(std::string(ProjectPath::TrimBlanks(text)), "$(MSBuildProjectDirectory)", projectFolder);
     };
     bool searchPathSet = false;
     for (const auto& group : document.root->children) {
@@ -127,7 +101,7 @@ TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFol
                     unit.fileName = include;
                     unit.unitName = ProjectPath::Stem(slashed);
                     if (const TXmlElement* form = item->Child("Form")) {
-                        unit.formName = Trim(form->text);
+                        unit.formName = ProjectPath::TrimBlanks(form->text);
                         unit.hasForm = true;
                     }
                     project.units.push_back(std::move(unit));
