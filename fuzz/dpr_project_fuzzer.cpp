@@ -3,6 +3,7 @@
 
 #include "project/FormPartner.h"
 #include "project/PascalProjectReader.h"
+#include "project/ProjectEntry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -40,11 +40,8 @@ std::vector<std::string> FolderNames(const std::string& folder)
 class TProjectBuilder {
 public:
     TProjectBuilder(TProjectModel& model, const std::string& projectFile)
-        : m_model(model), m_folder(ProjectPath::DirName(projectFile))
+        : m_model(model), m_folder(ProjectPath::Normalize(ProjectPath::DirName(projectFile)))
     {
-        if (m_folder.empty()) {
-            m_folder = ".";
-        }
     }
 
     void Build(const TProjectFile& project);

@@ -53,15 +53,15 @@ std::string Normalize(std::string_view path)
         }
         start = end + 1;
     }
+    if (parts.empty()) {
+        return absolute ? "/" : ".";
+    }
     std::string result = absolute ? "/" : "";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) {
             result += '/';
         }
         result += parts[i];
-    }
-    if (result.empty()) {
-        result = ".";
     }
     return result;
 }
