@@ -9,7 +9,6 @@
 #include "project/UnitResolver.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -219,9 +218,7 @@ int RunResolveCommand(const TCliArgs& args)
     if (unit.empty()) {
         return CommandUsage("resolve");
     }
-    // Tests point the last step at a tree of their own.
-    const char* sources = std::getenv("QUELLORA_FPC_SOURCES");
-    TUnitResolver resolver(sources != nullptr ? sources : std::string(kFreePascalSources));
+    TUnitResolver resolver;
     if (!project.empty()) {
         RequireExisting(project);
         resolver.SetModel(TProjectModel::Open(project));

@@ -1,6 +1,7 @@
 // Building the panel's list from a folder walk or a project file.
 #include "project/ProjectModel.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "project/DirectoryCache.h"
 #include "project/FormPartner.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr std::string_view SFolderUnreadable = "Ordner %s kann nicht gelesen werden. %s";
 constexpr std::string_view SFolderTooDeep = "Ordner %s ist zu tief verschachtelt oder bildet einen Kreis.";
 constexpr std::string_view SSearchFolderMissing = "Suchordner %s nicht gefunden.";
+constexpr std::string_view SNoProject =
+    "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .lpi, .lpk).";
 constexpr std::string_view SProjectMalformed = "Projektdatei %s: %s";
 
 // The names in a folder (not below it), sorted the panel's way; nothing is opened but the folder.
@@ -204,7 +207,6 @@ TProjectModel TProjectModel::FromFolder(const std::string& root, const TFolderWa
 {
     TProjectModel model;
     model.m_root = root;
-    model.m_searchFolders.push_back(root);
     TFolderWalk walk(options);
     walk.Run(root, [&](std::span<const TFolderFile> files) {
         const std::size_t first = model.m_entries.size();
@@ -235,6 +237,9 @@ TProjectModel TProjectModel::Open(const std::string& path)
 {
     if (IsFolder(path)) {
         return FromFolder(path);
+    }
+    if (!IsProjectFileName(path)) {
+        throw EFOpenError(Messages::Format(SNoProject, {path}));
     }
     return FromProjectFile(path);
 }

@@ -35,7 +35,7 @@ public:
     // Reads the project file (raising EFOpenError when it cannot be read); a malformed
     // one gives what was read before the fault and a problem.
     static TProjectModel FromProjectFile(const std::string& projectFile);
-    // A folder or, for any other path, a project file.
+    // A folder or a project file (by its extension); EFOpenError for anything else.
     static TProjectModel Open(const std::string& path);
 
     bool IsProject() const { return m_isProject; }
@@ -49,7 +49,7 @@ public:
     // For the unit resolver: the units the project names with a path that exists
     // (unit name as written, path), in the project's order.
     const std::vector<std::pair<std::string, std::string>>& ExplicitUnits() const { return m_explicitUnits; }
-    // The project's folder, then its search folders that exist.
+    // A project's folder, then its search folders that exist; none for a folder.
     const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
 
 private:

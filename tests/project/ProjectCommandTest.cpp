@@ -188,6 +188,10 @@ TEST(ProjectCommand, BadInput)
         {{"project", (dir / "fifo.dpr").string()},
          Expected(dir, "error: EFOpenError: Datei @/fifo.dpr kann nicht geöffnet werden. keine gewöhnliche Datei\n"), 1},
         {{"project"}, "usage: quellora-cli project [--json] FOLDER|PROJECTFILE\n", 2},
+        {{"project", dir.Write("unit.pas", "unit U;\nuses A;\nend.\n")},
+         Expected(dir, "error: EFOpenError: @/unit.pas ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, "
+                       ".dproj, .lpi, .lpk).\n"),
+         1},
         {{"partner", (dir / "fifo.dpr").string()},
          Expected(dir, "error: EFOpenError: Datei @/fifo.dpr kann nicht geöffnet werden. keine gewöhnliche Datei\n"), 1},
         {{"partner", (dir / "none.pas").string()}, Expected(dir, "error: EFOpenError: Datei @/none.pas nicht gefunden.\n"), 1},

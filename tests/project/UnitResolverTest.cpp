@@ -23,7 +23,7 @@ TEST(UnitResolver, Order)
 {
     const TTempDir dir;
     Populate(dir, {"explicit/Target.pas", "proj/TARGET.pp", "search/target.pas", "asking/Target.pas",
-                   "tree/deep/Target.pas", "fpc/3.0/rtl/win/target.pp", "fpc/3.0/rtl/linux/target.pp"});
+                   "tree/Target.pas", "fpc/3.0/rtl/win/target.pp", "fpc/3.0/rtl/linux/target.pp"});
     dir.Write("proj/P.dpr", "program P;\nuses Target in '..\\explicit\\Target.pas';\nbegin end.\n");
     dir.Write("proj/P.dproj",
               "<Project><PropertyGroup><DCC_UnitSearchPath>..\\search</DCC_UnitSearchPath></PropertyGroup></Project>");
@@ -43,7 +43,7 @@ TEST(UnitResolver, Order)
     std::filesystem::remove(dir / "proj/TARGET.pp");
     EXPECT_EQ(resolve(root + "/proj/P.dproj", asking), root + "/search/target.pas");
     EXPECT_EQ(resolve(root + "/tree", asking), root + "/asking/Target.pas");
-    EXPECT_EQ(resolve(root + "/tree"), root + "/tree/deep/Target.pas");
+    EXPECT_EQ(resolve(root + "/tree"), root + "/tree/Target.pas");
     EXPECT_EQ(resolve(""), fpc + "/3.0/rtl/linux/target.pp"); // this machine's target wins
     std::filesystem::remove_all(dir / "fpc");
     EXPECT_EQ(resolve(""), "none");
@@ -52,7 +52,7 @@ TEST(UnitResolver, Order)
 TEST(UnitResolver, Names)
 {
     const TTempDir dir;
-    Populate(dir, {"System.SysUtils.pas", "SysUtils.pas", "Unit1.inc", "Unit2.p"});
+    Populate(dir, {"System.SysUtils.pas", "SysUtils.pas", "Unit1.inc", "Unit2.p", "sub/deep/Deep.pas"});
     TUnitResolver resolver(dir.Path().string() + "/no-fpc");
     resolver.SetModel(TProjectModel::Open(dir.Path().string()));
     const std::string root = dir.Path().string();
@@ -63,6 +63,7 @@ TEST(UnitResolver, Names)
     const TNameCase cases[] = {
         {"system.sysutils", root + "/System.SysUtils.pas"},
         {"SYSUTILS", root + "/SysUtils.pas"},
+        {"deep", root + "/sub/deep/Deep.pas"}, // anywhere in the opened tree
         {"Vcl.SysUtils", ""}, // a dotted name is its own file name, no fallback
         {"Unit1", ""},        // only .pas and .pp are units
         {"Unit2", ""},
