@@ -206,6 +206,28 @@ TEST(ProjectCommand, BadInput)
     }
 }
 
+// A folder the walk does not enter is named, in the text form on stderr and in JSON among
+// the problems, and the rest is listed.
+TEST(ProjectCommand, ProblemsAreNamed)
+{
+    const TScratchDir dir;
+    // 130 folders deep; the 129th is one more than the walk enters.
+    std::string deep = "top.pas";
+    std::string tooDeep = dir.Path().string();
+    for (int level = 0; level < 130; ++level) {
+        deep = "d/" + deep;
+        tooDeep += level < 129 ? "/d" : "";
+    }
+    Populate(dir, {{deep, ""}, {"top.pas", ""}});
+    const TCliResult text = RunCli({"project", dir.Path().string()});
+    EXPECT_EQ(text.out, Expected(dir, "unit\ttop\t@/top.pas\n"));
+    EXPECT_EQ(text.err, "warning: Ordner " + tooDeep + " ist zu tief verschachtelt oder bildet einen Kreis.\n");
+    EXPECT_EQ(text.exitCode, 0);
+    const TCliResult json = RunCli({"project", "--json", dir.Path().string()});
+    EXPECT_NE(json.out.find("\"problems\": [\"Ordner " + tooDeep + " ist zu tief"), std::string::npos) << json.out;
+    EXPECT_EQ(json.err, "");
+}
+
 // Ten thousand units, none of them there: one missing line each, no quadratic steps on the way.
 TEST(ProjectCommand, ProjectNamingTenThousandUnits)
 {
