@@ -1,7 +1,7 @@
 // Writing the form tree as JSON: objects iteratively, values (shallow by the reader's cap) recursively.
 #include "forms/FormJsonWriter.h"
 
-#include "forms/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "forms/FormLayout.h"
 
 #include "forms/FormProperties.h"
-#include "forms/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The text form reader: a small scanner and an iterative object parser.
 #include "forms/FormTextReader.h"
 
-#include "forms/Utf8.h"
+#include "platform/Utf8.h"
 #include "platform/Messages.h"
 #include "platform/Win1252.h"
 

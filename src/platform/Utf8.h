@@ -33,8 +33,12 @@ inline char* Encode(char32_t cp, char* out)
     return out;
 }
 
+// Appends the encoding of cp; a surrogate or a value past U+10FFFF becomes U+FFFD.
 inline void Append(std::string& out, char32_t cp)
 {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        cp = kReplacement;
+    }
     char bytes[kMaxLength];
     out.append(bytes, Encode(cp, bytes));
 }
@@ -51,5 +55,34 @@ TSequence Decode(std::string_view text, std::size_t at);
 
 // False at the first invalid sequence; sets multiByte when a sequence longer than a byte is seen.
 bool Valid(std::string_view text, bool& multiByte);
+
+inline bool IsValid(std::string_view text)
+{
+    bool multiByte = false;
+    return Valid(text, multiByte);
+}
+
+// The code point at byte `at`, moving `at` past it; an invalid byte reads as U+FFFD and
+// moves one byte on.
+inline char32_t Next(std::string_view text, std::size_t& at)
+{
+    const TSequence sequence = Decode(text, at);
+    if (sequence.length == 0) {
+        ++at;
+        return kReplacement;
+    }
+    at += sequence.length;
+    return sequence.codePoint;
+}
+
+// The number of characters in valid UTF-8 text.
+inline std::size_t Length(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char byte : text) {
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace Utf8
