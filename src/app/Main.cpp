@@ -21,6 +21,7 @@
 #include "app/WindowListMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -221,6 +222,11 @@ void TMainForm::CreateMenus()
     m_viewMenu->addAction(ViewSaveFormPos());
     m_readingOptions->AddToMenu(m_viewMenu);
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == menuBar()) {
+            m_focusBeforeMenu = old;
+        }
+    });
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -288,8 +294,13 @@ TMDIChild* TMainForm::ActiveMdiChild() const { return qobject_cast<TMDIChild*>(m
 TMDIChild* TMainForm::FocusedChild() const
 {
     // The window's focus widget stays put while a menu is open or the frame is
-    // inactive, so the commands still know their target then.
-    return TMDIChild::WithFocusedView(focusWidget(), this);
+    // inactive, so the commands still know their target then; a menu opened from the
+    // keyboard takes the focus to the menu bar, which hands it back when it closes.
+    QWidget* focus = focusWidget();
+    if (focus == menuBar() && m_focusBeforeMenu != nullptr) {
+        focus = m_focusBeforeMenu;
+    }
+    return TMDIChild::WithFocusedView(focus, this);
 }
 
 void TMainForm::ActiveChildChanged()

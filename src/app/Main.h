@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -187,6 +188,8 @@ private:
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
     QMenu* m_viewMenu = nullptr;
+    // Where the focus was when a menu opened by Alt and a letter took it to the menu bar.
+    QPointer<QWidget> m_focusBeforeMenu;
     std::array<QAction*, static_cast<std::size_t>(TCommandId::Count)> m_commands{};
     TOpenDialog* m_openDialog = nullptr;
     TFindDialog* m_findDialog1 = nullptr;

@@ -30,10 +30,13 @@ void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area)
         m_viewMenu->addSeparator();
     }
     ++m_count;
-    m_window->addDockWidget(area, panel);
     m_viewMenu->addAction(panel->toggleViewAction());
-    if (m_restored) {
-        m_window->restoreDockWidget(panel);
+    // A saved place brings its own visibility; restoring asks before the panel is docked,
+    // else the dock counts as placed, hidden. A dock made after the window was shown stays
+    // hidden until shown.
+    if (!(m_restored && m_window->restoreDockWidget(panel))) {
+        m_window->addDockWidget(area, panel);
+        panel->show();
     }
 }
 

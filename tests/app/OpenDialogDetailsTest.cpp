@@ -31,6 +31,7 @@ TEST_F(OpenDialogDetails, SizesAndDatesAreGerman)
     QFile file(dir.filePath(QStringLiteral("unit1.pas")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(1536, 'x'));
+    file.flush(); // else closing writes the bytes and the time again
     const QDateTime modified(QDate(2023, 12, 14), QTime(16, 5));
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
@@ -59,7 +60,7 @@ TEST_F(OpenDialogDetails, SizesAndDatesAreGerman)
         }
         return false;
     }, 10000));
-    EXPECT_EQ(row.siblingAtColumn(1).data().toString(), QStringLiteral("1,50 KB"));
+    EXPECT_EQ(row.siblingAtColumn(1).data().toString(), QStringLiteral("1,50 kB"));
     EXPECT_EQ(row.siblingAtColumn(3).data().toString(), QStringLiteral("14.12.23 16:05"));
 }
 

@@ -276,6 +276,7 @@ TEST_F(ReadingOptions, TheCodingIsKeptByNameAndEarlierNumbersStillRead)
 
     // A choice made now is written by its name.
     m_form->show();
+    QApplication::setActiveWindow(m_form.get());
     Open("a.pas", "a\n");
     ChooseCoding(Qt::Key_A);
     const TViewerSettings written(TViewerSettings::DefaultFileName());
