@@ -121,6 +121,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_loadTuning(std::m
 
 TMainForm::~TMainForm()
 {
+    // The widgets going below still move the focus; this object is gone by then.
+    disconnect(m_focusWatch);
     for (QMdiSubWindow* window : MdiChildren()) {
         delete window;
     }
@@ -222,7 +224,7 @@ void TMainForm::CreateMenus()
     m_viewMenu->addAction(ViewSaveFormPos());
     m_readingOptions->AddToMenu(m_viewMenu);
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == menuBar()) {
             m_focusBeforeMenu = old;
         }

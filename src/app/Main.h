@@ -190,6 +190,7 @@ private:
     QMenu* m_viewMenu = nullptr;
     // Where the focus was when a menu opened by Alt and a letter took it to the menu bar.
     QPointer<QWidget> m_focusBeforeMenu;
+    QMetaObject::Connection m_focusWatch;
     std::array<QAction*, static_cast<std::size_t>(TCommandId::Count)> m_commands{};
     TOpenDialog* m_openDialog = nullptr;
     TFindDialog* m_findDialog1 = nullptr;
