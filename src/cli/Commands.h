@@ -18,6 +18,8 @@ int RunOutlineCommand(const TCliArgs& args);
 int RunDefinitionCommand(const TCliArgs& args);
 int RunForm2SvgCommand(const TCliArgs& args);
 int RunForm2JsonCommand(const TCliArgs& args);
+int RunCodingCommand(const TCliArgs& args);
+int RunDecodeCommand(const TCliArgs& args);
 
 // Prints the usage line of one command to stderr and returns the exit code for a usage error.
 int CommandUsage(std::string_view name);

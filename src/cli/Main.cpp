@@ -31,6 +31,8 @@ const TCliCommand kCommands[] = {
     {"definition", RunDefinitionCommand, "definition FILE LINE COL"},
     {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
     {"form2json", RunForm2JsonCommand, "form2json FILE"},
+    {"coding", RunCodingCommand, "coding FILE"},
+    {"decode", RunDecodeCommand, "decode --coding NAME|auto FILE"},
 };
 
 int Usage()
