@@ -85,8 +85,8 @@ TCodingConverter::TCodingConverter(TTextCoding coding) : m_coding(coding)
     }
     ucnv_setToUCallBack(m_converter.get(), ToUnicodeReplace, nullptr, nullptr, nullptr, &error);
     ucnv_setFromUCallBack(m_converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
-    m_utf16.resize(kUtf16Room);
-    m_offsets.resize(kUtf16Room);
+    m_utf16.resize(512);
+    m_offsets.resize(512);
     ReadByteTables();
 }
 
@@ -175,6 +175,12 @@ void TCodingConverter::DecodeWithIcu(std::string_view bytes, TDecodedText& out)
     out.Utf8Starts.pop_back();
     UConverter* const converter = m_converter.get();
     ucnv_resetToUnicode(converter);
+    // Scratch grows to what the longest input needs, up to one call's worth.
+    const std::size_t room = std::min(kUtf16Room, 2 * bytes.size() + 16);
+    if (m_utf16.size() < room) {
+        m_utf16.resize(room);
+        m_offsets.resize(room);
+    }
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* source = begin;

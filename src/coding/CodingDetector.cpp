@@ -4,12 +4,14 @@
 #include "coding/CodingConverter.h"
 
 #include <unicode/ucsdet.h>
+#include <unicode/uenum.h>
 #include <unicode/utf8.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,13 +79,17 @@ TUtf8Check CheckUtf8(std::string_view text, bool cut)
     return multiByte ? TUtf8Check::ucMultiByte : TUtf8Check::ucAscii;
 }
 
+// The detector's time grows with its input; this much text of a language is
+// plenty to tell its code page.
+constexpr std::size_t kMaxEvidence = 4 * 1024;
+
 // Source code is mostly ASCII whatever its coding; the lines with 8-bit bytes
 // (comments, strings) carry the evidence, so the detector sees only those.
 std::string EightBitLines(std::string_view text)
 {
     std::string lines;
     std::size_t start = 0;
-    while (start < text.size()) {
+    while (start < text.size() && lines.size() < kMaxEvidence) {
         std::size_t end = text.find('\n', start);
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(start, end - start);
@@ -139,16 +145,44 @@ bool ReadsCleanly(TTextCoding coding, std::string_view text)
     return wide >= kMinWideChars;
 }
 
+// A detector per thread, opened once, asking only about codings we offer: the
+// n-gram scans of the others (EBCDIC Arabic and Hebrew, UTF-32, …) would take
+// most of its time.
+UCharsetDetector* Detector()
+{
+    thread_local const std::unique_ptr<UCharsetDetector, TDetectorClose> detector = [] {
+        UErrorCode error = U_ZERO_ERROR;
+        std::unique_ptr<UCharsetDetector, TDetectorClose> opened(ucsdet_open(&error));
+        if (U_FAILURE(error)) {
+            return std::unique_ptr<UCharsetDetector, TDetectorClose>();
+        }
+        UEnumeration* const names = ucsdet_getAllDetectableCharsets(opened.get(), &error);
+        std::vector<std::string> unwanted;
+        while (const char* name = uenum_next(names, nullptr, &error)) {
+            if (!CodingOfDetectorName(name)) {
+                unwanted.emplace_back(name);
+            }
+        }
+        uenum_close(names);
+        for (const std::string& name : unwanted) {
+            UErrorCode ignored = U_ZERO_ERROR;
+            ucsdet_setDetectableCharset(opened.get(), name.c_str(), false, &ignored);
+        }
+        return opened;
+    }();
+    return detector.get();
+}
+
 std::optional<TTextCoding> AskDetector(std::string_view text)
 {
-    UErrorCode error = U_ZERO_ERROR;
-    const std::unique_ptr<UCharsetDetector, TDetectorClose> detector(ucsdet_open(&error));
-    if (U_FAILURE(error)) {
+    UCharsetDetector* const detector = Detector();
+    if (detector == nullptr) {
         return std::nullopt;
     }
-    ucsdet_setText(detector.get(), text.data(), static_cast<std::int32_t>(text.size()), &error);
+    UErrorCode error = U_ZERO_ERROR;
+    ucsdet_setText(detector, text.data(), static_cast<std::int32_t>(text.size()), &error);
     std::int32_t count = 0;
-    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &error);
+    const UCharsetMatch** matches = ucsdet_detectAll(detector, &count, &error);
     if (U_FAILURE(error)) {
         return std::nullopt;
     }
