@@ -34,6 +34,8 @@ const TCliCommand kCommands[] = {
     {"project", RunProjectCommand, "project [--json] FOLDER|PROJECTFILE"},
     {"partner", RunPartnerCommand, "partner FILE"},
     {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
+    {"coding", RunCodingCommand, "coding FILE"},
+    {"decode", RunDecodeCommand, "decode --coding NAME|auto FILE"},
 };
 
 int Usage()
