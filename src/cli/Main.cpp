@@ -34,6 +34,7 @@ const TCliCommand kCommands[] = {
     {"project", RunProjectCommand, "project [--json] FOLDER|PROJECTFILE"},
     {"partner", RunPartnerCommand, "partner FILE"},
     {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
+    {"grep", RunGrepCommand, "grep [-i] [-w] [-F|-E] [--utf8] [--json] [--no-ignore] [-e PATTERN | PATTERN] [PATH...]"},
 };
 
 int Usage()
