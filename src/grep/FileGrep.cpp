@@ -97,6 +97,7 @@ void TFileGrep::Begin(TGrepFileResult& result)
     result.lines.clear();
     result.matches.clear();
     m_result = &result;
+    m_atEnd = true;
     m_line = 1;
     m_columnBase = 0;
 }
@@ -171,6 +172,7 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
                 cut = data.back() == '\r' ? filled - 1 : filled;
                 lineContinues = true;
             }
+            m_atEnd = atEnd;
             ScanRegion(data.substr(0, cut), lineContinues);
             if (atEnd) {
                 break;
@@ -225,7 +227,8 @@ void TFileGrep::SearchForm(int fd, std::string_view head, TGrepFileResult& resul
 
 void TFileGrep::ScanRegion(std::string_view text, bool lineContinues)
 {
-    const bool hasCR = std::memchr(text.data(), '\r', text.size()) != nullptr;
+    // Only looked for once a candidate needs its line cut out.
+    int hasCR = -1;
     std::size_t pos = 0;
     bool brokeLine = false; // a line end passed: the next line's columns count from 0
     while (pos < text.size()) {
@@ -251,7 +254,10 @@ void TFileGrep::ScanRegion(std::string_view text, bool lineContinues)
             m_line += static_cast<std::int64_t>(LineBreaks::Count(text.substr(pos, start - pos)));
             brokeLine = true;
         }
-        const std::size_t end = LineBreaks::LineEnd(text, candidate, hasCR);
+        if (hasCR < 0) {
+            hasCR = std::memchr(text.data(), '\r', text.size()) != nullptr ? 1 : 0;
+        }
+        const std::size_t end = LineBreaks::LineEnd(text, candidate, hasCR != 0);
         MatchLine(text.substr(start, end - start), brokeLine ? 0 : m_columnBase);
         if (end >= text.size()) {
             pos = text.size();
@@ -261,7 +267,8 @@ void TFileGrep::ScanRegion(std::string_view text, bool lineContinues)
         ++m_line;
         brokeLine = true;
     }
-    if (pos < text.size()) {
+    // The line count after the last candidate matters only to a region still to come.
+    if (pos < text.size() && (!m_atEnd || lineContinues)) {
         const std::string_view rest = text.substr(pos);
         const std::size_t breaks = LineBreaks::Count(rest);
         m_line += static_cast<std::int64_t>(breaks);

@@ -68,4 +68,5 @@ private:
     TGrepFileResult* m_result = nullptr;
     std::int64_t m_line = 1;       // the line the next byte of the region is on
     std::int64_t m_columnBase = 0; // bytes of the current line searched in earlier pieces
+    bool m_atEnd = true;           // the region being scanned is the file's last
 };
