@@ -18,6 +18,9 @@ int RunOutlineCommand(const TCliArgs& args);
 int RunDefinitionCommand(const TCliArgs& args);
 int RunForm2SvgCommand(const TCliArgs& args);
 int RunForm2JsonCommand(const TCliArgs& args);
+int RunProjectCommand(const TCliArgs& args);
+int RunPartnerCommand(const TCliArgs& args);
+int RunResolveCommand(const TCliArgs& args);
 
 // Prints the usage line of one command to stderr and returns the exit code for a usage error.
 int CommandUsage(std::string_view name);

@@ -1,0 +1,234 @@
+// quellora-cli project / partner / resolve: the code base, a unit's form, a unit's file.
+#include "cli/Commands.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "project/DirectoryCache.h"
+#include "project/FormPartner.h"
+#include "project/ProjectModel.h"
+#include "project/UnitResolver.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr std::string_view SNoFormPartner = "Keine Formulardatei zu %s gefunden.";
+constexpr std::string_view SNoUnitPartner = "Keine Unit zu %s gefunden.";
+constexpr std::string_view SUnitNotFound = "Unit %s nicht gefunden.";
+constexpr std::string_view SNoSuchFile = "Datei %s nicht gefunden.";
+constexpr std::string_view SNoRegularFile = "keine gewöhnliche Datei";
+
+void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// One record per line: a tab, line break or backslash inside a name is written as \t, \n, \r or \\.
+std::string LineSafe(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\t':
+            result += "\\t";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\r':
+            result += "\\r";
+            break;
+        case '\\':
+            result += "\\\\";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+// A JSON string. Names are bytes: a byte that is no UTF-8 is written as the escape
+// \udcXX (XX the byte), the lone surrogate the viewer uses for it, so nothing is lost.
+std::string JsonString(std::string_view text)
+{
+    std::string result = "\"";
+    const auto escape = [&result](unsigned value) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", value);
+        result += buffer;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            result += '\\';
+            result += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            escape(c);
+            ++i;
+        } else if (c < 0x80) {
+            result += static_cast<char>(c);
+            ++i;
+        } else {
+            // Length of a well-formed sequence starting here, 0 if none.
+            std::size_t length = 0;
+            unsigned minimum = 0;
+            unsigned value = 0;
+            if (c >= 0xC2 && c <= 0xDF) {
+                length = 2, value = c & 0x1F, minimum = 0x80;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                length = 3, value = c & 0x0F, minimum = 0x800;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                length = 4, value = c & 0x07, minimum = 0x10000;
+            }
+            bool valid = length > 0 && i + length <= text.size();
+            for (std::size_t k = 1; valid && k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                valid = (next & 0xC0) == 0x80;
+                value = (value << 6) | (next & 0x3F);
+            }
+            valid = valid && value >= minimum && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+            if (valid) {
+                result.append(text.substr(i, length));
+                i += length;
+            } else {
+                escape(0xDC00 + c);
+                ++i;
+            }
+        }
+    }
+    result += '"';
+    return result;
+}
+
+void PrintText(const TProjectModel& model)
+{
+    for (const TProjectEntry& entry : model.Entries()) {
+        Put(ProjectEntryKindName(entry.kind));
+        Put("\t");
+        Put(LineSafe(entry.unit));
+        Put("\t");
+        Put(LineSafe(entry.path));
+        Put("\n");
+    }
+}
+
+void PrintJson(const TProjectModel& model)
+{
+    Put("{\"root\": ");
+    Put(JsonString(model.Root()));
+    Put(", \"kind\": ");
+    Put(model.IsProject() ? "\"project\"" : "\"folder\"");
+    Put(",\n \"entries\": [");
+    bool first = true;
+    for (const TProjectEntry& entry : model.Entries()) {
+        Put(first ? "\n  " : ",\n  ");
+        first = false;
+        Put("{\"kind\": \"");
+        Put(ProjectEntryKindName(entry.kind));
+        Put("\", \"unit\": ");
+        Put(JsonString(entry.unit));
+        Put(", \"path\": ");
+        Put(JsonString(entry.path));
+        Put("}");
+    }
+    Put("],\n \"problems\": [");
+    first = true;
+    for (const std::string& problem : model.Problems()) {
+        Put(first ? "" : ", ");
+        first = false;
+        Put(JsonString(problem));
+    }
+    Put("]}\n");
+}
+
+// A path the user typed must exist before anything reads it.
+void RequireExisting(const std::string& path)
+{
+    TDirectoryCache cache;
+    if (!cache.Resolve(path)) {
+        throw EFOpenError(Messages::Format(SNoSuchFile, {path}));
+    }
+}
+
+} // namespace
+
+int RunProjectCommand(const TCliArgs& args)
+{
+    const bool json = args.size() == 2 && args[0] == "--json";
+    if (args.size() != 1 && !json) {
+        return CommandUsage("project");
+    }
+    const std::string& path = args.back();
+    RequireExisting(path);
+    const TProjectModel model = TProjectModel::Open(path);
+    if (json) {
+        PrintJson(model);
+    } else {
+        PrintText(model);
+    }
+    std::fflush(stdout);
+    // Problems do not stop the listing; they are said on stderr, and the exit code is 0.
+    if (!json) {
+        for (const std::string& problem : model.Problems()) {
+            std::cerr << "warning: " << problem << '\n';
+        }
+    }
+    return 0;
+}
+
+int RunPartnerCommand(const TCliArgs& args)
+{
+    if (args.size() != 1) {
+        return CommandUsage("partner");
+    }
+    const std::string& path = args[0];
+    RequireExisting(path);
+    if (!IsRegularFile(path)) {
+        throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {path, SNoRegularFile}));
+    }
+    const std::optional<std::string> partner = FindFormPartner(path);
+    if (!partner) {
+        std::cerr << "error: "
+                  << Messages::Format(IsFormFileName(path) ? SNoUnitPartner : SNoFormPartner, {path}) << '\n';
+        return 1;
+    }
+    Put(LineSafe(*partner));
+    Put("\n");
+    return 0;
+}
+
+int RunResolveCommand(const TCliArgs& args)
+{
+    std::string from;
+    std::string project;
+    std::string unit;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--from" || args[i] == "--project") && i + 1 < args.size()) {
+            (args[i] == "--from" ? from : project) = args[i + 1];
+            ++i;
+        } else if (unit.empty() && !args[i].starts_with("--")) {
+            unit = args[i];
+        } else {
+            return CommandUsage("resolve");
+        }
+    }
+    if (unit.empty()) {
+        return CommandUsage("resolve");
+    }
+    TUnitResolver resolver;
+    if (!project.empty()) {
+        RequireExisting(project);
+        resolver.SetModel(TProjectModel::Open(project));
+    }
+    const std::optional<std::string> file = resolver.Resolve(unit, from);
+    if (!file) {
+        std::cerr << "error: " << Messages::Format(SUnitNotFound, {unit}) << '\n';
+        return 1;
+    }
+    Put(LineSafe(*file));
+    Put("\n");
+    return 0;
+}

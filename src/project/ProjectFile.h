@@ -1,0 +1,38 @@
+// What a project file says: its units in order, their forms, its search paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Paths are as the project writes them ('\' or '/', relative to its folder).
+struct TProjectUnitRef {
+    std::string unitName; // as written; the file's stem when the project names only a file
+    std::string fileName; // "in '…'", Include=, Filename; empty when only the name is given
+    std::string formName; // {Form1}, <Form>, ComponentName; empty when there is none
+    bool hasForm = false; // the project says the unit has a form, named or not
+};
+
+struct TProjectFile {
+    std::string mainSource; // an MSBuild project's .dpr/.dpk; empty otherwise
+    std::vector<TProjectUnitRef> units;
+    std::vector<std::string> includes; // {$I …} in a Pascal project
+    std::vector<std::string> searchPaths;
+    std::vector<std::string> includePaths;
+    // Set when the file is malformed (German); what was read before the fault stays.
+    std::string error;
+};
+
+// Project files by extension: .dpr .dpk .lpr (Pascal), .dproj (MSBuild), .lpi .lpk (Lazarus).
+bool IsProjectFileName(std::string_view name);
+
+// Reads the file named by path and hands it to the reader its extension calls for.
+// Raises EFOpenError (German) when it cannot be read, is no regular file, or is
+// larger than 64 MB; a FIFO or device is never opened.
+TProjectFile ReadProjectFile(const std::string& path);
+
+// The whole of a regular file of at most maxSize bytes, with the same errors.
+std::string ReadWholeFile(const std::string& path, std::size_t maxSize = 64u << 20);
+
+// Splits a ';'-separated list of paths, trimming blanks and dropping empty parts.
+std::vector<std::string> SplitPathList(std::string_view list);

@@ -1,0 +1,245 @@
+// Building the panel's list from a folder walk or a project file.
+#include "project/ProjectModel.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "project/DirectoryCache.h"
+#include "project/FormPartner.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <unordered_set>
+
+namespace {
+
+constexpr std::string_view SFolderUnreadable = "Ordner %s kann nicht gelesen werden. %s";
+constexpr std::string_view SFolderTooDeep = "Ordner %s ist zu tief verschachtelt oder bildet einen Kreis.";
+constexpr std::string_view SSearchFolderMissing = "Suchordner %s nicht gefunden.";
+constexpr std::string_view SNoProject =
+    "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .lpi, .lpk).";
+constexpr std::string_view SProjectMalformed = "Projektdatei %s: %s";
+
+// The names in a folder (not below it), sorted the panel's way; nothing is opened but the folder.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            names.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end(), ProjectPath::LessIgnoreCase);
+    return names;
+}
+
+} // namespace
+
+// Fills a model from a project file; one instance per build.
+class TProjectBuilder {
+public:
+    TProjectBuilder(TProjectModel& model, const std::string& projectFile)
+        : m_model(model), m_folder(ProjectPath::Normalize(ProjectPath::DirName(projectFile)))
+    {
+    }
+
+    void Build(const TProjectFile& project);
+
+private:
+    std::string Local(std::string_view written) const
+    {
+        return ProjectPath::Normalize(ProjectPath::Join(m_folder, ProjectPath::ToSlashes(written)));
+    }
+    bool Add(TProjectEntryKind kind, std::string unit, std::string path);
+    void AddUnit(const TProjectUnitRef& unit);
+    void AddForm(const std::string& unitPath, const TProjectUnitRef& unit, std::string_view formExtension);
+    std::optional<std::string> FindByName(std::string_view unitName);
+
+    TProjectModel& m_model;
+    std::string m_folder;
+    TDirectoryCache m_cache;
+    std::unordered_set<std::string> m_listed; // paths already in the list
+    std::string m_formExtension = ".dfm";     // what a missing form is looked for as
+};
+
+bool TProjectBuilder::Add(TProjectEntryKind kind, std::string unit, std::string path)
+{
+    if (!m_listed.insert(path).second) {
+        return false;
+    }
+    m_model.m_entries.push_back({kind, std::move(unit), std::move(path)});
+    return true;
+}
+
+std::optional<std::string> TProjectBuilder::FindByName(std::string_view unitName)
+{
+    for (const std::string& folder : m_model.m_searchFolders) {
+        for (const std::string_view extension : {".pas", ".pp"}) {
+            if (auto found = m_cache.ResolveFile(ProjectPath::Join(folder, std::string(unitName) + std::string(extension)))) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void TProjectBuilder::AddForm(const std::string& unitPath, const TProjectUnitRef& unit,
+                              std::string_view formExtension)
+{
+    const std::optional<std::string> form = FindFormPartner(unitPath, m_cache);
+    if (form) {
+        Add(TProjectEntryKind::pekForm, unit.formName.empty() ? std::string(ProjectPath::Stem(*form)) : unit.formName,
+            *form);
+    } else if (unit.hasForm) {
+        const std::string expected = ProjectPath::Join(ProjectPath::DirName(unitPath),
+                                                       std::string(ProjectPath::Stem(unitPath)) + std::string(formExtension));
+        Add(TProjectEntryKind::pekMissing, unit.formName.empty() ? unit.unitName : unit.formName, expected);
+    }
+}
+
+void TProjectBuilder::AddUnit(const TProjectUnitRef& unit)
+{
+    std::optional<std::string> path;
+    if (!unit.fileName.empty()) {
+        const std::string wanted = Local(unit.fileName);
+        path = m_cache.ResolveFile(wanted);
+        if (!path) {
+            Add(TProjectEntryKind::pekMissing, unit.unitName, wanted);
+            return;
+        }
+        m_model.m_explicitUnits.emplace_back(unit.unitName, *path);
+    } else {
+        path = FindByName(unit.unitName);
+        if (!path) {
+            return; // a library's unit
+        }
+    }
+    const auto kind = FileEntryKind(*path).value_or(TProjectEntryKind::pekUnit);
+    if (Add(kind == TProjectEntryKind::pekForm ? TProjectEntryKind::pekUnit : kind, unit.unitName, *path) &&
+        kind == TProjectEntryKind::pekUnit) {
+        AddForm(*path, unit, m_formExtension);
+    }
+}
+
+void TProjectBuilder::Build(const TProjectFile& project)
+{
+    const std::string& root = m_model.m_root;
+    const std::string rootExtension = ProjectPath::LowerExtension(root);
+    if (rootExtension == ".lpi" || rootExtension == ".lpk" || rootExtension == ".lpr") {
+        m_formExtension = ".lfm";
+    }
+    Add(TProjectEntryKind::pekProject, std::string(ProjectPath::Stem(root)), ProjectPath::Normalize(root));
+    if (!project.error.empty()) {
+        m_model.m_problems.push_back(Messages::Format(SProjectMalformed, {root, project.error}));
+    }
+
+    m_model.m_searchFolders.push_back(m_folder);
+    std::vector<std::string> searchFolders;
+    for (const std::string& written : project.searchPaths) {
+        if (auto folder = m_cache.ResolveFolder(Local(written))) {
+            m_model.m_searchFolders.push_back(*folder);
+            searchFolders.push_back(*folder);
+        } else {
+            m_model.m_problems.push_back(Messages::Format(SSearchFolderMissing, {Local(written)}));
+        }
+    }
+
+    if (!project.mainSource.empty()) {
+        const std::string wanted = Local(project.mainSource);
+        const std::optional<std::string> main = m_cache.ResolveFile(wanted);
+        Add(main ? TProjectEntryKind::pekProject : TProjectEntryKind::pekMissing,
+            std::string(ProjectPath::Stem(wanted)), main.value_or(wanted));
+    }
+    for (const TProjectUnitRef& unit : project.units) {
+        AddUnit(unit);
+    }
+    for (const std::string& written : project.includes) {
+        const std::string wanted = Local(written);
+        const std::optional<std::string> include = m_cache.ResolveFile(wanted);
+        Add(include ? TProjectEntryKind::pekInclude : TProjectEntryKind::pekMissing,
+            std::string(ProjectPath::Stem(wanted)), include.value_or(wanted));
+    }
+    // Search folders are listed, not walked: a "..\..\lib" may lead anywhere.
+    for (const std::string& folder : searchFolders) {
+        for (const std::string& name : FolderNames(folder)) {
+            const std::string path = ProjectPath::Join(folder, name);
+            if (FileEntryKind(name) == TProjectEntryKind::pekUnit && IsRegularFile(path) &&
+                Add(TProjectEntryKind::pekUnit, std::string(ProjectPath::Stem(name)), path)) {
+                AddForm(path, {std::string(ProjectPath::Stem(name)), name, "", false}, m_formExtension);
+            }
+        }
+    }
+    for (const std::string& written : project.includePaths) {
+        const std::optional<std::string> folder = m_cache.ResolveFolder(Local(written));
+        if (!folder) {
+            m_model.m_problems.push_back(Messages::Format(SSearchFolderMissing, {Local(written)}));
+            continue;
+        }
+        for (const std::string& name : FolderNames(*folder)) {
+            const std::string path = ProjectPath::Join(*folder, name);
+            if (FileEntryKind(name) == TProjectEntryKind::pekInclude && IsRegularFile(path)) {
+                Add(TProjectEntryKind::pekInclude, std::string(ProjectPath::Stem(name)), path);
+            }
+        }
+    }
+}
+
+TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file)
+{
+    return {file.kind, std::string(ProjectPath::Stem(file.path)), ProjectPath::Join(root, file.path)};
+}
+
+std::string WalkProblemMessage(const std::string& root, const TWalkProblem& problem)
+{
+    const std::string path = problem.path.empty() ? root : ProjectPath::Join(root, problem.path);
+    if (problem.error == ELOOP) {
+        return Messages::Format(SFolderTooDeep, {path});
+    }
+    return Messages::Format(SFolderUnreadable, {path, std::strerror(problem.error)});
+}
+
+TProjectModel TProjectModel::FromFolder(const std::string& root, const TFolderWalkOptions& options,
+                                        const TEntryBatchHandler& onBatch)
+{
+    TProjectModel model;
+    model.m_root = root;
+    TFolderWalk walk(options);
+    walk.Run(root, [&](std::span<const TFolderFile> files) {
+        const std::size_t first = model.m_entries.size();
+        for (const TFolderFile& file : files) {
+            model.m_entries.push_back(FolderEntry(root, file));
+        }
+        if (onBatch) {
+            onBatch(std::span<const TProjectEntry>(model.m_entries).subspan(first));
+        }
+    });
+    for (const TWalkProblem& problem : walk.Problems()) {
+        model.m_problems.push_back(WalkProblemMessage(root, problem));
+    }
+    return model;
+}
+
+TProjectModel TProjectModel::FromProjectFile(const std::string& projectFile)
+{
+    const TProjectFile project = ReadProjectFile(projectFile);
+    TProjectModel model;
+    model.m_isProject = true;
+    model.m_root = projectFile;
+    TProjectBuilder(model, projectFile).Build(project);
+    return model;
+}
+
+TProjectModel TProjectModel::Open(const std::string& path)
+{
+    if (IsFolder(path)) {
+        return FromFolder(path);
+    }
+    if (!IsProjectFileName(path)) {
+        throw EFOpenError(Messages::Format(SNoProject, {path}));
+    }
+    return FromProjectFile(path);
+}

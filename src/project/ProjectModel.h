@@ -1,0 +1,69 @@
+// A code base as the project panel shows it: a folder walked, or a project read.
+#pragma once
+
+#include "project/FolderWalk.h"
+#include "project/ProjectEntry.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Built once, then read only: the panel shows Entries() in order, the unit resolver
+// takes the units, search folders and files from it. Paths are the opened path
+// joined with what was found, "." and ".." taken out; bytes as on disk.
+//
+// A project's order: the project file; an MSBuild project's main source; each unit
+// in the project's order, its form right after it; the {$I} files of a Pascal
+// project; the units (and their forms) in the search folders not listed yet, then
+// the .inc files in the include folders, each folder in its listing order, sorted
+// by name. A file the project names that does not exist is pekMissing with the path
+// looked for; so is a form the project says a unit has when none is found. A unit
+// named without a path (uses Forms) is listed when the project's folder or search
+// folders hold it, and left out otherwise: it belongs to a library. A unit named
+// twice is listed once.
+class TProjectModel {
+public:
+    using TEntryBatchHandler = std::function<void(std::span<const TProjectEntry> entries)>;
+
+    // Walks the folder (raising EInOutError when it cannot be read at all); onBatch,
+    // when given, sees the entries in batches as the walk finds them, on the
+    // calling thread. A cancelled walk gives what was found so far.
+    static TProjectModel FromFolder(const std::string& root, const TFolderWalkOptions& options = {},
+                                    const TEntryBatchHandler& onBatch = {});
+    // Reads the project file (raising EFOpenError when it cannot be read); a malformed
+    // one gives what was read before the fault and a problem.
+    static TProjectModel FromProjectFile(const std::string& projectFile);
+    // A folder or a project file (by its extension); EFOpenError for anything else.
+    static TProjectModel Open(const std::string& path);
+
+    bool IsProject() const { return m_isProject; }
+    // The folder, or the project file, as it was opened.
+    const std::string& Root() const { return m_root; }
+    const std::vector<TProjectEntry>& Entries() const { return m_entries; }
+    // What went wrong without stopping the rest, for people (German): unreadable
+    // folders, a malformed project file, search folders that do not exist.
+    const std::vector<std::string>& Problems() const { return m_problems; }
+
+    // For the unit resolver: the units the project names with a path that exists
+    // (unit name as written, path), in the project's order.
+    const std::vector<std::pair<std::string, std::string>>& ExplicitUnits() const { return m_explicitUnits; }
+    // A project's folder, then its search folders that exist; none for a folder.
+    const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
+
+private:
+    bool m_isProject = false;
+    std::string m_root;
+    std::vector<TProjectEntry> m_entries;
+    std::vector<std::string> m_problems;
+    std::vector<std::pair<std::string, std::string>> m_explicitUnits;
+    std::vector<std::string> m_searchFolders;
+
+    friend class TProjectBuilder;
+};
+
+// A walked file as the panel lists it, its path joined to root.
+TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file);
+// "Ordner … kann nicht gelesen werden. …" for a folder the walk could not read.
+std::string WalkProblemMessage(const std::string& root, const TWalkProblem& problem);

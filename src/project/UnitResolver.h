@@ -1,0 +1,60 @@
+// Finds the file of a unit name, the way "go to declaration" and find in files need it.
+#pragma once
+
+#include "project/DirectoryCache.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TProjectModel;
+
+inline constexpr std::string_view kFreePascalSources = "/usr/share/fpcsrc";
+
+// Looks in this order and takes the first hit:
+//   1. the units the project names with a path (uses X in 'x.pas'),
+//   2. the project's folder and its search folders, in their order,
+//   3. the folder of the file that asks,
+//   4. the units of the opened folder tree (first in the panel's order),
+//   5. the Free Pascal sources when installed: every .pas/.pp below the root, indexed
+//      once on first need, a file in a linux or unix folder winning over the other
+//      targets' files of the same name.
+// Names match without regard to ASCII case, dotted names included: System.SysUtils
+// is System.SysUtils.pas or .pp and never plain SysUtils.pas. Only .pas and .pp are
+// units. A name that is no (dotted) identifier resolves to nothing.
+//
+// Keeps its own copy of what it needs from the model. Thread-safe: Resolve may be
+// called from several threads at once (a lock guards the folder cache and the lazy
+// index).
+class TUnitResolver {
+public:
+    explicit TUnitResolver(std::string freePascalSources = std::string(kFreePascalSources))
+        : m_freePascalSources(std::move(freePascalSources))
+    {
+    }
+    TUnitResolver(const TUnitResolver&) = delete;
+    TUnitResolver& operator=(const TUnitResolver&) = delete;
+
+    // Takes the project's units and folders, or a folder's files; replaces what was set.
+    void SetModel(const TProjectModel& model);
+
+    std::optional<std::string> Resolve(std::string_view unitName, const std::string& fromFile = {});
+
+    static bool IsUnitName(std::string_view name);
+
+private:
+    std::optional<std::string> InFolder(const std::string& folder, std::string_view unitName);
+    void IndexFreePascalSources();
+
+    std::mutex m_lock;
+    std::unordered_map<std::string, std::string> m_explicit; // lower-cased name to path
+    std::vector<std::string> m_searchFolders;
+    std::unordered_map<std::string, std::string> m_tree; // lower-cased name to path
+    const std::string m_freePascalSources;
+    bool m_freePascalIndexed = false;
+    std::unordered_map<std::string, std::string> m_freePascal; // lower-cased name to path
+    TDirectoryCache m_cache;
+};

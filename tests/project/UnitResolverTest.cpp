@@ -1,0 +1,118 @@
+// A unit name to its file through the resolver's order, and a unit's form and back.
+#include "project/FormPartner.h"
+#include "project/ProjectModel.h"
+#include "project/UnitResolver.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Populate(const TTempDir& dir, const std::vector<std::string>& files)
+{
+    for (const std::string& path : files) {
+        std::filesystem::create_directories((dir / path).parent_path());
+        dir.Write(path, "unit X;\nend.\n");
+    }
+}
+
+// Every step of the order holds a unit of one name; taking them away one by one
+// shows each step winning over the ones after it.
+TEST(UnitResolver, Order)
+{
+    const TTempDir dir;
+    Populate(dir, {"explicit/Target.pas", "proj/TARGET.pp", "search/target.pas", "asking/Target.pas",
+                   "tree/Target.pas", "fpc/3.0/rtl/win/target.pp", "fpc/3.0/rtl/linux/target.pp"});
+    dir.Write("proj/P.dpr", "program P;\nuses Target in '..\\explicit\\Target.pas';\nbegin end.\n");
+    dir.Write("proj/P.dproj",
+              "<Project><PropertyGroup><DCC_UnitSearchPath>..\\search</DCC_UnitSearchPath></PropertyGroup></Project>");
+    const std::string asking = (dir / "asking/Asker.pas").string();
+    const std::string fpc = (dir / "fpc").string();
+
+    const auto resolve = [&](const std::string& project, const std::string& from = {}) {
+        TUnitResolver resolver(fpc);
+        if (!project.empty()) {
+            resolver.SetModel(TProjectModel::Open(project));
+        }
+        return resolver.Resolve("target", from).value_or("none");
+    };
+    const std::string root = dir.Path().string();
+    EXPECT_EQ(resolve(root + "/proj/P.dpr", asking), root + "/explicit/Target.pas");
+    EXPECT_EQ(resolve(root + "/proj/P.dproj", asking), root + "/proj/TARGET.pp"); // the project's folder first
+    std::filesystem::remove(dir / "proj/TARGET.pp");
+    EXPECT_EQ(resolve(root + "/proj/P.dproj", asking), root + "/search/target.pas");
+    EXPECT_EQ(resolve(root + "/tree", asking), root + "/asking/Target.pas");
+    EXPECT_EQ(resolve(root + "/tree"), root + "/tree/Target.pas");
+    EXPECT_EQ(resolve(""), fpc + "/3.0/rtl/linux/target.pp"); // this machine's target wins
+    std::filesystem::remove_all(dir / "fpc");
+    EXPECT_EQ(resolve(""), "none");
+}
+
+TEST(UnitResolver, Names)
+{
+    const TTempDir dir;
+    Populate(dir, {"System.SysUtils.pas", "SysUtils.pas", "Unit1.inc", "Unit2.p", "sub/deep/Deep.pas"});
+    TUnitResolver resolver(dir.Path().string() + "/no-fpc");
+    resolver.SetModel(TProjectModel::Open(dir.Path().string()));
+    const std::string root = dir.Path().string();
+    struct TNameCase {
+        const char* name;
+        std::string file;
+    };
+    const TNameCase cases[] = {
+        {"system.sysutils", root + "/System.SysUtils.pas"},
+        {"SYSUTILS", root + "/SysUtils.pas"},
+        {"deep", root + "/sub/deep/Deep.pas"}, // anywhere in the opened tree
+        {"Vcl.SysUtils", ""}, // a dotted name is its own file name, no fallback
+        {"Unit1", ""},        // only .pas and .pp are units
+        {"Unit2", ""},
+        {"", ""},
+        {"../SysUtils", ""},
+        {"Sys Utils", ""},
+        {"System..SysUtils", ""},
+        {"1Unit", ""},
+    };
+    for (const TNameCase& c : cases) {
+        EXPECT_EQ(resolver.Resolve(c.name).value_or(""), c.file) << c.name;
+    }
+}
+
+TEST(FormPartner, BothWays)
+{
+    const TTempDir dir;
+    const std::string root = dir.Path().string();
+    dir.Write("Plain.pas", "unit Plain;\nend.\n");
+    dir.Write("PLAIN.DFM", "");
+    dir.Write("Laz.pas", "unit Laz;\n// {$R *.dfm}\nimplementation\n{$R *.lfm}\nend.\n");
+    dir.Write("Laz.dfm", ""); // the directive names the .lfm, so this one is not taken
+    dir.Write("Laz.lfm", "");
+    dir.Write("Named.pas", "unit Named;\nimplementation\n{$R 'forms\\Other.xfm'}\nend.\n");
+    std::filesystem::create_directories(dir / "forms");
+    dir.Write("forms/other.xfm", "");
+    dir.Write("Lonely.pas", "unit Lonely;\nend.\n");
+    dir.Write("Orphan.lfm", "");
+    dir.Write("Pp.pp", "unit Pp;\nend.\n");
+    dir.Write("Pp.fmx", "");
+    struct TPartnerCase {
+        const char* file;
+        std::string partner;
+    };
+    const TPartnerCase cases[] = {
+        {"Plain.pas", root + "/PLAIN.DFM"},
+        {"PLAIN.DFM", root + "/Plain.pas"},
+        {"Laz.pas", root + "/Laz.lfm"},
+        {"Laz.lfm", root + "/Laz.pas"},
+        {"Named.pas", root + "/forms/other.xfm"},
+        {"Lonely.pas", ""},
+        {"Orphan.lfm", ""},
+        {"Pp.pp", root + "/Pp.fmx"},
+        {"Pp.fmx", root + "/Pp.pp"},
+        {"Missing.pas", ""},
+    };
+    for (const TPartnerCase& c : cases) {
+        EXPECT_EQ(FindFormPartner(root + "/" + c.file).value_or(""), c.partner) << c.file;
+    }
+}
+
+} // namespace
