@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -19,6 +20,7 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
