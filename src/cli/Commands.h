@@ -21,6 +21,10 @@ int RunForm2JsonCommand(const TCliArgs& args);
 int RunProjectCommand(const TCliArgs& args);
 int RunPartnerCommand(const TCliArgs& args);
 int RunResolveCommand(const TCliArgs& args);
+int RunCodingCommand(const TCliArgs& args);
+int RunDecodeCommand(const TCliArgs& args);
+// Exits with 2, not 1, on a failure: 1 means that nothing matched.
+int RunGrepCommand(const TCliArgs& args);
 
 // Prints the usage line of one command to stderr and returns the exit code for a usage error.
 int CommandUsage(std::string_view name);

@@ -34,6 +34,9 @@ const TCliCommand kCommands[] = {
     {"project", RunProjectCommand, "project [--json] FOLDER|PROJECTFILE"},
     {"partner", RunPartnerCommand, "partner FILE"},
     {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
+    {"coding", RunCodingCommand, "coding FILE"},
+    {"decode", RunDecodeCommand, "decode --coding NAME|auto FILE"},
+    {"grep", RunGrepCommand, "grep [-i] [-w] [-F|-E] [--utf8] [--json] [--no-ignore] [-e PATTERN | PATTERN] [PATH...]"},
 };
 
 int Usage()

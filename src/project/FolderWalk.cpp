@@ -238,7 +238,7 @@ void TFolderWalk::WalkFolder(int fd, const std::string& relative, int depth)
             hasIgnoreFile = true;
         }
         if (type == TNodeType::ntFolder || ((type == TNodeType::ntFile || type == TNodeType::ntLink) &&
-                                            FileEntryKind(name).has_value())) {
+                                            (m_options.everyFile || FileEntryKind(name).has_value()))) {
             nodes.push_back({std::string(name), type});
         }
     }
@@ -289,7 +289,7 @@ void TFolderWalk::WalkFolder(int fd, const std::string& relative, int depth)
             }
         }
         if (!Ignored(path, false)) {
-            files.push_back({std::move(path), *FileEntryKind(node.name)});
+            files.push_back({std::move(path), FileEntryKind(node.name).value_or(TProjectEntryKind::pekUnit)});
         }
     }
     if (!m_cancelled) {

@@ -33,6 +33,9 @@ struct TFolderWalkOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Deeper folders are not entered (recorded as a problem, ELOOP).
     int maxDepth = 128;
+    // List files of every name, not only the kinds the panel shows; those others come
+    // with the default kind, so a caller that sets this goes by the name.
+    bool everyFile = false;
 };
 
 // Order: depth first; in each folder its sub-folders first, then its files, both

@@ -50,6 +50,16 @@ void TTextSearch::ApplyOptions(TTextSearchOptions options)
     m_wholeWord = options.Contains(TTextSearchOption::tsoWholeWord);
 }
 
+void TTextSearch::SetCharStarts(TCharStartSource* source)
+{
+    if (source != m_charStarts) {
+        m_charStarts = source;
+        BuildFoldTable();
+        BuildWordDelimiters();
+        m_prepared = false;
+    }
+}
+
 int TTextSearch::FindInLine(std::string_view line)
 {
     m_results.clear();
@@ -84,8 +94,8 @@ void TTextSearch::BuildFoldTable()
 {
     char table[256];
     for (int c = 0; c < 256; ++c) {
-        // Bytes of UTF-8 sequences fold only as whole characters, never on their own.
-        const bool folds = !m_caseSensitive && (!m_utf8 || c < 0x80);
+        // Bytes of multi-byte characters fold only as whole characters, never on their own.
+        const bool folds = !m_caseSensitive && (!HighBytesAreCharacters() || c < 0x80);
         table[c] = static_cast<char>(folds ? Win1252::ToLower(static_cast<std::uint8_t>(c)) : c);
     }
     for (int c = 0; c < 256; ++c) {
@@ -97,7 +107,8 @@ void TTextSearch::BuildWordDelimiters()
 {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<std::uint8_t>(c);
-        const bool wordByte = m_utf8 ? (byte >= 0x80 || Win1252::IsAlphaNumeric(byte)) : Win1252::IsAlphaNumeric(byte);
+        const bool wordByte =
+            HighBytesAreCharacters() ? (byte >= 0x80 || Win1252::IsAlphaNumeric(byte)) : Win1252::IsAlphaNumeric(byte);
         m_delimiters[byte] = !(wordByte || byte == '_');
     }
 }
@@ -178,6 +189,7 @@ int TTextSearch::FindFirstInLine(std::string_view line)
     m_lineStart = reinterpret_cast<const std::uint8_t*>(line.data());
     m_lineLength = n;
     m_scan = -1;
+    m_startsRead = false;
     return FindNextInLine();
 }
 
@@ -206,7 +218,8 @@ int TTextSearch::FindNextInLine()
         while (i < m && fold[text[first + i]] == pattern[i]) {
             ++i;
         }
-        if (i == m && (!m_wholeWord || IsWholeWordMatch(first, r))) {
+        if (i == m && (m_charStarts == nullptr || IsCharacterMatch(first, r)) &&
+            (!m_wholeWord || IsWholeWordMatch(first, r))) {
             // The next call starts with the window just after this match: no overlaps.
             m_scan = r;
             return static_cast<int>(first + 1);
@@ -221,8 +234,38 @@ int TTextSearch::FindNextInLine()
     return 0;
 }
 
+bool TTextSearch::IsCharacterMatch(std::ptrdiff_t first, std::ptrdiff_t last)
+{
+    // Read only for lines with a candidate: most lines never pay for it.
+    if (!m_startsRead) {
+        m_charStarts->CharStarts(std::string_view(reinterpret_cast<const char*>(m_lineStart),
+                                                  static_cast<std::size_t>(m_lineLength)),
+                                 m_starts);
+        m_starts.resize(static_cast<std::size_t>(m_lineLength), 1);
+        m_startsRead = true;
+    }
+    if (m_starts[static_cast<std::size_t>(first)] == 0 ||
+        (last + 1 < m_lineLength && m_starts[static_cast<std::size_t>(last + 1)] == 0)) {
+        return false;
+    }
+    // A trail byte that is an ASCII letter folded like one; it must be the pattern's own.
+    if (!m_caseSensitive) {
+        for (std::ptrdiff_t k = 1; k < m_patternLength; ++k) {
+            if (m_starts[static_cast<std::size_t>(first + k)] == 0 &&
+                m_lineStart[first + k] != static_cast<std::uint8_t>(m_pattern[static_cast<std::size_t>(k)])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool TTextSearch::IsWholeWordMatch(std::ptrdiff_t first, std::ptrdiff_t last) const
 {
+    // A multi-byte character before the match is a word character, whatever its last byte.
+    if (m_charStarts != nullptr && first > 0 && m_starts[static_cast<std::size_t>(first - 1)] == 0) {
+        return false;
+    }
     // Raw bytes, not folded ones: the delimiter table is built on the real characters
     // (a line lower-cased as a whole keeps every byte's class).
     if (first > 0 && !m_delimiters[m_lineStart[first - 1]]) {

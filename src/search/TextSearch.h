@@ -18,6 +18,16 @@ enum class TTextSearchOption : std::uint8_t { tsoMatchCase = 0, tsoWholeWord = 1
 
 using TTextSearchOptions = TEnumSet<TTextSearchOption, std::uint8_t>;
 
+// Where characters begin in a line of a multi-byte code page (GBK, Shift-JIS, …),
+// whose trail bytes may look like ASCII letters.
+class TCharStartSource {
+public:
+    virtual ~TCharStartSource() = default;
+    // Sets starts[i] to 1 where a character begins at byte i of `line`, else 0;
+    // resizes `starts` to the line.
+    virtual void CharStarts(std::string_view line, std::vector<std::uint8_t>& starts) = 0;
+};
+
 // What a view needs from a search engine. The view hands it one line at a time
 // and picks among the matches it reports; the engine knows nothing of carets.
 class TTextSearchCustom : public TComponent {
@@ -67,6 +77,12 @@ public:
     std::size_t LastCandidate(std::string_view text) override;
     std::string ReplacementText(const std::string& occurrence, const std::string& replacement) const override;
 
+    // For lines in a multi-byte code page: a match must begin and end at a
+    // character start, bytes inside a character compare exactly even when case
+    // is ignored, and such characters count as word characters. Not owned; the
+    // caller keeps it alive while it is set. nullptr (the default) searches bytes.
+    void SetCharStarts(TCharStartSource* source);
+
 private:
     void BuildFoldTable();
     void BuildWordDelimiters();
@@ -75,6 +91,8 @@ private:
     int FindFirstInLine(std::string_view line);
     int FindNextInLine();
     bool IsWholeWordMatch(std::ptrdiff_t first, std::ptrdiff_t last) const;
+    bool IsCharacterMatch(std::ptrdiff_t first, std::ptrdiff_t last);
+    bool HighBytesAreCharacters() const { return m_utf8 || m_charStarts != nullptr; }
 
     std::array<std::uint8_t, 256> m_fold{};
     std::array<bool, 256> m_delimiters{};
@@ -95,4 +113,7 @@ private:
     std::vector<int> m_results;
     bool m_prepared = false;
     TMatchPrefilter m_prefilter; // prepared with the shift table
+    TCharStartSource* m_charStarts = nullptr;
+    std::vector<std::uint8_t> m_starts; // of the current line, read at its first full match
+    bool m_startsRead = false;
 };

@@ -1,0 +1,199 @@
+// quellora-cli grep: searches files and folders and prints each match as PATH:LINE:COLUMN:TEXT.
+#include "cli/CliFailure.h"
+#include "cli/CliJson.h"
+#include "cli/Commands.h"
+
+#include "grep/FolderGrep.h"
+#include "platform/Win1252.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+// grep's and ripgrep's exit codes: 1 means "nothing found", so a failure is 2.
+constexpr int kExitMatched = 0;
+constexpr int kExitNothing = 1;
+constexpr int kExitError = 2;
+
+// The command line prints what it finds, so it keeps what a file holds up to this
+// many matches and names the rest in a warning.
+constexpr std::size_t kMaxPrintedPerFile = 10'000'000;
+
+void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// Decodes UTF-8 (as typed on the command line) into Windows-1252; nullopt when
+// it is no UTF-8 or names a character that code page lacks, and the bytes are used as they are.
+std::optional<std::string> Utf8To1252(std::string_view text)
+{
+    std::string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
+        std::size_t length = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F, length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F, length = 3;
+        } else {
+            return std::nullopt; // four-byte characters are not in the code page either
+        }
+        if (i + length > text.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        const int byte = Win1252::FromUnicode(cp);
+        if (byte < 0) {
+            return std::nullopt;
+        }
+        result += static_cast<char>(byte);
+        i += length;
+    }
+    return result;
+}
+
+void PrintText(const TGrepFileResult& result)
+{
+    std::string record;
+    for (const TGrepMatch& match : result.matches) {
+        record.assign(result.path);
+        record += ':';
+        record += std::to_string(match.line);
+        record += ':';
+        record += std::to_string(match.column);
+        record += ':';
+        record += result.lines[match.text];
+        record += '\n';
+        Put(record);
+    }
+}
+
+void PrintJson(const TGrepFileResult& result)
+{
+    const std::string path = JsonString(result.path);
+    for (const TGrepMatch& match : result.matches) {
+        Put("{\"path\":" + path + ",\"line\":" + std::to_string(match.line) + ",\"column\":" +
+            std::to_string(match.column) + ",\"length\":" + std::to_string(match.length) +
+            (result.convertedForm ? ",\"form\":true" : "") + ",\"text\":" + JsonString(result.lines[match.text]) +
+            "}\n");
+    }
+    if (result.status != TGrepFileStatus::gfsSearched) {
+        Put("{\"path\":" + path + ",\"problem\":" + JsonString(result.reason) + "}\n");
+    }
+}
+
+void Warn(const std::string& path, const std::string& text)
+{
+    std::fflush(stdout); // keeps the warning next to the output that led to it
+    std::cerr << "warning: " << path << ": " << text << '\n';
+}
+
+int Run(const TCliArgs& args)
+{
+    TFolderGrepOptions options;
+    bool json = false;
+    std::optional<std::string> pattern;
+    std::vector<std::string> operands;
+    bool optionsDone = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsDone || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsDone = true;
+        } else if (arg == "-i") {
+            options.query.matchCase = false;
+        } else if (arg == "-w") {
+            options.query.wholeWord = true;
+        } else if (arg == "-F") {
+            options.query.regex = false;
+        } else if (arg == "-E") {
+            options.query.regex = true;
+        } else if (arg == "-e" && i + 1 < args.size()) {
+            pattern = args[++i];
+        } else if (arg == "--utf8") {
+            options.query.utf8 = true;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--no-ignore") {
+            options.gitIgnore = false;
+        } else {
+            return CommandUsage("grep");
+        }
+    }
+    if (!pattern) {
+        if (operands.empty()) {
+            return CommandUsage("grep");
+        }
+        pattern = operands.front();
+        operands.erase(operands.begin());
+    }
+    if (operands.empty()) {
+        operands.emplace_back(".");
+    }
+    options.query.pattern = *pattern;
+    if (!options.query.utf8) {
+        if (std::optional<std::string> converted = Utf8To1252(*pattern)) {
+            options.query.pattern = std::move(*converted);
+        }
+    }
+    options.maxStoredPerFile = kMaxPrintedPerFile;
+    options.maxStoredTotal = std::numeric_limits<std::size_t>::max();
+
+    TFolderGrep grep(options);
+    bool failed = false;
+    grep.Run(operands, [json, &failed](TGrepFileResult&& result) {
+        if (json) {
+            PrintJson(result);
+        } else {
+            PrintText(result);
+        }
+        if (result.matchCount > static_cast<std::int64_t>(result.matches.size())) {
+            Warn(result.path, std::to_string(result.matchCount - static_cast<std::int64_t>(result.matches.size())) +
+                                  " weitere Treffer nicht ausgegeben");
+        }
+        if (result.status != TGrepFileStatus::gfsSearched) {
+            Warn(result.path, result.reason);
+            // A broken form is a known state of the file; anything else left the search incomplete.
+            failed = failed || result.status != TGrepFileStatus::gfsBrokenForm;
+        }
+    });
+    for (const TWalkProblem& problem : grep.WalkProblems()) {
+        Warn(problem.path, std::string("nicht lesbar: ") + std::strerror(problem.error));
+        failed = true;
+    }
+    if (json) {
+        const TFolderGrepTotals& totals = grep.Totals();
+        Put("{\"summary\":{\"files\":" + std::to_string(totals.files) + ",\"matchedFiles\":" +
+            std::to_string(totals.matchedFiles) + ",\"matches\":" + std::to_string(totals.matches) + "}}\n");
+    }
+    if (failed) {
+        return kExitError;
+    }
+    return grep.Totals().matches > 0 ? kExitMatched : kExitNothing;
+}
+
+} // namespace
+
+int RunGrepCommand(const TCliArgs& args)
+{
+    try {
+        return Run(args);
+    } catch (...) {
+        ReportFailure(std::current_exception());
+        return kExitError;
+    }
+}

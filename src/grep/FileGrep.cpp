@@ -1,0 +1,300 @@
+// Searching one file: read in chunks, lines split as the document splits them, binary forms as their text.
+#include "grep/FileGrep.h"
+
+#include "documents/FormStream.h"
+#include "grep/LineBreaks.h"
+#include "platform/Exceptions.h"
+#include "platform/MemoryStream.h"
+#include "project/ProjectEntry.h"
+#include "project/ProjectPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kChunk = 256u << 10;
+// Binary detection looks at this much of the start, as ripgrep does.
+constexpr std::size_t kBinaryProbe = 8u << 10;
+// A binary form is converted in memory; none real comes near this.
+constexpr std::size_t kMaxForm = 256u << 20;
+constexpr unsigned char kResourceHeaderStart = 0xFF;
+
+constexpr std::string_view SUnreadable = "nicht lesbar";
+constexpr std::string_view SBinary = "Binärdatei";
+constexpr std::string_view SBrokenForm = "Formular nicht lesbar";
+constexpr std::string_view SNotRegular = "keine gewöhnliche Datei";
+constexpr std::string_view STooCostly = "Ausdruck zu aufwendig";
+constexpr std::string_view SFormTooLarge = "Formular zu groß";
+
+std::string WithReason(std::string_view status, int error)
+{
+    return std::string(status) + ": " + std::strerror(error);
+}
+
+// Fills buffer[filled, size) as far as the file goes; false on a read error (errno kept).
+bool ReadSome(int fd, std::vector<char>& buffer, std::size_t& filled, bool& atEnd)
+{
+    while (filled < buffer.size()) {
+        const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            atEnd = true;
+            return true;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+class TFdCloser {
+public:
+    explicit TFdCloser(int fd) : m_fd(fd) {}
+    TFdCloser(const TFdCloser&) = delete;
+    TFdCloser& operator=(const TFdCloser&) = delete;
+    ~TFdCloser() { ::close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+std::string_view GrepFileStatusText(TGrepFileStatus status)
+{
+    switch (status) {
+    case TGrepFileStatus::gfsSearched:
+        return {};
+    case TGrepFileStatus::gfsBinary:
+        return SBinary;
+    case TGrepFileStatus::gfsUnreadable:
+        return SUnreadable;
+    case TGrepFileStatus::gfsBrokenForm:
+        return SBrokenForm;
+    case TGrepFileStatus::gfsNotRegular:
+        return SNotRegular;
+    case TGrepFileStatus::gfsTooCostly:
+        return STooCostly;
+    }
+    return {};
+}
+
+void TFileGrep::Begin(TGrepFileResult& result)
+{
+    result.status = TGrepFileStatus::gfsSearched;
+    result.reason.clear();
+    result.convertedForm = false;
+    result.matchCount = 0;
+    result.lines.clear();
+    result.matches.clear();
+    m_result = &result;
+    m_atEnd = true;
+    m_line = 1;
+    m_columnBase = 0;
+}
+
+void TFileGrep::SearchText(std::string_view text, TGrepFileResult& result)
+{
+    Begin(result);
+    try {
+        ScanRegion(text, false);
+    } catch (const EGrepLimit&) {
+        result.status = TGrepFileStatus::gfsTooCostly;
+        result.reason = STooCostly;
+    }
+    m_result = nullptr;
+}
+
+void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
+{
+    Begin(result);
+    // O_NONBLOCK: should a FIFO take the file's place after the walk, opening it does not hang.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.status = TGrepFileStatus::gfsUnreadable;
+        result.reason = WithReason(SUnreadable, errno);
+        return;
+    }
+    const TFdCloser closer(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.status = TGrepFileStatus::gfsNotRegular;
+        result.reason = SNotRegular;
+        return;
+    }
+    if (m_buffer.size() != kChunk) {
+        m_buffer.assign(kChunk, '\0'); // a worker keeps one buffer; a long line's growth is given back
+    }
+    std::size_t filled = 0;
+    bool atEnd = false;
+    bool first = true;
+    try {
+        while (true) {
+            if (!ReadSome(fd, m_buffer, filled, atEnd)) {
+                result.status = TGrepFileStatus::gfsUnreadable;
+                result.reason = WithReason(SUnreadable, errno);
+                break;
+            }
+            if (first) {
+                first = false;
+                const std::string_view head(m_buffer.data(), std::min(filled, kBinaryProbe));
+                const bool hasNul = head.find('\0') != std::string_view::npos;
+                const bool formName = IsFormFileName(ProjectPath::BaseName(path));
+                if (formName && !head.empty() &&
+                    (hasNul || static_cast<unsigned char>(head.front()) == kResourceHeaderStart)) {
+                    SearchForm(fd, std::string_view(m_buffer.data(), filled), result);
+                    break;
+                }
+                if (hasNul) {
+                    result.status = TGrepFileStatus::gfsBinary;
+                    result.reason = SBinary;
+                    break;
+                }
+            }
+            const std::string_view data(m_buffer.data(), filled);
+            std::size_t cut = atEnd ? filled : LineBreaks::CompleteLines(data);
+            bool lineContinues = false;
+            if (cut == 0 && !atEnd) {
+                if (m_buffer.size() < kMaxLine) {
+                    m_buffer.resize(std::min(m_buffer.size() * 2, kMaxLine));
+                    continue;
+                }
+                // A line longer than the buffer is searched in pieces.
+                cut = data.back() == '\r' ? filled - 1 : filled;
+                lineContinues = true;
+            }
+            m_atEnd = atEnd;
+            ScanRegion(data.substr(0, cut), lineContinues);
+            if (atEnd) {
+                break;
+            }
+            std::memmove(m_buffer.data(), m_buffer.data() + cut, filled - cut);
+            filled -= cut;
+        }
+    } catch (const EGrepLimit&) {
+        result.status = TGrepFileStatus::gfsTooCostly;
+        result.reason = STooCostly;
+    }
+    m_result = nullptr;
+}
+
+void TFileGrep::SearchForm(int fd, std::string_view head, TGrepFileResult& result)
+{
+    std::string bytes(head);
+    std::vector<char> chunk(kChunk);
+    while (true) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.status = TGrepFileStatus::gfsUnreadable;
+            result.reason = WithReason(SUnreadable, errno);
+            return;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (bytes.size() + static_cast<std::size_t>(got) > kMaxForm) {
+            result.status = TGrepFileStatus::gfsBrokenForm;
+            result.reason = std::string(SBrokenForm) + ": " + std::string(SFormTooLarge);
+            return;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    TMemoryStream input(bytes);
+    TMemoryStream text;
+    TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
+    try {
+        FormStreamToText(input, text, format);
+    } catch (const Exception& error) {
+        result.status = TGrepFileStatus::gfsBrokenForm;
+        result.reason = std::string(SBrokenForm) + ": " + error.Message();
+        return;
+    }
+    result.convertedForm = format == TFormStreamFormat::fsfBinary;
+    ScanRegion(text.Data(), false);
+}
+
+void TFileGrep::ScanRegion(std::string_view text, bool lineContinues)
+{
+    // Only looked for once a candidate needs its line cut out.
+    int hasCR = -1;
+    std::size_t pos = 0;
+    bool brokeLine = false; // a line end passed: the next line's columns count from 0
+    while (pos < text.size()) {
+        std::size_t candidate = m_matcher.FirstCandidate(text.substr(pos));
+        if (candidate == TLineMatcher::npos) {
+            break;
+        }
+        candidate += pos;
+        if (candidate >= text.size()) {
+            // An empty match just past the end: on the last line only if that has no end.
+            const char last = text.back();
+            if (last == '\n' || last == '\r' || lineContinues) {
+                break;
+            }
+            candidate = text.size();
+        }
+        // A hit on the LF of CR LF belongs to the line the CR ends.
+        if (candidate > 0 && candidate < text.size() && text[candidate] == '\n' && text[candidate - 1] == '\r') {
+            --candidate;
+        }
+        const std::size_t start = std::max(pos, LineBreaks::LineStart(text, candidate));
+        if (start > pos) {
+            m_line += static_cast<std::int64_t>(LineBreaks::Count(text.substr(pos, start - pos)));
+            brokeLine = true;
+        }
+        if (hasCR < 0) {
+            hasCR = std::memchr(text.data(), '\r', text.size()) != nullptr ? 1 : 0;
+        }
+        const std::size_t end = LineBreaks::LineEnd(text, candidate, hasCR != 0);
+        MatchLine(text.substr(start, end - start), brokeLine ? 0 : m_columnBase);
+        if (end >= text.size()) {
+            pos = text.size();
+            break;
+        }
+        pos = LineBreaks::Next(text, end);
+        ++m_line;
+        brokeLine = true;
+    }
+    // The line count after the last candidate matters only to a region still to come.
+    if (pos < text.size() && (!m_atEnd || lineContinues)) {
+        const std::string_view rest = text.substr(pos);
+        const std::size_t breaks = LineBreaks::Count(rest);
+        m_line += static_cast<std::int64_t>(breaks);
+        brokeLine = brokeLine || breaks > 0;
+    }
+    if (!lineContinues) {
+        m_columnBase = 0;
+        return;
+    }
+    const std::size_t lastStart = LineBreaks::LineStart(text, text.size());
+    m_columnBase = (brokeLine ? 0 : m_columnBase) + static_cast<std::int64_t>(text.size() - lastStart);
+}
+
+void TFileGrep::MatchLine(std::string_view line, std::int64_t columnBase)
+{
+    m_matcher.FindInLine(line, m_hits);
+    TGrepFileResult& result = *m_result;
+    for (const TLineHit& hit : m_hits) {
+        ++result.matchCount;
+        if (result.matches.size() >= m_maxStored) {
+            continue;
+        }
+        if (result.matches.empty() || result.matches.back().line != m_line) {
+            result.lines.emplace_back(line);
+        }
+        result.matches.push_back({m_line, columnBase + static_cast<std::int64_t>(hit.offset) + 1,
+                                  static_cast<std::int64_t>(hit.length), result.lines.size() - 1});
+    }
+}

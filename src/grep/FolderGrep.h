@@ -1,0 +1,63 @@
+// Searching a code base: the folder walk feeds a pool of workers, results come back in the walk's order.
+#pragma once
+
+#include "grep/FileGrep.h"
+#include "grep/LineMatcher.h"
+#include "project/FolderWalk.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TFolderGrepOptions {
+    TGrepQuery query;
+    bool gitIgnore = true;
+    // Stored matches per file; the counts stay exact beyond it.
+    std::size_t maxStoredPerFile = 100'000;
+    // Stored matches over the whole search; later files are still counted.
+    std::size_t maxStoredTotal = 1'000'000;
+    // Worker threads; 0 takes one per core.
+    unsigned threads = 0;
+    // Set from another thread to stop: the walk stops, files not yet begun are not searched.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct TFolderGrepTotals {
+    std::int64_t files = 0;        // searched, converted forms included
+    std::int64_t matchedFiles = 0;
+    std::int64_t matches = 0;
+    std::int64_t problems = 0;     // files not searched for a reason the user should see
+    bool cancelled = false;
+};
+
+// Paths (files or folders) are walked in the order given. A folder lists every file
+// not hidden and not ignored (hidden folders, VCS folders and .gitignore'd ones
+// skipped, links to folders not followed); a file named directly is searched
+// whatever its name. Each result's path is the root joined with the path below it,
+// or the path below it alone when the root is ".".
+//
+// Run blocks; onResult is called on the calling thread, once per file that matched
+// or has a problem, in the walk's order, as soon as that file and all before it are
+// done. Files without matches and without problems are not reported.
+class TFolderGrep {
+public:
+    using TResultHandler = std::function<void(TGrepFileResult&& result)>;
+
+    // Raises EGrepPattern when the pattern is rejected, before anything is walked.
+    explicit TFolderGrep(TFolderGrepOptions options);
+
+    // A root that does not exist or cannot be read is one of WalkProblems(), as are
+    // folders inside that cannot be read; the search goes on with the rest.
+    void Run(const std::vector<std::string>& roots, const TResultHandler& onResult);
+
+    const TFolderGrepTotals& Totals() const { return m_totals; }
+    // Roots and folders the walk could not read, in the walk's order.
+    const std::vector<TWalkProblem>& WalkProblems() const { return m_walkProblems; }
+
+private:
+    TFolderGrepOptions m_options;
+    TFolderGrepTotals m_totals;
+    std::vector<TWalkProblem> m_walkProblems;
+};
