@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -16,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const TOutlineStart start : {TOutlineStart::osGuess, TOutlineStart::osInterface, TOutlineStart::osImplementation}) {
         const TUnitOutline outline = ReadUnitOutline(lines, start);
-        FUZZ_CHECK(OutlineProblem(lines, outline).empty());
+        const std::string problem = OutlineProblem(lines, outline);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "outline read as %d: %s\n", static_cast<int>(start), problem.c_str());
+        }
+        FUZZ_CHECK(problem.empty());
     }
     // No resolver: the lookup stays inside the text.
     TDeclarationFinder finder(nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "code/DeclarationFinder.h"
+#include "code/OutlineWithIncludes.h"
 #include "code/UnitOutline.h"
 #include "documents/LineList.h"
 
@@ -47,7 +48,10 @@ std::string Detail(const TUnitOutline& outline, const TCodeSymbol& s)
         add("in '" + s.path + "'");
     }
     if (s.paired >= 0) {
-        add("paired " + std::to_string(outline.symbols[static_cast<std::size_t>(s.paired)].nameBegin.line + 1));
+        // A partner in another file (a unit and its include) is named with its path.
+        const TCodeSymbol& p = outline.symbols[static_cast<std::size_t>(s.paired)];
+        const std::string where = p.file == s.file ? std::string() : outline.files[static_cast<std::size_t>(p.file)] + ':';
+        add("paired " + where + std::to_string(p.nameBegin.line + 1));
     }
     if (s.branch >= 0) {
         add(outline.BranchLabel(s.branch));
@@ -118,7 +122,8 @@ int RunOutlineCommand(const TCliArgs& args)
     TLineList lines;
     RequireCliFile(fileName);
     LoadPlainFileLines(fileName, lines);
-    const TUnitOutline outline = ReadUnitOutline(lines);
+    const TUnitOutline outline = ReadOutlineWithIncludes(
+        fileName, lines, [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
 
     std::string out;
     if (json) {
@@ -141,8 +146,16 @@ int RunOutlineCommand(const TCliArgs& args)
             JsonString(out, s.name);
             out += ",\"detail\":";
             JsonString(out, detail);
+            if (s.file != 0) {
+                out += ",\"path\":";
+                JsonString(out, outline.files[static_cast<std::size_t>(s.file)]);
+            }
             if (s.paired >= 0) {
                 const TCodeSymbol& p = outline.symbols[static_cast<std::size_t>(s.paired)];
+                if (p.file != s.file) {
+                    out += ",\"pairedPath\":";
+                    JsonString(out, outline.files[static_cast<std::size_t>(p.file)]);
+                }
                 out += ",\"pairedLine\":" + std::to_string(p.nameBegin.line + 1) + ",\"pairedColumn\":" +
                        std::to_string(p.nameBegin.column + 1);
             }

@@ -46,6 +46,7 @@ struct TCodeSymbol {
     std::int32_t depth = 0;
     std::int32_t branch = -1; // the conditional branch the name stands in, -1 for none
     std::int32_t paired = -1; // declaration <-> implementation body
+    std::int32_t file = 0;    // where the positions are: 0 the file read, else one of its includes
     std::string params;     // "(a: Integer; const b: string)" as written, spaces evened out
     std::string result;     // a function's result type, a field's or property's type, a type's ancestors
     std::string generics;   // "<T, U>"

@@ -204,8 +204,9 @@ TCodeKeyword CodeKeywordOf(std::string_view word)
 TCodeTokens ScanCodeTokens(const TLineList& lines)
 {
     TCodeTokens out;
-    // About one significant token per six bytes of Pascal.
-    out.tokens.reserve(lines.ByteCount() / 6 + 16);
+    // About one significant token per four or five bytes of Pascal; growing the vector
+    // once copies it and touches twice the memory.
+    out.tokens.reserve(lines.ByteCount() / 4 + 16);
     TDirectiveTracker directives(out);
     TPasHighlighter highlighter;
     highlighter.ResetRangeState();
@@ -237,6 +238,8 @@ TCodeTokens ScanCodeTokens(const TLineList& lines)
                 token.branch = directives.Current();
                 if (kind == TCodeTokenKind::ctWord) {
                     token.keyword = CodeKeywordOf(text);
+                } else if (kind == TCodeTokenKind::ctSymbol) {
+                    token.symbol = SymbolCode(text);
                 }
             }
             out.tokens.push_back(token);

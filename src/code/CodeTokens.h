@@ -24,6 +24,18 @@ enum class TCodeKeyword : std::uint8_t {
 
 enum class TCodeTokenKind : std::uint8_t { ctWord, ctSymbol, ctString, ctNumber, ctDirective, ctOther };
 
+// A symbol of one or two characters as one number, so that the reader compares symbols
+// without going back to the text; 0 for anything longer or empty.
+constexpr std::uint16_t SymbolCode(std::string_view symbol)
+{
+    if (symbol.empty() || symbol.size() > 2) {
+        return 0;
+    }
+    const auto first = static_cast<std::uint8_t>(symbol[0]);
+    const auto second = symbol.size() == 2 ? static_cast<std::uint8_t>(symbol[1]) : std::uint8_t{0};
+    return static_cast<std::uint16_t>(first | (second << 8));
+}
+
 // 0-based line and byte column of the token's first byte.
 struct TCodeToken {
     std::int32_t line = 0;
@@ -32,6 +44,7 @@ struct TCodeToken {
     std::int32_t branch = -1; // innermost conditional branch, -1 outside any
     TCodeTokenKind kind = TCodeTokenKind::ctOther;
     TCodeKeyword keyword = TCodeKeyword::kwNone;
+    std::uint16_t symbol = 0; // SymbolCode of a ctSymbol token, else 0
 };
 
 // One branch of an {$IF…}/{$IFDEF…}/{$IFNDEF…} … {$ELSE…} … {$ENDIF} group: branches of

@@ -31,6 +31,12 @@ constexpr std::array<std::string_view, 56> kRoutineDirectives = {
     "sysv_abi_cdecl", "sysv_abi_default", "unimplemented", "varargs", "vectorcall", "virtual",
 };
 
+constexpr std::size_t kLongestDirective = 16;
+static_assert(std::is_sorted(kRoutineDirectives.begin(), kRoutineDirectives.end()));
+static_assert(std::all_of(kRoutineDirectives.begin(), kRoutineDirectives.end(), [](std::string_view d) {
+    return d.size() >= 3 && d.size() <= kLongestDirective;
+}));
+
 bool IsRoutineKeyword(TCodeKeyword kw)
 {
     return kw == kwProcedure || kw == kwFunction || kw == kwConstructor || kw == kwDestructor || kw == kwOperator;
@@ -107,16 +113,18 @@ private:
             return {};
         }
         const TCodeToken& t = m_t[i];
-        return m_lines.Line(t.line).substr(static_cast<std::size_t>(t.column), static_cast<std::size_t>(t.length));
+        // Tokens are mostly read in order, so the line is nearly always the last one asked for.
+        if (t.line != m_cachedLine) {
+            m_cachedLine = t.line;
+            m_cachedText = m_lines.Line(t.line);
+        }
+        return m_cachedText.substr(static_cast<std::size_t>(t.column), static_cast<std::size_t>(t.length));
     }
     TCodeKeyword Kw(TIndex i) const { return i < m_n ? m_t[i].keyword : kwNone; }
     TCodeKeyword Kw() const { return Kw(m_pos); }
     bool IsWord(TIndex i) const { return i < m_n && m_t[i].kind == TCodeTokenKind::ctWord; }
     bool IsName(TIndex i) const { return IsWord(i) && !IsReserved(m_t[i].keyword); }
-    bool IsSym(TIndex i, std::string_view s) const
-    {
-        return i < m_n && m_t[i].kind == TCodeTokenKind::ctSymbol && Text(i) == s;
-    }
+    bool IsSym(TIndex i, std::string_view s) const { return i < m_n && m_t[i].symbol == SymbolCode(s); }
     bool Sym(std::string_view s) const { return IsSym(m_pos, s); }
     bool IsDirectiveWord(TIndex i) const;
     TCodePos Begin(TIndex i) const { return {m_t[i].line, m_t[i].column}; }
@@ -165,7 +173,9 @@ private:
     TIndex m_last = 0;
     bool m_inInterface = false;
     bool m_pendingEquals = false; // a generic list ended in ">=", which holds the '=' of the declaration
-    std::vector<std::pair<TIndex, std::string>> m_pendingParams; // of the last header, for its body
+    std::vector<TIndex> m_pendingParams; // name tokens of the last header's parameters, for its body
+    mutable std::int32_t m_cachedLine = -1;
+    mutable std::string_view m_cachedText;
 };
 
 bool TOutlineReader::IsDirectiveWord(TIndex i) const
@@ -174,8 +184,18 @@ bool TOutlineReader::IsDirectiveWord(TIndex i) const
         return false;
     }
     const std::string_view word = Text(i);
-    return std::any_of(kRoutineDirectives.begin(), kRoutineDirectives.end(),
-                       [word](std::string_view d) { return SameCodeName(word, d); });
+    // Every word of a result type or a directive list is asked about: a binary search
+    // over the sorted list instead of a comparison with each.
+    if (word.size() < 3 || word.size() > kLongestDirective) {
+        return false;
+    }
+    char lowered[kLongestDirective];
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const char c = word[k];
+        lowered[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    return std::binary_search(kRoutineDirectives.begin(), kRoutineDirectives.end(),
+                              std::string_view(lowered, word.size()));
 }
 
 std::string TOutlineReader::TextOf(TIndex from, TIndex to) const
@@ -1240,6 +1260,10 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
             name += Text(m_pos);
             Advance();
         }
+        if (name.empty()) {
+            SkipToSemicolon(); // "operator (" has lost its symbol: nothing to show
+            return -1;
+        }
     } else if (IsWord(m_pos)) {
         name = ReadDottedName(nameFrom);
     } else {
@@ -1249,12 +1273,13 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
     }
     const TIndex nameTo = m_last;
     const int symbol = AddNamed(kind, std::move(name), nameFrom, nameTo, keyword, parent);
-    std::vector<std::pair<TIndex, std::string>> params; // name token, type
+    // Kept only for a body, which adds them (ReadRoutine); reused from header to header.
+    std::vector<TIndex>& params = m_pendingParams;
+    params.clear();
     if (Sym("(")) {
         const TIndex from = m_pos;
         Advance();
         // Parameter names for the body's scope: words before ':' or ',' at depth 1.
-        std::vector<TIndex> group;
         int depth = 1;
         while (!AtEnd() && depth > 0) {
             if (Sym("(") || Sym("[")) {
@@ -1267,7 +1292,7 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
                 if (!modifier && (m_last == from || IsSym(m_last, ",") || IsSym(m_last, ";") ||
                                   Kw(m_last) == kwVar || Kw(m_last) == kwConst || Kw(m_last) == kwOut ||
                                   Kw(m_last) == kwConstref || IsSym(m_last, "("))) {
-                    params.emplace_back(m_pos, std::string());
+                    params.push_back(m_pos);
                 }
             } else if (IsWord(m_pos) && IsSectionKeyword(Kw()) && Kw() != kwVar && Kw() != kwConst) {
                 break;
@@ -1277,7 +1302,7 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
         m_out.symbols[static_cast<std::size_t>(symbol)].params = TextOf(from, m_pos);
     }
     if (kind == skOperator && IsWord(m_pos) && IsSym(Peek(), ":")) {
-        params.emplace_back(m_pos, std::string()); // the named result of an operator
+        params.push_back(m_pos); // the named result of an operator
         Advance();
     }
     if (Sym(":")) {
@@ -1321,9 +1346,6 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
         }
     }
     Close(symbol);
-    m_out.symbols[static_cast<std::size_t>(symbol)].params.shrink_to_fit();
-    // Parameters are only kept for a body; they are added by ReadRoutine.
-    m_pendingParams = std::move(params);
     return symbol;
 }
 
@@ -1347,7 +1369,7 @@ void TOutlineReader::ReadRoutine(int parent, bool isClass)
         return; // an alternative header, or a declaration without its body
     }
     m_out.symbols[static_cast<std::size_t>(symbol)].isBody = true;
-    for (const auto& [token, type] : m_pendingParams) {
+    for (const TIndex token : m_pendingParams) {
         const int p = Add(skParameter, token, token, symbol);
         m_out.symbols[static_cast<std::size_t>(p)].isLocal = true;
     }

@@ -114,12 +114,21 @@ std::string ParameterSignature(std::string_view params)
 
 void PairCodeSymbols(TUnitOutline& outline)
 {
-    std::unordered_map<std::string, std::vector<int>> declarations;
+    // Declarations of one key in source order: the first and last by key, the rest chained
+    // through `next`, so that a declaration costs one map entry and no list of its own.
+    std::unordered_map<std::string, std::pair<int, int>> declarations;
+    declarations.reserve(outline.symbols.size() / 4 + 1);
+    std::vector<int> next(outline.symbols.size(), -1);
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
         const TCodeSymbol& s = outline.symbols[i];
         const bool nested = s.parent >= 0 && IsRoutineKind(outline.symbols[static_cast<std::size_t>(s.parent)].kind);
         if (IsRoutineKind(s.kind) && !s.isBody && !nested) {
-            declarations[DeclarationKey(outline, s)].push_back(static_cast<int>(i));
+            const auto [it, added] = declarations.try_emplace(DeclarationKey(outline, s), static_cast<int>(i),
+                                                              static_cast<int>(i));
+            if (!added) {
+                next[static_cast<std::size_t>(it->second.second)] = static_cast<int>(i);
+                it->second.second = static_cast<int>(i);
+            }
         }
     }
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
@@ -134,26 +143,26 @@ void PairCodeSymbols(TUnitOutline& outline)
         if (found == declarations.end() || nested) {
             continue;
         }
-        const std::vector<int>& candidates = found->second;
+        const int first = found->second.first;
         int chosen = -1;
-        if (candidates.size() == 1) {
-            chosen = candidates.front();
+        if (next[static_cast<std::size_t>(first)] < 0) {
+            chosen = first;
         } else {
             const std::string signature = ParameterSignature(body.params);
-            for (const int c : candidates) {
+            for (int c = first; c >= 0; c = next[static_cast<std::size_t>(c)]) {
                 const TCodeSymbol& d = outline.symbols[static_cast<std::size_t>(c)];
                 if (d.paired < 0 && ParameterSignature(d.params) == signature) {
                     chosen = c;
                     break;
                 }
             }
-            for (std::size_t k = 0; chosen < 0 && k < candidates.size(); ++k) {
-                if (outline.symbols[static_cast<std::size_t>(candidates[k])].paired < 0) {
-                    chosen = candidates[k];
+            for (int c = first; chosen < 0 && c >= 0; c = next[static_cast<std::size_t>(c)]) {
+                if (outline.symbols[static_cast<std::size_t>(c)].paired < 0) {
+                    chosen = c;
                 }
             }
             if (chosen < 0) {
-                chosen = candidates.front();
+                chosen = first;
             }
         }
         TCodeSymbol& declaration = outline.symbols[static_cast<std::size_t>(chosen)];

@@ -8,7 +8,7 @@ int TUnitOutline::SymbolAt(TCodePos pos) const
     int found = -1;
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const TCodeSymbol& s = symbols[i];
-        if (s.begin <= pos && pos < s.end) {
+        if (s.file == 0 && s.begin <= pos && pos < s.end) {
             found = static_cast<int>(i);
         }
     }

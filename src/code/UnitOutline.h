@@ -4,6 +4,7 @@
 #include "code/CodeSymbol.h"
 #include "code/CodeTokens.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,10 @@ enum class TOutlineStart : std::uint8_t { osGuess, osInterface, osImplementation
 struct TUnitOutline {
     std::vector<TCodeSymbol> symbols;
     std::vector<TCodeBranch> branches;
+    // Paths by a symbol's `file`, when the outline was read with its includes; empty else.
+    std::vector<std::string> files;
 
-    // The innermost symbol whose range holds the position, -1 for none.
+    // The innermost symbol of the file read whose range holds the position, -1 for none.
     int SymbolAt(TCodePos pos) const;
     // A short text for the branch: the directive that opens it.
     std::string_view BranchLabel(int branch) const;

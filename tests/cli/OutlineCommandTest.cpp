@@ -41,6 +41,29 @@ TEST(OutlineCommand, JsonCarriesTheSameAndEscapes)
     EXPECT_EQ(RunCli({"outline", "--json", dir.Write("empty.pas", "")}).out, "[]\n");
 }
 
+TEST(OutlineCommand, IncludedSymbolsFollowTheirEntryAndPairWithTheUnit)
+{
+    const TScratchDir dir;
+    const std::string include = dir.Write("foo.inc", "procedure TFoo.Run;\nbegin\nend;\n");
+    const std::string file = dir.Write("foo.pas", "unit Foo;\ninterface\ntype\n  TFoo = class\n    procedure Run;\n"
+                                                  "  end;\nimplementation\n{$I foo.inc}\nend.\n");
+    const TCliResult result = RunCli({"outline", file});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "1:6\t0\tunit\tFoo\t\n"
+              "2:1\t1\tinterface\tinterface\t\n"
+              "4:3\t2\tclass\tTFoo\t\n"
+              "5:15\t3\tprocedure\tRun\tpaired " + include + ":1\n"
+              "7:1\t1\timplementation\timplementation\t\n"
+              "8:1\t2\tinclude\tfoo.inc\t\n"
+              "1:11\t3\tprocedure\tTFoo.Run\tbody; paired " + file + ":5\n");
+    const TCliResult json = RunCli({"outline", "--json", file});
+    EXPECT_NE(json.out.find("\"name\":\"TFoo.Run\",\"detail\":\"body; paired " + file + ":5\",\"path\":\"" + include +
+                            "\",\"pairedPath\":\"" + file + "\",\"pairedLine\":5"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST(DefinitionCommand, PrintsWhereANameIsDeclaredOrFails)
 {
     const TScratchDir dir;

@@ -1,7 +1,9 @@
 // The structure reader on the Free Pascal sources, when they are installed: well-formed
-// outlines everywhere, and the share of method bodies paired with their declarations.
+// outlines everywhere, and the share of method bodies paired with their declarations, across
+// a unit and the include files beside it.
 #include "OutlineInvariants.h"
 
+#include "code/OutlineWithIncludes.h"
 #include "code/SymbolPairing.h"
 #include "code/UnitOutline.h"
 #include "documents/DocumentLoader.h"
@@ -67,6 +69,8 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
     std::size_t bodies = 0;
     std::size_t paired = 0;
     std::size_t elsewhere = 0;
+    std::size_t includedBodies = 0; // of `bodies`, those in an include file
+    std::size_t includedPaired = 0;
     std::map<std::string, std::size_t> unpairedByKind;
     std::vector<std::string> unpairedSamples;
     for (std::size_t f = 0; f < files.size(); f += Stride()) {
@@ -76,19 +80,32 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
         } catch (const std::exception&) {
             continue;
         }
-        const TUnitOutline outline = ReadUnitOutline(lines);
+        const TUnitOutline alone = ReadUnitOutline(lines);
         ++read;
-        const std::string problem = OutlineProblem(lines, outline);
+        const std::string problem = OutlineProblem(lines, alone);
         ASSERT_EQ(problem, "") << files[f];
-        // Method bodies in a unit's implementation section, whose class the same file declares.
+        // With the include files beside it, so that bodies in an include pair with the unit's classes.
+        const TUnitOutline outline = ReadOutlineWithIncludes(
+            files[f], lines, [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
+        // Method bodies in a unit's implementation section, or in a file included there, whose
+        // class the unit or its includes declare.
+        auto inImplementation = [&outline](const TCodeSymbol& s) {
+            int p = s.parent;
+            while (p >= 0 && outline.symbols[static_cast<std::size_t>(p)].kind == TCodeSymbolKind::skInclude) {
+                p = outline.symbols[static_cast<std::size_t>(p)].parent;
+            }
+            return p >= 0 && outline.symbols[static_cast<std::size_t>(p)].kind == TCodeSymbolKind::skImplementationSection;
+        };
         for (const TCodeSymbol& s : outline.symbols) {
             if (!IsRoutineKind(s.kind) || !s.isBody || s.isLocal || s.name.find('.') == std::string::npos ||
-                s.parent < 0 || outline.symbols[static_cast<std::size_t>(s.parent)].kind != TCodeSymbolKind::skImplementationSection) {
+                !inImplementation(s)) {
                 continue;
             }
             ++bodies;
+            includedBodies += s.file != 0 ? 1 : 0;
             if (s.paired >= 0) {
                 ++paired;
+                includedPaired += s.file != 0 ? 1 : 0;
                 continue;
             }
             // Classes of another file (an include, another unit) are not this reader's to find.
@@ -98,6 +115,7 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
             });
             if (!ownerHere) {
                 --bodies;
+                includedBodies -= s.file != 0 ? 1 : 0;
                 ++elsewhere;
                 continue;
             }
@@ -109,14 +127,18 @@ TEST(FpcSources, EveryFileGivesAWellFormedOutlineAndBodiesFindTheirDeclarations)
     }
     std::cout << "read " << read << " files; method bodies with their class in the same file: " << bodies
               << ", paired: " << paired << " (" << (bodies ? 100.0 * static_cast<double>(paired) / static_cast<double>(bodies) : 100.0)
-              << " %); bodies whose class another file declares: " << elsewhere << "\n";
+              << " %); of them in include files: " << includedBodies << ", paired: " << includedPaired
+              << "; bodies whose class another file declares: " << elsewhere << "\n";
     for (const auto& [kind, count] : unpairedByKind) {
         std::cout << "  unpaired " << kind << ": " << count << '\n';
     }
     for (const std::string& sample : unpairedSamples) {
         std::cout << "  " << sample << '\n';
     }
-    EXPECT_GE(static_cast<double>(paired), 0.99 * static_cast<double>(bodies));
+    // Bodies in the unit's own text; those in includes are reported above. Methods declared by
+    // an include inside a class declaration are not read as members yet, so their bodies stay
+    // unpaired and hold the share with includes below that of the files alone.
+    EXPECT_GE(static_cast<double>(paired - includedPaired), 0.99 * static_cast<double>(bodies - includedBodies));
 }
 
 } // namespace

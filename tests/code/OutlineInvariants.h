@@ -5,12 +5,16 @@
 #include "documents/LineList.h"
 
 #include <string>
+#include <vector>
 
-// Empty when the outline is well formed: names not empty, positions inside the text,
-// parents before children, each child's range inside its parent's, depth one more.
-inline std::string OutlineProblem(const TLineList& lines, const TUnitOutline& outline)
+// Empty when the outline is well formed: names not empty, positions inside the text of
+// their file (`files` by a symbol's `file`), parents before children, each child's range
+// inside its parent's unless the parent is the include entry it came in by, depth one more.
+inline std::string OutlineProblem(const std::vector<const TLineList*>& files, const TUnitOutline& outline)
 {
-    auto inside = [&lines](TCodePos p) {
+    const TLineList* text = nullptr;
+    auto inside = [&text](TCodePos p) {
+        const TLineList& lines = *text;
         if (p.line < 0 || p.column < 0) {
             return false;
         }
@@ -21,11 +25,15 @@ inline std::string OutlineProblem(const TLineList& lines, const TUnitOutline& ou
     };
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
         const TCodeSymbol& s = outline.symbols[i];
-        const std::string where = "symbol " + std::to_string(i) + " '" + s.name + "' at line " +
+        const std::string where = "symbol " + std::to_string(i) + " " + std::string(CodeSymbolKindName(s.kind)) + " '" + s.name + "' at line " +
                                   std::to_string(s.nameBegin.line + 1) + ": ";
         if (s.name.empty()) {
             return where + "empty name";
         }
+        if (s.file < 0 || static_cast<std::size_t>(s.file) >= files.size()) {
+            return where + "file out of range";
+        }
+        text = files[static_cast<std::size_t>(s.file)];
         if (!inside(s.begin) || !inside(s.end) || !inside(s.nameBegin) || !inside(s.nameEnd)) {
             return where + "position outside the text";
         }
@@ -37,7 +45,10 @@ inline std::string OutlineProblem(const TLineList& lines, const TUnitOutline& ou
         }
         if (s.parent >= 0) {
             const TCodeSymbol& p = outline.symbols[static_cast<std::size_t>(s.parent)];
-            if (s.begin < p.begin || p.end < s.end) {
+            if (p.file != s.file && p.kind != TCodeSymbolKind::skInclude) {
+                return where + "in another file than its parent '" + p.name + "'";
+            }
+            if (p.file == s.file && (s.begin < p.begin || p.end < s.end)) {
                 return where + "range outside its parent '" + p.name + "'";
             }
             if (s.depth != p.depth + 1) {
@@ -52,4 +63,9 @@ inline std::string OutlineProblem(const TLineList& lines, const TUnitOutline& ou
         }
     }
     return {};
+}
+
+inline std::string OutlineProblem(const TLineList& lines, const TUnitOutline& outline)
+{
+    return OutlineProblem(std::vector<const TLineList*>{&lines}, outline);
 }

@@ -167,6 +167,7 @@ const TBrokenCase kBrokenCases[] = {
     {"MergeMarkers", "type\n<<<<<<< ours\n  TA = class end;\n=======\n  TB = class end;\n>>>>>>> theirs\n  TC = record end;\n", "TC"},
     {"StrayTokens", "unit U; interface ) ] := ;; type ; TT = ; var : ; X: Integer; implementation end.", "X"},
     {"UnclosedComment", "unit U; interface\nprocedure A;\n{ never closed\nprocedure B;\n", "A"},
+    {"OperatorWithoutSymbol", "unit U; interface\noperator (A: Integer): Integer;\noperator;\nprocedure B;\n", "B"},
     {"UnclosedParameterList", "unit U; interface\nprocedure A(X: Integer;\ntype TB = class end;\n", "TB"},
 };
 
