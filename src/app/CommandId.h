@@ -24,7 +24,5 @@ enum class TCommandId : std::uint8_t {
     FileReload,
     WindowCloseAll,
     FileCancelLoad,
-    FileOpenFolder,
-    ViewFormPartner,
     Count
 };

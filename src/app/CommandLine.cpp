@@ -30,12 +30,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
     TCommandLine result;
     const QDir dir(currentDir);
     bool options = true;
-    bool expectProject = false;
     for (const QString& argument : arguments) {
-        if (expectProject) {
-            result.projects.append(QDir::cleanPath(dir.absoluteFilePath(argument)));
-            expectProject = false;
-        } else if (options && argument == QLatin1String("--")) {
+        if (options && argument == QLatin1String("--")) {
             options = false;
         } else if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
             result.request = TCommandLine::TRequest::crHelp;
@@ -43,10 +39,6 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
         } else if (options && (argument == QLatin1String("--version") || argument == QLatin1String("-v"))) {
             result.request = TCommandLine::TRequest::crVersion;
             return result;
-        } else if (options && argument == QLatin1String("--project")) {
-            expectProject = true;
-        } else if (options && argument.startsWith(QLatin1String("--project="))) {
-            result.projects.append(QDir::cleanPath(dir.absoluteFilePath(argument.mid(10))));
         } else if (options && argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             result.request = TCommandLine::TRequest::crError;
             result.error = QStringLiteral("quellora: unbekannte Option \u201E%1\u201C").arg(argument);
@@ -54,10 +46,6 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
         } else {
             result.files.append(QDir::cleanPath(dir.absoluteFilePath(argument)));
         }
-    }
-    if (expectProject) {
-        result.request = TCommandLine::TRequest::crError;
-        result.error = QStringLiteral("quellora: \u201E--project\u201C braucht einen Ordner oder eine Projektdatei");
     }
     return result;
 }
@@ -105,13 +93,11 @@ QString UsageText()
     return QStringLiteral(
         "Aufruf: quellora [OPTION] [DATEI]...\n"
         "Zeigt Pascal-Quelltexte und Delphi-Formulardateien (.dfm, .nfm, .frm) an.\n"
-        "Jede DATEI \u00F6ffnet in einem eigenen Dokumentfenster, in der angegebenen Reihenfolge;\n"
-        "ein Ordner und eine Projektdatei (.lpi, .lpk, .dproj) \u00F6ffnen im Fenster \u201EProjekt\u201C.\n"
+        "Jede DATEI \u00F6ffnet in einem eigenen Dokumentfenster, in der angegebenen Reihenfolge.\n"
         "L\u00E4uft Quellora schon, \u00F6ffnet das laufende Fenster die Dateien.\n"
         "\n"
         "  -h, --help     diese Hilfe anzeigen und beenden\n"
-        "  -v, --version  Versionsnummer anzeigen und beenden\n"
-        "  --project PROJEKT  auch eine .dpr, .dpk oder .lpr als Projekt \u00F6ffnen\n");
+        "  -v, --version  Versionsnummer anzeigen und beenden\n");
 }
 
 QString VersionText()
