@@ -629,7 +629,13 @@ void TSvgWriter::Control(std::size_t index)
     case TControlKind::ckNonVisual: {
         Rect(r, "fill=\"#ffffff\" stroke=\"#7a7a7a\"");
         const std::string_view className = object.className;
-        const std::string_view shortName = className.substr(className.size() > 1 && (className[0] == 'T') ? 1 : 0, 3);
+        const std::string_view afterT = className.substr(className.size() > 1 && (className[0] == 'T') ? 1 : 0);
+        // Three characters, not bytes: a cut inside a UTF-8 sequence is no XML.
+        std::size_t end = 0;
+        for (int count = 0; count < 3 && end < afterT.size(); ++count) {
+            Utf8::Next(afterT, end);
+        }
+        const std::string_view shortName = afterT.substr(0, end);
         Text(r.x + r.w / 2, r.y + r.h / 2 + 4, shortName, "text-anchor=\"middle\" font-size=\"9\" fill=\"#555555\"");
         Text(r.x + r.w / 2, r.Bottom() + 11, object.name, "text-anchor=\"middle\" font-size=\"9\"");
         break;
