@@ -1,5 +1,6 @@
 // libFuzzer entry: a random tree searched by the worker pool gives what a naive line-by-line search gives.
 #include "FuzzCheck.h"
+#include "grep/NaiveGrep.h"
 
 #include "grep/FolderGrep.h"
 #include "search/TextSearch.h"
@@ -16,35 +17,12 @@
 
 namespace {
 
-// "LINE:COLUMN" of each match: lines split at CR, LF and CR LF, each searched by the find engine.
+// The reference's matches as one string, to compare with the search's.
 std::string Naive(std::string_view text, const TGrepQuery& query)
 {
-    TTextSearch search;
-    TTextSearchOptions options;
-    if (query.matchCase) {
-        options.Include(TTextSearchOption::tsoMatchCase);
-    }
-    if (query.wholeWord) {
-        options.Include(TTextSearchOption::tsoWholeWord);
-    }
-    search.ApplyOptions(options);
-    search.AssignPattern(query.pattern);
     std::string out;
-    std::size_t start = 0;
-    int line = 1;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        const bool last = end == std::string_view::npos;
-        end = last ? text.size() : end;
-        const int count = search.FindInLine(text.substr(start, end - start));
-        for (int i = 0; i < count; ++i) {
-            out += std::to_string(line) + ":" + std::to_string(search.MatchPosition(i)) + " ";
-        }
-        if (last) {
-            break;
-        }
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        ++line;
+    for (const std::string& position : NaivePositions(text, query)) {
+        out += position + " ";
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // One file searched: line ends, chunk borders, binary files and forms, errors.
 #include "grep/FileGrep.h"
 
+#include "NaiveGrep.h"
 #include "TestFiles.h"
 
 #include "documents/FormStream.h"
@@ -20,39 +21,6 @@ std::vector<std::string> Positions(const TGrepFileResult& result)
     std::vector<std::string> positions;
     for (const TGrepMatch& match : result.matches) {
         positions.push_back(std::to_string(match.line) + ":" + std::to_string(match.column));
-    }
-    return positions;
-}
-
-// The reference: lines split one by one, each handed to the find command's engine.
-std::vector<std::string> NaivePositions(std::string_view text, const TGrepQuery& query)
-{
-    TTextSearch search;
-    TTextSearchOptions options;
-    if (query.matchCase) {
-        options.Include(TTextSearchOption::tsoMatchCase);
-    }
-    if (query.wholeWord) {
-        options.Include(TTextSearchOption::tsoWholeWord);
-    }
-    search.ApplyOptions(options);
-    search.AssignPattern(query.pattern);
-    std::vector<std::string> positions;
-    std::size_t start = 0;
-    int line = 1;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        const bool last = end == std::string_view::npos;
-        end = last ? text.size() : end;
-        const int count = search.FindInLine(text.substr(start, end - start));
-        for (int i = 0; i < count; ++i) {
-            positions.push_back(std::to_string(line) + ":" + std::to_string(search.MatchPosition(i)));
-        }
-        if (last) {
-            break;
-        }
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        ++line;
     }
     return positions;
 }
