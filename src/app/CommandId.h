@@ -24,5 +24,7 @@ enum class TCommandId : std::uint8_t {
     FileReload,
     WindowCloseAll,
     FileCancelLoad,
+    FileOpenFolder,
+    ViewFormPartner,
     Count
 };

@@ -30,8 +30,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
     TCommandLine result;
     const QDir dir(currentDir);
     bool options = true;
+    bool expectProject = false;
     for (const QString& argument : arguments) {
-        if (options && argument == QLatin1String("--")) {
+        if (expectProject) {
+            result.projects.append(QDir::cleanPath(dir.absoluteFilePath(argument)));
+            expectProject = false;
+        } else if (options && argument == QLatin1String("--")) {
             options = false;
         } else if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
             result.request = TCommandLine::TRequest::crHelp;
@@ -39,6 +43,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
         } else if (options && (argument == QLatin1String("--version") || argument == QLatin1String("-v"))) {
             result.request = TCommandLine::TRequest::crVersion;
             return result;
+        } else if (options && argument == QLatin1String("--project")) {
+            expectProject = true;
+        } else if (options && argument.startsWith(QLatin1String("--project="))) {
+            result.projects.append(QDir::cleanPath(dir.absoluteFilePath(argument.mid(10))));
         } else if (options && argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             result.request = TCommandLine::TRequest::crError;
             result.error = QStringLiteral("quellora: unbekannte Option \u201E%1\u201C").arg(argument);
@@ -46,6 +54,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const QString& curre
         } else {
             result.files.append(QDir::cleanPath(dir.absoluteFilePath(argument)));
         }
+    }
+    if (expectProject) {
+        result.request = TCommandLine::TRequest::crError;
+        result.error = QStringLiteral("quellora: \u201E--project\u201C braucht einen Ordner oder eine Projektdatei");
     }
     return result;
 }
@@ -93,11 +105,13 @@ QString UsageText()
     return QStringLiteral(
         "Aufruf: quellora [OPTION] [DATEI]...\n"
         "Zeigt Pascal-Quelltexte und Delphi-Formulardateien (.dfm, .nfm, .frm) an.\n"
-        "Jede DATEI \u00F6ffnet in einem eigenen Dokumentfenster, in der angegebenen Reihenfolge.\n"
+        "Jede DATEI \u00F6ffnet in einem eigenen Dokumentfenster, in der angegebenen Reihenfolge;\n"
+        "ein Ordner und eine Projektdatei (.lpi, .lpk, .dproj) \u00F6ffnen im Fenster \u201EProjekt\u201C.\n"
         "L\u00E4uft Quellora schon, \u00F6ffnet das laufende Fenster die Dateien.\n"
         "\n"
         "  -h, --help     diese Hilfe anzeigen und beenden\n"
-        "  -v, --version  Versionsnummer anzeigen und beenden\n");
+        "  -v, --version  Versionsnummer anzeigen und beenden\n"
+        "  --project PROJEKT  auch eine .dpr, .dpk oder .lpr als Projekt \u00F6ffnen\n");
 }
 
 QString VersionText()

@@ -8,10 +8,12 @@ struct TCommandLine {
     enum class TRequest { crOpen, crHelp, crVersion, crError };
     TRequest request = TRequest::crOpen;
     QStringList files; // absolute paths, in the order given
+    QStringList projects; // --project PATH: opened in the project panel, .dpr and .lpr too
     QString error;     // the German message for crError
 };
 
-// arguments without the program name. Options: -h/--help, -v/--version; "--"
+// arguments without the program name. Options: -h/--help, -v/--version,
+// --project PATH (or --project=PATH); "--"
 // ends the options; "-" alone and everything else is a file, made absolute
 // against currentDir so that another process can open it too.
 TCommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir);

@@ -8,6 +8,7 @@
 #include "app/FindDialog.h"
 #include "app/MainCommands.h"
 #include "app/PanelDocks.h"
+#include "app/ProjectPanel.h"
 #include "app/ReadingOptions.h"
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
@@ -148,6 +149,7 @@ void TMainForm::FormCreate()
     m_recentFiles->SetSettings(m_viewerSettings.get());
     m_readingOptions->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
+    m_projectPanel->SetSettings(m_viewerSettings.get());
     ViewSaveFormPos()->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -207,6 +209,7 @@ void TMainForm::CreateMenus()
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->addActions({FileOpen2(), FileClose(), FileExit2()});
     file->addSeparator();
+    file->addAction(FileOpenFolder());
     file->addAction(FileReload());
     m_recentFiles = new TRecentFilesMenu(file);
     connect(m_recentFiles, &TRecentFilesMenu::OpenRequested, this,
@@ -223,12 +226,18 @@ void TMainForm::CreateMenus()
     AddMenuEntry(m_viewMenu, ViewWordWrap(), QStringLiteral("&Zeilenumbruch"));
     m_viewMenu->addAction(ViewSaveFormPos());
     m_readingOptions->AddToMenu(m_viewMenu);
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(ViewFormPartner());
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == menuBar()) {
             m_focusBeforeMenu = old;
         }
     });
+    m_projectPanel = new TProjectPanel(this);
+    m_panelDocks->AddPanel(m_projectPanel->Dock(), Qt::LeftDockWidgetArea);
+    connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
+            [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -314,6 +323,9 @@ void TMainForm::ActiveChildChanged()
     ShowActiveCoding();
     ShowActiveProgress();
     ShowTruncated();
+    if (const TMDIChild* child = ActiveMdiChild()) {
+        m_projectPanel->SelectFile(child->FileName());
+    }
 }
 
 void TMainForm::UpdateCommand(TCommandId id)
@@ -365,7 +377,11 @@ void TMainForm::UpdatePosition() { m_positionField->ShowPositionOf(ActiveMdiChil
 void TMainForm::OpenDocuments(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        OpenDocument(path);
+        if (TProjectPanel::OpensAsProject(NativePath::Resolve(path))) {
+            OpenProject(path);
+        } else {
+            OpenDocument(path);
+        }
     }
 }
 
@@ -394,6 +410,7 @@ void TMainForm::OpenDocument(const QString& requested)
     m_recentFiles->Remember(path);
     m_readingOptions->Apply(*child);
     ShowActiveCoding();
+    m_projectPanel->SelectFile(path);
 }
 
 void TMainForm::WatchChild(TMDIChild* child)

@@ -23,7 +23,9 @@ class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
 class TOpenDialog;
+class TOpenFolderDialog;
 class TPanelDocks;
+class TProjectPanel;
 class TPersistentFormPos;
 class TReadingOptions;
 class TRecentFilesMenu;
@@ -73,6 +75,8 @@ public:
     QAction* EditGotoLine() const { return Command(TCommandId::EditGotoLine); }
     QAction* ViewWordWrap() const { return Command(TCommandId::ViewWordWrap); }
     QAction* ViewSaveFormPos() const { return Command(TCommandId::ViewSaveFormPos); }
+    QAction* FileOpenFolder() const { return Command(TCommandId::FileOpenFolder); }
+    QAction* ViewFormPartner() const { return Command(TCommandId::ViewFormPartner); }
     QMenu* FileRecentMenu() const;
     // The "Ansicht" menu, where the reading options and the panels add their entries.
     QMenu* ViewMenu() const { return m_viewMenu; }
@@ -84,6 +88,8 @@ public:
     TReadingOptions* ReadingOptions() const { return m_readingOptions; }
     // Side panels: a part hands its dock widget to this to have it placed.
     TPanelDocks* PanelDocks() const { return m_panelDocks; }
+    // The "Projekt" panel: the opened folder or project.
+    TProjectPanel* ProjectPanel() const { return m_projectPanel; }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
@@ -100,14 +106,20 @@ public:
     // The document window in front, or nullptr.
     TMDIChild* ActiveMdiChild() const;
 
-    // Opens each path in a new document window, in order. A plain file that
-    // cannot be opened raises the open error, and the paths after it are not opened.
+    // Opens each path in a new document window, in order; a folder, and a project
+    // file that is no Pascal source (.lpi .lpk .dproj), opens in the project panel
+    // instead. A plain file that cannot be opened raises the open error, and the
+    // paths after it are not opened.
     void OpenDocuments(const QStringList& paths);
     // A path is decoded as NativePath does; one from Qt's open dialog may hold
     // U+FFFD where the file name has a byte that is no UTF-8.
     void OpenDocument(const QString& path);
     // How windows opened from now on read large files, and how long the status
     // bar waits before it shows a load or scan under way.
+    // A folder or any project file, .dpr and .lpr included, in the project panel.
+    void OpenProject(const QString& path);
+    // Brings the file's document window to the front, opening it when none shows it.
+    void ShowDocument(const QString& path);
     void SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs);
     TScanProgress* ScanProgress() const { return m_scanProgress; }
 
@@ -140,6 +152,10 @@ public slots:
     void EditFindNextExecute();
     void EditFindPreviousExecute();
     void EditGotoLineExecute();
+    // Asks for a folder or project file and shows it in the project panel.
+    void FileOpenFolderExecute();
+    // F12: from a unit to its form and back; the status bar says when there is none.
+    void ViewFormPartnerExecute();
 
 protected:
     void FormCreate();
@@ -202,6 +218,8 @@ private:
     TCaretPositionField* m_positionField = nullptr;
     TReadingOptions* m_readingOptions = nullptr;
     TPanelDocks* m_panelDocks = nullptr;
+    TProjectPanel* m_projectPanel = nullptr;
+    TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;
 
     bool m_wrapLines = true;

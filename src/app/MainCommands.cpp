@@ -60,6 +60,12 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {FileCancelLoad, "Datei", "Laden &abbrechen", QKeyCombination(Qt::Key_Escape), kNone, -1,
      "Laden abbrechen|Bricht das Einlesen der Datei im aktiven Fenster ab", false, ceActiveLoading,
      &TMainForm::FileCancelLoadExecute},
+    {FileOpenFolder, "Datei", "&Ordner öffnen...", Qt::CTRL | Qt::SHIFT | Qt::Key_O, kNone, -1,
+     "Ordner öffnen|Zeigt einen Ordner oder ein Projekt im Fenster „Projekt“", false, ceAlways,
+     &TMainForm::FileOpenFolderExecute},
+    {ViewFormPartner, "Ansicht", "&Unit/Formular wechseln", QKeyCombination(Qt::Key_F12), kNone, -1,
+     "Unit/Formular wechseln|Wechselt zwischen einer Unit und ihrem Formular", false, ceAnyWindow,
+     &TMainForm::ViewFormPartnerExecute},
 }};
 
 } // namespace

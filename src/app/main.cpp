@@ -59,12 +59,20 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
 
     TSingleInstance instance(QDBusConnection::sessionBus());
-    if (!instance.Claim() && instance.HandOff(commandLine.files)) {
+    // A running window cannot be told to read a .dpr as a project, so --project opens one of its own.
+    if (!instance.Claim() && commandLine.projects.isEmpty() && instance.HandOff(commandLine.files)) {
         return 0;
     }
     TMainForm mainForm;
     instance.Serve(mainForm);
     mainForm.show();
+    if (!commandLine.projects.isEmpty()) {
+        QTimer::singleShot(0, &mainForm, Guarded([&mainForm, projects = commandLine.projects] {
+                               for (const QString& project : projects) {
+                                   mainForm.OpenProject(project);
+                               }
+                           }));
+    }
     if (!commandLine.files.isEmpty()) {
         // From the event loop, so that an open error is reported like one from the dialog.
         QTimer::singleShot(0, &mainForm,

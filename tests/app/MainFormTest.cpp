@@ -161,7 +161,8 @@ TEST_F(MainForm, CommandsShowTheirHintsAndStartingState)
     EXPECT_FALSE(m_form->SaveFormPos());
     // Without a document window only what needs none can run.
     for (QAction* action : m_form->Actions()) {
-        const bool needsNone = action == m_form->FileOpen2() || action == m_form->FileExit2() ||
+        const bool needsNone = action == m_form->FileOpen2() || action == m_form->FileOpenFolder() ||
+                               action == m_form->FileExit2() ||
                                action == m_form->HelpAbout() || action == m_form->ViewWordWrap() ||
                                action == m_form->ViewSaveFormPos();
         EXPECT_EQ(action->isEnabled(), needsNone) << action->text().toStdString();

@@ -69,10 +69,17 @@ TEST_F(PanelDocks, AHiddenPanelStaysHiddenInTheNextRun)
     EXPECT_TRUE(AddProbe()->isVisible());
 }
 
+// The main window always has a panel now, so the seam is checked on a bare window.
 TEST_F(PanelDocks, WithoutPanelsNothingIsWritten)
 {
-    Restart();
-    EXPECT_FALSE(std::filesystem::exists(TViewerSettings::DefaultFileName()));
+    const std::string fileName = (m_dir / "Bare.ini").string();
+    QMainWindow window;
+    QMenu viewMenu;
+    TViewerSettings settings(fileName);
+    TPanelDocks docks(&window, &viewMenu);
+    docks.Restore(&settings);
+    docks.Save();
+    EXPECT_FALSE(std::filesystem::exists(fileName));
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// What the main window does with code bases: opening a folder or project, showing a file, unit and form.
+#include "app/Main.h"
+
+#include "app/OpenFolderDialog.h"
+#include "app/ProjectPanel.h"
+#include "project/FormPartner.h"
+#include "project/ProjectEntry.h"
+#include "shell/ChildWin.h"
+#include "shell/NativePath.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+void TMainForm::FileOpenFolderExecute()
+{
+    if (m_openFolderDialog == nullptr) {
+        m_openFolderDialog = new TOpenFolderDialog(this);
+    }
+    if (m_openFolderDialog->exec() != QDialog::Accepted || m_openFolderDialog->Chosen().isEmpty()) {
+        return;
+    }
+    OpenProject(m_openFolderDialog->Chosen());
+}
+
+void TMainForm::OpenProject(const QString& path)
+{
+    const QString resolved = NativePath::Resolve(path);
+    if (!TProjectPanel::OpensAsProject(resolved) && !TProjectPanel::IsProjectFile(resolved)) {
+        // Anything else still opens: as the document it is.
+        OpenDocument(resolved);
+        return;
+    }
+    m_projectPanel->Open(resolved);
+}
+
+void TMainForm::ShowDocument(const QString& path)
+{
+    const std::string wanted = NativePath::Encode(path);
+    for (QMdiSubWindow* window : MdiChildren()) {
+        auto* child = qobject_cast<TMDIChild*>(window);
+        if (child != nullptr && NativePath::Encode(child->FileName()) == wanted) {
+            if (child->isMinimized()) {
+                child->showNormal();
+            }
+            m_mdiArea->setActiveSubWindow(child);
+            return;
+        }
+    }
+    OpenDocument(path);
+}
+
+void TMainForm::ViewFormPartnerExecute()
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        return;
+    }
+    const std::string path = NativePath::Encode(child->FileName());
+    if (const std::optional<std::string> partner = FindFormPartner(path)) {
+        ShowDocument(NativePath::Decode(*partner));
+        return;
+    }
+    statusBar()->showMessage(IsFormFileName(path) ? QStringLiteral("Keine Unit zu diesem Formular gefunden")
+                                                  : QStringLiteral("Kein Formular zu dieser Unit gefunden"));
+}

@@ -1,0 +1,377 @@
+// The project panel: the worker that reads a code base, the tree, the filter and opening files from it.
+#include "app/ProjectPanel.h"
+
+#include "app/ProjectTreeModel.h"
+#include "platform/Exceptions.h"
+#include "project/DirectoryCache.h"
+#include "project/FolderWalk.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectModel.h"
+#include "project/ProjectPath.h"
+#include "shell/NativePath.h"
+#include "shell/ViewerSettings.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+constexpr std::string_view kSection = "Projekt";
+constexpr std::string_view kLastKey = "Zuletzt";
+constexpr std::string_view kReopenKey = "BeimStart";
+// A project's entries come at once; they are handed to the tree in parts of this
+// size so that no single event takes long.
+constexpr std::size_t kProjectPart = 1000;
+// Typing pauses this long before the tree is narrowed, so a fast typist on a large
+// tree does not wait for each letter.
+constexpr int kFilterDelayMs = 120;
+// Up to this many rows a filtered tree is shown expanded.
+constexpr int kExpandLimit = 2000;
+
+// Return and Enter on the tree and the filter box open, Down in the filter box goes to the tree.
+class TKeyForwarder : public QObject {
+public:
+    TKeyForwarder(QObject* parent, std::function<bool(int key)> onKey) : QObject(parent), m_onKey(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+                if (m_onKey(key->key())) {
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(int key)> m_onKey;
+};
+
+int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int limit)
+{
+    int count = 0;
+    const int rows = model.rowCount(parent);
+    for (int row = 0; row < rows && count <= limit; ++row) {
+        ++count;
+        count += CountRows(model, model.index(row, 0, parent), limit - count);
+    }
+    return count;
+}
+
+} // namespace
+
+TProjectPanel::TProjectPanel(QWidget* window) : QObject(window) { CreateWidgets(window); }
+
+TProjectPanel::~TProjectPanel() { Stop(); }
+
+void TProjectPanel::CreateWidgets(QWidget* window)
+{
+    m_dock = new QDockWidget(QStringLiteral("Projekt"), window);
+    m_dock->setObjectName(QString::fromLatin1(kObjectName));
+    QAction* toggle = m_dock->toggleViewAction();
+    toggle->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_P);
+    toggle->setStatusTip(QStringLiteral("Zeigt oder verbirgt die Dateien des geöffneten Ordners oder Projekts"));
+    connect(toggle, &QAction::triggered, this, [this](bool shown) {
+        if (shown) {
+            m_filter->setFocus();
+        }
+    });
+
+    auto* content = new QWidget(m_dock);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    m_filter = new QLineEdit(content);
+    m_filter->setObjectName(QStringLiteral("ProjectFilter"));
+    m_filter->setPlaceholderText(QStringLiteral("Filtern…"));
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setToolTip(QStringLiteral("Zeigt nur Dateien und Ordner, deren Name den Text enthält"));
+    layout->addWidget(m_filter);
+
+    m_status = new QLabel(content);
+    m_status->setObjectName(QStringLiteral("ProjectStatus"));
+    m_status->setText(QStringLiteral("Kein Ordner geöffnet"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+
+    m_model = new TProjectTreeModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // A file shows with the folders above it; a matching folder shows all it holds.
+    m_proxy->setRecursiveFilteringEnabled(true);
+    m_proxy->setAutoAcceptChildRows(true);
+
+    m_tree = new QTreeView(content);
+    m_tree->setObjectName(QStringLiteral("ProjectTree"));
+    m_tree->setModel(m_proxy);
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_tree, 1);
+    m_dock->setWidget(content);
+
+    m_filterTimer = new QTimer(this);
+    m_filterTimer->setSingleShot(true);
+    m_filterTimer->setInterval(kFilterDelayMs);
+    connect(m_filterTimer, &QTimer::timeout, this, &TProjectPanel::ApplyFilter);
+    connect(m_filter, &QLineEdit::textChanged, m_filterTimer, qOverload<>(&QTimer::start));
+
+    connect(m_tree, &QTreeView::doubleClicked, this, &TProjectPanel::OpenIndex);
+    m_tree->installEventFilter(new TKeyForwarder(this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenIndex(m_tree->currentIndex());
+            return true;
+        }
+        return false;
+    }));
+    m_filter->installEventFilter(new TKeyForwarder(this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenCurrentOrFirst();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            ApplyFilter();
+            if (!m_tree->currentIndex().isValid() && m_proxy->rowCount() > 0) {
+                m_tree->setCurrentIndex(m_proxy->index(0, 0));
+            }
+            m_tree->setFocus();
+            return true;
+        }
+        return false;
+    }));
+}
+
+void TProjectPanel::SetSettings(TViewerSettings* settings)
+{
+    m_settings = settings;
+    if (m_settings == nullptr || m_settings->ReadInteger(kSection, kReopenKey, 0) != 1) {
+        return;
+    }
+    const std::string last = m_settings->ReadString(kSection, kLastKey, {});
+    if (!last.empty() && (IsFolder(last) || IsRegularFile(last))) {
+        Open(NativePath::Decode(last));
+    }
+}
+
+bool TProjectPanel::IsProjectFile(const QString& path)
+{
+    return IsProjectFileName(NativePath::Encode(path));
+}
+
+bool TProjectPanel::OpensAsProject(const QString& path)
+{
+    const std::string bytes = NativePath::Encode(path);
+    if (IsFolder(bytes)) {
+        return true;
+    }
+    const std::string extension = ProjectPath::LowerExtension(bytes);
+    return extension == ".lpi" || extension == ".lpk" || extension == ".dproj";
+}
+
+void TProjectPanel::Stop()
+{
+    if (m_cancel) {
+        m_cancel->store(true);
+    }
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    m_cancel.reset();
+}
+
+void TProjectPanel::Open(const QString& path)
+{
+    Stop();
+    const QString absolute = NativePath::Absolute(path);
+    std::string root = NativePath::Encode(absolute);
+    const bool project = !IsFolder(root);
+    m_root = absolute;
+    m_problems.clear();
+    m_error.clear();
+    m_finished = false;
+    ++m_generation;
+    m_model->Reset(root, project);
+    m_dock->setWindowTitle(QStringLiteral("Projekt – %1").arg(NativePath::DisplayFileName(absolute)));
+    m_dock->show();
+    m_dock->raise();
+    ShowStatus();
+    if (m_settings != nullptr && root.find('\n') == std::string::npos) {
+        m_settings->WriteString(kSection, kLastKey, root);
+    }
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_worker = std::thread(&TProjectPanel::Run, this, m_generation, std::move(root), project, m_cancel);
+}
+
+// On the worker thread: everything it hands over goes through the event queue.
+void TProjectPanel::Run(unsigned generation, std::string root, bool project, std::shared_ptr<std::atomic<bool>> cancel)
+{
+    const auto post = [this, generation](std::vector<TProjectEntry> entries) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, entries = std::move(entries)] { TakeBatch(generation, entries); },
+            Qt::QueuedConnection);
+    };
+    std::vector<std::string> problems;
+    QString error;
+    try {
+        if (project) {
+            const TProjectModel model = TProjectModel::FromProjectFile(root);
+            const std::vector<TProjectEntry>& entries = model.Entries();
+            for (std::size_t first = 0; first < entries.size() && !cancel->load(); first += kProjectPart) {
+                const std::size_t last = std::min(entries.size(), first + kProjectPart);
+                post({entries.begin() + static_cast<std::ptrdiff_t>(first),
+                      entries.begin() + static_cast<std::ptrdiff_t>(last)});
+            }
+            problems = model.Problems();
+        } else {
+            TFolderWalkOptions options;
+            options.cancel = cancel.get();
+            const TProjectModel model = TProjectModel::FromFolder(
+                root, options, [&post](std::span<const TProjectEntry> batch) { post({batch.begin(), batch.end()}); });
+            problems = model.Problems();
+        }
+    } catch (const Exception& e) {
+        error = QString::fromStdString(e.Message());
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("Zu wenig Arbeitsspeicher, um den Ordner zu lesen");
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, generation, problems = std::move(problems), error] { TakeEnd(generation, problems, error); },
+        Qt::QueuedConnection);
+}
+
+void TProjectPanel::TakeBatch(unsigned generation, const std::vector<TProjectEntry>& entries)
+{
+    if (generation != m_generation) {
+        return;
+    }
+    m_model->Append(entries);
+    SelectWanted();
+}
+
+void TProjectPanel::TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error)
+{
+    if (generation != m_generation) {
+        return;
+    }
+    m_problems = problems;
+    m_error = error;
+    m_finished = true;
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+    ShowStatus();
+    if (!m_filter->text().isEmpty()) {
+        ApplyFilter();
+    }
+    SelectWanted();
+    emit Finished();
+}
+
+void TProjectPanel::ShowStatus()
+{
+    QString text;
+    QString tip;
+    if (!m_error.isEmpty()) {
+        text = m_error;
+    } else {
+        const QString count = QLocale().toString(m_model->FileCount());
+        text = m_finished ? QStringLiteral("%1 Dateien").arg(count) : QStringLiteral("Wird gelesen… %1 Dateien").arg(count);
+        if (!m_problems.empty()) {
+            text += m_problems.size() == 1 ? QStringLiteral(", 1 Problem")
+                                           : QStringLiteral(", %1 Probleme").arg(m_problems.size());
+            QStringList lines;
+            for (const std::string& problem : m_problems) {
+                lines << QString::fromStdString(problem);
+            }
+            tip = lines.join(QLatin1Char('\n'));
+        }
+    }
+    m_status->setText(text);
+    m_status->setToolTip(tip.isEmpty() ? NativePath::Display(m_root) : tip);
+}
+
+void TProjectPanel::ApplyFilter()
+{
+    m_filterTimer->stop();
+    const QString text = m_filter->text().trimmed();
+    if (text == m_appliedFilter) {
+        return;
+    }
+    m_appliedFilter = text;
+    m_proxy->setFilterFixedString(text);
+    if (!text.isEmpty() && CountRows(*m_proxy, {}, kExpandLimit) <= kExpandLimit) {
+        m_tree->expandAll();
+    }
+    SelectWanted();
+}
+
+void TProjectPanel::OpenIndex(const QModelIndex& proxyIndex)
+{
+    if (!proxyIndex.isValid()) {
+        return;
+    }
+    const QString path = proxyIndex.data(TProjectTreeModel::kPathRole).toString();
+    if (path.isEmpty()) {
+        return; // a folder: Return and double click fold it
+    }
+    if (proxyIndex.data(TProjectTreeModel::kMissingRole).toBool()) {
+        m_status->setText(QStringLiteral("Nicht gefunden: %1").arg(NativePath::Display(path)));
+        return;
+    }
+    emit OpenRequested(path);
+}
+
+void TProjectPanel::OpenCurrentOrFirst()
+{
+    ApplyFilter();
+    QModelIndex index = m_tree->currentIndex();
+    if (!index.isValid() || index.data(TProjectTreeModel::kPathRole).toString().isEmpty()) {
+        // The first file in the tree's order.
+        index = m_proxy->index(0, 0);
+        while (index.isValid() && index.data(TProjectTreeModel::kPathRole).toString().isEmpty()) {
+            const QModelIndex child = m_proxy->index(0, 0, index);
+            index = child.isValid() ? child : m_proxy->index(index.row() + 1, 0, index.parent());
+        }
+    }
+    OpenIndex(index);
+}
+
+void TProjectPanel::SelectFile(const QString& path)
+{
+    m_wanted = path.isEmpty() ? std::string() : NativePath::Encode(path);
+    SelectWanted();
+}
+
+void TProjectPanel::SelectWanted()
+{
+    if (m_wanted.empty()) {
+        return;
+    }
+    const QModelIndex index = m_proxy->mapFromSource(m_model->IndexOfPath(m_wanted));
+    if (!index.isValid()) {
+        return;
+    }
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
+    // Found: the reader may move on in the tree while more files come.
+    m_wanted.clear();
+}

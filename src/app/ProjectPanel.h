@@ -1,0 +1,105 @@
+// The "Projekt" panel: a folder or project read on a worker thread, shown as a tree with a filter.
+#pragma once
+
+#include "project/ProjectEntry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QSortFilterProxyModel;
+class QTimer;
+class QTreeView;
+class TProjectTreeModel;
+class TViewerSettings;
+
+// A part of the main window: it owns its dock widget, the tree and the filter, and
+// asks the window to open files through OpenRequested. Opening a folder or project
+// walks it on a worker thread that posts its entries in batches, so the tree fills
+// while the window keeps answering; opening another one, or the panel going,
+// cancels the walk and waits for the thread.
+class TProjectPanel : public QObject {
+    Q_OBJECT
+public:
+    // kept under this name in the dock state; Strg+Alt+P shows or hides it.
+    static constexpr const char* kObjectName = "ProjectPanel";
+
+    explicit TProjectPanel(QWidget* window);
+    ~TProjectPanel() override;
+    TProjectPanel(const TProjectPanel&) = delete;
+    TProjectPanel& operator=(const TProjectPanel&) = delete;
+
+    QDockWidget* Dock() const { return m_dock; }
+    QTreeView* Tree() const { return m_tree; }
+    QLineEdit* FilterEdit() const { return m_filter; }
+    QLabel* StatusLabel() const { return m_status; }
+    TProjectTreeModel* Model() const { return m_model; }
+
+    // Remembers each opened folder or project there from now on; opens the last one
+    // when the settings ask for it ([Projekt] BeimStart=1).
+    void SetSettings(TViewerSettings* settings);
+
+    // A folder, or a project file of a kind the project model reads. Shows the
+    // panel. Errors (an unreadable folder) show in the panel, not as exceptions.
+    void Open(const QString& path);
+    // The folder or project file shown, decoded; empty before the first open.
+    const QString& Root() const { return m_root; }
+    bool Loading() const { return m_worker.joinable() && !m_finished; }
+
+    // Puts the tree's current row on the file, now or when the walk brings it.
+    void SelectFile(const QString& path);
+
+    // Whether a path opens in the panel rather than as a document: a folder, or a
+    // project file that is not a Pascal source (.lpi .lpk .dproj).
+    static bool OpensAsProject(const QString& path);
+    // The project files the "Ordner öffnen" dialog offers: all of them, sources included.
+    static bool IsProjectFile(const QString& path);
+
+signals:
+    // A file to open as a document, decoded as NativePath does.
+    void OpenRequested(const QString& path);
+    // The walk has ended (also when it failed); the tree holds all there is.
+    void Finished();
+
+private:
+    void CreateWidgets(QWidget* window);
+    void Stop();
+    void Run(unsigned generation, std::string root, bool project, std::shared_ptr<std::atomic<bool>> cancel);
+    void TakeBatch(unsigned generation, const std::vector<TProjectEntry>& entries);
+    void TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error);
+    void ApplyFilter();
+    void OpenIndex(const QModelIndex& proxyIndex);
+    void OpenCurrentOrFirst();
+    void SelectWanted();
+    void ShowStatus();
+
+    QDockWidget* m_dock = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QLabel* m_status = nullptr;
+    QTreeView* m_tree = nullptr;
+    TProjectTreeModel* m_model = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    QTimer* m_filterTimer = nullptr;
+    TViewerSettings* m_settings = nullptr;
+
+    QString m_root;
+    QString m_appliedFilter;
+    std::string m_wanted; // the file to select once it arrives, bytes
+    std::vector<std::string> m_problems;
+    QString m_error;
+    // Posted batches carry the generation they belong to; a stale one is dropped.
+    unsigned m_generation = 0;
+    bool m_finished = true;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    // Declared last: it is joined before the rest goes.
+    std::thread m_worker;
+};

@@ -1,0 +1,255 @@
+// The "Projekt" panel: opening a folder or project, filtering, opening files from the tree, F12 between unit and form.
+#include "app/CommandLine.h"
+#include "app/OpenFolderDialog.h"
+#include "app/ProjectPanel.h"
+#include "app/ProjectTreeModel.h"
+#include "shell/ViewerSettings.h"
+
+#include "MainFormFixture.h"
+
+#include <QAbstractItemModel>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+class ProjectPanel : public TMainFormFixture {
+protected:
+    void BeforeCreate() override
+    {
+        UseOwnConfigFolder();
+        std::filesystem::create_directories(m_dir / "code/forms");
+        std::filesystem::create_directories(m_dir / "code/.git");
+        m_dir.Write("code/forms/Unit1.pas", "unit Unit1;\ninterface\nimplementation\n{$R *.dfm}\nend.\n");
+        m_dir.Write("code/forms/Unit1.dfm", "object Form1: TForm1\nend\n");
+        m_dir.Write("code/forms/Lone.dfm", "object Lone: TForm\nend\n");
+        m_dir.Write("code/Main.pas", "unit Main;\ninterface\nimplementation\nend.\n");
+        m_dir.Write("code/notes.txt", "not Pascal\n");
+        m_dir.Write("code/.git/Hidden.pas", "unit Hidden; end.\n");
+    }
+
+    TProjectPanel* Panel() const { return m_form->ProjectPanel(); }
+    QTreeView* Tree() const { return Panel()->Tree(); }
+
+    // Opens the path the way the command line, a drop and D-Bus do, and waits for the walk.
+    void OpenAndWait(const QString& path, bool asProject = false)
+    {
+        QSignalSpy finished(Panel(), &TProjectPanel::Finished);
+        if (asProject) {
+            m_form->OpenProject(path);
+        } else {
+            m_form->OpenDocuments({path});
+        }
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+        QApplication::processEvents();
+    }
+
+    // The row in the tree (through the filter) whose file name is name.
+    QModelIndex Row(const QString& name) const
+    {
+        const QModelIndexList found = Tree()->model()->match(Tree()->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                                             Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QModelIndex() : found.first();
+    }
+
+    void DoubleClick(const QModelIndex& index)
+    {
+        Tree()->scrollTo(index);
+        const QPoint point = Tree()->visualRect(index).center();
+        // The first click of a double click selects, as a real one does.
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, point);
+        QApplication::processEvents();
+    }
+
+    QString ActiveFile() const
+    {
+        const TMDIChild* child = m_form->ActiveMdiChild();
+        return child != nullptr ? child->FileName() : QString();
+    }
+
+    void PressF12()
+    {
+        QApplication::setActiveWindow(m_form.get());
+        QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : m_form.get();
+        QTest::keyClick(focus, Qt::Key_F12);
+        QApplication::processEvents();
+    }
+
+    QStringList VisibleNames() const
+    {
+        QStringList names;
+        const QAbstractItemModel* model = Tree()->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                names << index.data().toString();
+                walk(index);
+            }
+        };
+        walk({});
+        return names;
+    }
+};
+
+TEST_F(ProjectPanel, AFolderListsItsSourcesAndFormsInTheirFoldersAndOpensNoDocument)
+{
+    OpenAndWait(Path("code"));
+    EXPECT_EQ(m_form->MdiChildCount(), 0);
+    EXPECT_TRUE(Panel()->Dock()->isVisible());
+    EXPECT_EQ(m_form->dockWidgetArea(Panel()->Dock()), Qt::LeftDockWidgetArea);
+    // Sub-folders first, names without regard to case; no text file, nothing hidden.
+    EXPECT_EQ(VisibleNames(), (QStringList{"forms", "Lone.dfm", "Unit1.dfm", "Unit1.pas", "Main.pas"}));
+    EXPECT_EQ(Panel()->StatusLabel()->text(), QStringLiteral("4 Dateien"));
+    // Remembered for the next run.
+    TViewerSettings settings(TViewerSettings::DefaultFileName());
+    EXPECT_EQ(settings.ReadString("Projekt", "Zuletzt", {}), Path("code").toStdString());
+}
+
+TEST_F(ProjectPanel, TheFolderCommandTakesTheFolderShownInItsDialog)
+{
+    QApplication::setActiveWindow(m_form.get());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TOpenFolderDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        dialog->setDirectory(Path("code"));
+        QTest::mouseClick(dialog->FolderButton(), Qt::LeftButton);
+    });
+    QSignalSpy finished(Panel(), &TProjectPanel::Finished);
+    QTest::keyClick(m_form.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_EQ(Panel()->Root(), Path("code"));
+    EXPECT_EQ(Panel()->Model()->FileCount(), 4);
+}
+
+TEST_F(ProjectPanel, TypingNarrowsTheTreeAndEnterOpensTheFirstFile)
+{
+    OpenAndWait(Path("code"));
+    QTest::keyClicks(Panel()->FilterEdit(), QStringLiteral("UNIT1"));
+    QTRY_COMPARE(VisibleNames(), (QStringList{"forms", "Unit1.dfm", "Unit1.pas"}));
+    QTest::keyClick(Panel()->FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(ActiveFile(), Path("code/forms/Unit1.dfm"));
+
+    // A folder's name shows all it holds.
+    Panel()->FilterEdit()->clear();
+    QTest::keyClicks(Panel()->FilterEdit(), QStringLiteral("orm"));
+    QTRY_COMPARE(VisibleNames(), (QStringList{"forms", "Lone.dfm", "Unit1.dfm", "Unit1.pas"}));
+    Panel()->FilterEdit()->clear();
+    QTRY_COMPARE(VisibleNames().size(), 5);
+}
+
+TEST_F(ProjectPanel, DoubleClickAndEnterOpenAFileOnceAndTheActiveFileIsSelected)
+{
+    OpenAndWait(Path("code"));
+    DoubleClick(Row("Main.pas"));
+    ASSERT_EQ(m_form->MdiChildCount(), 1);
+    EXPECT_EQ(ActiveFile(), Path("code/Main.pas"));
+
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(Row("Unit1.pas"));
+    QTest::keyClick(Tree(), Qt::Key_Return);
+    ASSERT_EQ(m_form->MdiChildCount(), 2);
+    EXPECT_EQ(ActiveFile(), Path("code/forms/Unit1.pas"));
+
+    // Again on an open file: its window comes to the front, no second one opens.
+    DoubleClick(Row("Main.pas"));
+    EXPECT_EQ(m_form->MdiChildCount(), 2);
+    EXPECT_EQ(ActiveFile(), Path("code/Main.pas"));
+
+    // The tree follows the active window.
+    m_form->MdiArea()->activatePreviousSubWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(Tree()->currentIndex(), Row("Unit1.pas"));
+}
+
+TEST_F(ProjectPanel, F12SwitchesBetweenUnitAndFormAndSaysWhenThereIsNone)
+{
+    m_form->OpenDocuments({Path("code/forms/Unit1.pas")});
+    PressF12();
+    ASSERT_EQ(m_form->MdiChildCount(), 2);
+    EXPECT_EQ(ActiveFile(), Path("code/forms/Unit1.dfm"));
+    PressF12();
+    EXPECT_EQ(m_form->MdiChildCount(), 2);
+    EXPECT_EQ(ActiveFile(), Path("code/forms/Unit1.pas"));
+
+    const struct {
+        const char* file;
+        const char* message;
+    } lonely[] = {
+        {"code/Main.pas", "Kein Formular zu dieser Unit gefunden"},
+        {"code/forms/Lone.dfm", "Keine Unit zu diesem Formular gefunden"},
+    };
+    for (const auto& item : lonely) {
+        m_form->OpenDocuments({Path(item.file)});
+        const int count = m_form->MdiChildCount();
+        PressF12();
+        EXPECT_EQ(m_form->MdiChildCount(), count) << item.file;
+        EXPECT_EQ(m_form->statusBar()->currentMessage(), QString::fromUtf8(item.message)) << item.file;
+    }
+}
+
+TEST_F(ProjectPanel, AProjectListsItsUnitsInOrderAndGreysTheMissingOne)
+{
+    m_dir.Write("code/Demo.dpr", "program Demo;\nuses\n  Main in 'Main.pas',\n  Unit1 in 'forms\\Unit1.pas' {Form1},\n"
+                                 "  Gone in 'lost\\Gone.pas';\nbegin\nend.\n");
+    // A .dpr handed over as a file opens as a document, as it always did.
+    m_form->OpenDocuments({Path("code/Demo.dpr")});
+    EXPECT_EQ(m_form->MdiChildCount(), 1);
+    EXPECT_TRUE(Panel()->Root().isEmpty());
+
+    OpenAndWait(Path("code/Demo.dpr"), true);
+    EXPECT_EQ(VisibleNames(), (QStringList{"Demo.dpr", "Main.pas", "Unit1.pas", "Unit1.dfm", "Gone.pas"}));
+    const QModelIndex gone = Row("Gone.pas");
+    EXPECT_TRUE(gone.data(TProjectTreeModel::kMissingRole).toBool());
+    EXPECT_EQ(gone.data(Qt::ForegroundRole).value<QColor>(),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(gone.data(Qt::ToolTipRole).toString(), "Nicht gefunden: " + Path("code/lost/Gone.pas"));
+    EXPECT_FALSE(Row("Main.pas").data(TProjectTreeModel::kMissingRole).toBool());
+
+    DoubleClick(gone);
+    EXPECT_EQ(m_form->MdiChildCount(), 1);
+    EXPECT_EQ(Panel()->StatusLabel()->text(), "Nicht gefunden: " + Path("code/lost/Gone.pas"));
+}
+
+TEST_F(ProjectPanel, LazarusAndMsBuildProjectsOpenInThePanelFromAnyOpenPath)
+{
+    m_dir.Write("code/Demo.lpi", "<?xml version=\"1.0\"?>\n<CONFIG><ProjectOptions><Units>"
+                                 "<Unit0><Filename Value=\"Main.pas\"/></Unit0></Units></ProjectOptions></CONFIG>\n");
+    OpenAndWait(Path("code/Demo.lpi"));
+    EXPECT_EQ(m_form->MdiChildCount(), 0);
+    EXPECT_EQ(VisibleNames(), (QStringList{"Demo.lpi", "Main.pas"}));
+}
+
+TEST_F(ProjectPanel, AProjectFileThatCannotBeReadIsNamedInThePanel)
+{
+    OpenAndWait(Path("code/nowhere.lpi"));
+    EXPECT_EQ(m_form->MdiChildCount(), 0);
+    EXPECT_EQ(Panel()->Model()->FileCount(), 0);
+    EXPECT_FALSE(Panel()->StatusLabel()->text().isEmpty());
+    EXPECT_NE(Panel()->StatusLabel()->text(), QStringLiteral("0 Dateien"));
+}
+
+TEST(ProjectCommandLine, ProjectOptionTakesAPath)
+{
+    const TCommandLine both = ParseCommandLine({"--project", "x.dpr", "a.pas", "--project=y.lpr"}, "/work/dir");
+    EXPECT_EQ(both.request, TCommandLine::TRequest::crOpen);
+    EXPECT_EQ(both.projects, (QStringList{"/work/dir/x.dpr", "/work/dir/y.lpr"}));
+    EXPECT_EQ(both.files, QStringList{"/work/dir/a.pas"});
+    EXPECT_EQ(ParseCommandLine({"--project"}, "/work/dir").request, TCommandLine::TRequest::crError);
+}
+
+} // namespace
