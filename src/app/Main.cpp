@@ -22,6 +22,7 @@
 #include "app/WindowListMenu.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -150,6 +151,9 @@ void TMainForm::FormCreate()
     m_readingOptions->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
     m_projectPanel->SetSettings(m_viewerSettings.get());
+    if (!m_projectPanel->Root().isEmpty()) {
+        DockProjectPanel(); // reopened from the last run
+    }
     ViewSaveFormPos()->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -235,7 +239,9 @@ void TMainForm::CreateMenus()
         }
     });
     m_projectPanel = new TProjectPanel(this);
-    m_panelDocks->AddPanel(m_projectPanel->Dock(), Qt::LeftDockWidgetArea);
+    // The panel joins the window with the first folder or project, so a window that never
+    // opens one looks and saves as it always did.
+    m_projectPanel->Dock()->hide();
     connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
             [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
 
@@ -486,5 +492,13 @@ void TMainForm::ShowChangedOnDisk()
     const TMDIChild* child = ActiveMdiChild();
     if (child != nullptr && child->ChangedOnDisk()) {
         statusBar()->showMessage(QStringLiteral("Datei wurde geändert – F5 lädt neu"));
+    }
+}
+
+void TMainForm::DockProjectPanel()
+{
+    if (!m_projectDocked) {
+        m_projectDocked = true;
+        m_panelDocks->AddPanel(m_projectPanel->Dock(), Qt::LeftDockWidgetArea);
     }
 }

@@ -165,6 +165,8 @@ protected:
     void EditFindUpdate();
 
 private:
+    // Places the project panel beside the frame, once.
+    void DockProjectPanel();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -219,6 +221,7 @@ private:
     TReadingOptions* m_readingOptions = nullptr;
     TPanelDocks* m_panelDocks = nullptr;
     TProjectPanel* m_projectPanel = nullptr;
+    bool m_projectDocked = false;
     TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;
 

@@ -24,18 +24,26 @@ TPanelDocks::TPanelDocks(QMainWindow* window, QMenu* viewMenu) : QObject(window)
 {
 }
 
-void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area)
+void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, bool shownAtFirst)
 {
     if (m_count == 0) {
         m_viewMenu->addSeparator();
     }
     ++m_count;
     m_viewMenu->addAction(panel->toggleViewAction());
+    connect(panel, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        m_shownOnce = m_shownOnce || visible;
+    });
     // A saved place brings its own visibility; restoring asks before the panel is docked,
     // else the dock counts as placed, hidden. A dock made after the window was shown stays
     // hidden until shown.
-    if (!(m_restored && m_window->restoreDockWidget(panel))) {
+    const bool placed = m_restored && m_window->restoreDockWidget(panel);
+    if (!placed) {
         m_window->addDockWidget(area, panel);
+    }
+    if (!shownAtFirst) {
+        panel->hide();
+    } else if (!placed) {
         panel->show();
     }
 }
@@ -48,14 +56,16 @@ void TPanelDocks::Restore(TViewerSettings* settings)
         return;
     }
     const std::string saved = m_settings->ReadString(kPanelSection, kPanelKey, {});
-    if (!saved.empty()) {
+    m_hadState = !saved.empty();
+    if (m_hadState) {
         m_window->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved)), kStateVersion);
     }
 }
 
 void TPanelDocks::Save()
 {
-    if (m_settings == nullptr || m_count == 0) {
+    // Panels never shown leave the settings as they were.
+    if (m_settings == nullptr || m_count == 0 || !(m_shownOnce || m_hadState)) {
         return;
     }
     m_settings->WriteString(kPanelSection, kPanelKey, m_window->saveState(kStateVersion).toBase64().toStdString());

@@ -18,7 +18,9 @@ public:
 
     // Docks the panel in `area` and adds its show/hide entry at the end of the view
     // menu. The panel needs an object name of its own: its place is kept under it.
-    void AddPanel(QDockWidget* panel, Qt::DockWidgetArea area);
+    // A panel not shown at first starts hidden whatever the last run left; it shows
+    // itself once it has something to show.
+    void AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, bool shownAtFirst = true);
     // Puts the panels where they were in the last run; panels added later find
     // their place as they come. Saves into the same settings from then on.
     void Restore(TViewerSettings* settings);
@@ -32,4 +34,6 @@ private:
     TViewerSettings* m_settings = nullptr;
     int m_count = 0;
     bool m_restored = false;
+    bool m_hadState = false;
+    bool m_shownOnce = false;
 };

@@ -31,6 +31,7 @@ void TMainForm::OpenProject(const QString& path)
         OpenDocument(resolved);
         return;
     }
+    DockProjectPanel();
     m_projectPanel->Open(resolved);
 }
 

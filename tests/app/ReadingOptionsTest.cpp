@@ -99,11 +99,11 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
-TEST_F(ReadingOptions, TheViewMenuEndsWithCodingAndZoom)
+TEST_F(ReadingOptions, TheViewMenuHoldsCodingAndZoomAfterItsOwnEntries)
 {
     QMenu* view = m_form->menuBar()->actions().at(2)->menu();
     const QList<QAction*> entries = view->actions();
-    ASSERT_EQ(entries.size(), 7);
+    ASSERT_GE(entries.size(), 7);
     EXPECT_TRUE(entries[2]->isSeparator());
     EXPECT_EQ(entries[3]->text(), QStringLiteral("&Kodierung"));
     QStringList codings;

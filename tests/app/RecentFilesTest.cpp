@@ -42,13 +42,14 @@ protected:
 TEST_F(RecentFiles, SitsInTheFileMenuAfterItsOwnEntries)
 {
     const QList<QAction*> entries = m_form->menuBar()->actions().front()->menu()->actions();
-    ASSERT_GE(entries.size(), 6);
+    ASSERT_GE(entries.size(), 7);
     EXPECT_EQ(entries[0]->text(), QStringLiteral("Ö&ffnen..."));
     EXPECT_EQ(entries[2]->text(), QStringLiteral("&Beenden"));
     EXPECT_TRUE(entries[3]->isSeparator());
-    EXPECT_EQ(entries[4], m_form->FileReload());
-    EXPECT_EQ(entries[5]->menu(), m_form->FileRecentMenu());
-    EXPECT_FALSE(entries[5]->statusTip().isEmpty());
+    EXPECT_EQ(entries[4], m_form->FileOpenFolder());
+    EXPECT_EQ(entries[5], m_form->FileReload());
+    EXPECT_EQ(entries[6]->menu(), m_form->FileRecentMenu());
+    EXPECT_FALSE(entries[6]->statusTip().isEmpty());
     EXPECT_EQ(ShowRecentMenu(), QStringList{QStringLiteral("grey:(leer)")});
 }
 
