@@ -70,6 +70,9 @@ protected:
         // The first click of a double click selects, as a real one does.
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, point);
+        // QTest's double click ends with the button held; a real one lets it go. Without the
+        // release the application believes the button is down for every later test.
+        QTest::mouseRelease(Tree()->viewport(), Qt::LeftButton, {}, point);
         QApplication::processEvents();
     }
 

@@ -41,7 +41,12 @@ public:
         m_daemon.waitForFinished(5000);
     }
     const QString& Address() const { return m_address; }
-    QDBusConnection Connect(const QString& name) const { return QDBusConnection::connectToBus(m_address, name); }
+    // A connection name is bound to the first bus it reached; a later bus needs a name of its own.
+    QDBusConnection Connect(const QString& name) const
+    {
+        static int s_count = 0;
+        return QDBusConnection::connectToBus(m_address, name + QString::number(++s_count));
+    }
 
 private:
     QProcess m_daemon;

@@ -35,6 +35,8 @@ protected:
             }
         });
         QTest::mouseDClick(Strip(), Qt::LeftButton, Qt::NoModifier, point);
+        // QTest's double click ends with the button held; a real one lets it go.
+        QTest::mouseRelease(Strip(), Qt::LeftButton, Qt::NoModifier, point);
         QApplication::processEvents();
         return shown;
     }
