@@ -48,7 +48,7 @@ void TApplicationAdaptor::Open(const QStringList& uris, const QVariantMap& /*pla
     const QStringList paths = LocalPaths(uris);
     QTimer::singleShot(0, &m_mainForm, Guarded([this, paths] {
                            BringToFront();
-                           m_mainForm.OpenDocuments(paths);
+                           m_mainForm.ShowDocuments(paths);
                        }));
 }
 

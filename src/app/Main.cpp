@@ -13,6 +13,7 @@
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
 #include "app/StatusHintCleaner.h"
+#include "platform/FileIdentity.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
 #include "shell/NativePath.h"
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -117,7 +119,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_loadTuning(std::m
         dropTargets.append(m_mdiTabs);
     }
     new TFileDropTarget(this, dropTargets,
-                        [this](const QStringList& paths) { RunGuarded([this, &paths] { OpenDocuments(paths); }); });
+                        [this](const QStringList& paths) { RunGuarded([this, &paths] { ShowDocuments(paths); }); });
     UpdateActions();
 }
 
@@ -217,7 +219,7 @@ void TMainForm::CreateMenus()
     file->addAction(FileReload());
     m_recentFiles = new TRecentFilesMenu(file);
     connect(m_recentFiles, &TRecentFilesMenu::OpenRequested, this,
-            [this](const QString& path) { RunGuarded([this, &path] { OpenDocuments({path}); }); });
+            [this](const QString& path) { RunGuarded([this, &path] { ShowDocuments({path}); }); });
     file->addAction(FileCancelLoad());
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
@@ -323,7 +325,6 @@ TMDIChild* TMainForm::FocusedChild() const
 void TMainForm::ActiveChildChanged()
 {
     UpdateActions();
-    ShowChangedOnDisk();
     UpdatePosition();
     UpdateTitle();
     ShowActiveCoding();
@@ -391,15 +392,49 @@ void TMainForm::OpenDocuments(const QStringList& paths)
     }
 }
 
+void TMainForm::ShowDocuments(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (QMdiSubWindow* open = WindowShowing(path)) {
+            m_mdiArea->setActiveSubWindow(open);
+        } else {
+            OpenDocument(path);
+        }
+    }
+}
+
+QMdiSubWindow* TMainForm::WindowShowing(const QString& requested) const
+{
+    // The same file by device and inode, so a link or another spelling of the path finds it too.
+    const std::optional<TFileIdentity> wanted = FileIdentityOf(NativePath::Encode(NativePath::Resolve(requested)));
+    if (!wanted) {
+        return nullptr;
+    }
+    for (QMdiSubWindow* window : MdiChildren()) {
+        const auto* child = qobject_cast<TMDIChild*>(window);
+        if (child != nullptr && FileIdentityOf(NativePath::Encode(child->FileName())) == wanted) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 void TMainForm::OpenDocument(const QString& requested)
 {
     // The open dialog gives a name that is no UTF-8 only as it shows it.
     const QString path = NativePath::Resolve(requested);
     const QRect geometry = NewChildGeometry();
+    // A reader who works with maximised windows gets the new one maximised too.
+    const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    const bool maximised = active != nullptr && active->isMaximized();
     auto* child = new TMDIChild;
     m_mdiArea->addSubWindow(child);
     child->setGeometry(geometry);
-    child->show();
+    if (maximised) {
+        child->showMaximized();
+    } else {
+        child->show();
+    }
     child->setWindowTitle(NativePath::Display(path));
     child->SetHint(NativePath::Display(path));
     child->SetTabName(NativePath::DisplayFileName(path));
@@ -429,7 +464,7 @@ void TMainForm::WatchChild(TMDIChild* child)
     // Queued: the frame has dropped the window from its list by then.
     connect(child, &QObject::destroyed, this, &TMainForm::UpdatePosition, Qt::QueuedConnection);
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
-    connect(child, &TMDIChild::FileChangedOnDisk, this, &TMainForm::ShowChangedOnDisk);
+    connect(child, &TMDIChild::ReloadRequested, this, Guarded([child] { child->Reload(); }));
     connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
 }
 
@@ -485,14 +520,6 @@ void TMainForm::SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs)
 {
     *m_loadTuning = tuning;
     m_scanProgress->SetDelay(progressDelayMs);
-}
-
-void TMainForm::ShowChangedOnDisk()
-{
-    const TMDIChild* child = ActiveMdiChild();
-    if (child != nullptr && child->ChangedOnDisk()) {
-        statusBar()->showMessage(QStringLiteral("Datei wurde geändert – F5 lädt neu"));
-    }
 }
 
 void TMainForm::DockProjectPanel()

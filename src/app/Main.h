@@ -114,6 +114,9 @@ public:
     // A path is decoded as NativePath does; one from Qt's open dialog may hold
     // U+FFFD where the file name has a byte that is no UTF-8.
     void OpenDocument(const QString& path);
+    // Like OpenDocuments, but a file already open has its window brought to the front
+    // instead of a second one: for the command line, the desktop, recent files and drops.
+    void ShowDocuments(const QStringList& paths);
     // How windows opened from now on read large files, and how long the status
     // bar waits before it shows a load or scan under way.
     // A folder or any project file, .dpr and .lpr included, in the project panel.
@@ -178,8 +181,8 @@ private:
     void ActiveChildChanged();
     // Connects what a new document window reports to the window's parts.
     void WatchChild(TMDIChild* child);
-    // Tells the reader in the status bar when the active document's file changed on disk.
-    void ShowChangedOnDisk();
+    // The document window that shows the file at path, or nullptr.
+    QMdiSubWindow* WindowShowing(const QString& path) const;
     void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();

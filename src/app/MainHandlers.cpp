@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStatusBar>
 
 void TMainForm::FileOpen2Execute()
 {
@@ -38,7 +37,6 @@ void TMainForm::FileReloadExecute()
 {
     if (TMDIChild* child = ActiveMdiChild()) {
         child->Reload();
-        statusBar()->clearMessage();
     }
 }
 

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     if (!commandLine.files.isEmpty()) {
         // From the event loop, so that an open error is reported like one from the dialog.
         QTimer::singleShot(0, &mainForm,
-                           Guarded([&mainForm, files = commandLine.files] { mainForm.OpenDocuments(files); }));
+                           Guarded([&mainForm, files = commandLine.files] { mainForm.ShowDocuments(files); }));
     }
     return QApplication::exec();
 }

@@ -5,11 +5,20 @@
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 
+#include <algorithm>
+
 void ConvertFormFile(const std::string& fileName, TFormFileText& result)
 {
     try {
         TFileStream input(fileName, TFileMode::fmOpenRead);
-        FormStreamToText(input, result.text, result.format);
+        result.fileSize = static_cast<std::uint64_t>(input.Size());
+        try {
+            FormStreamToText(input, result.text, result.format);
+        } catch (...) {
+            // A header skip may seek past the end; the reader never got further than that.
+            result.stoppedAt = std::min(static_cast<std::uint64_t>(input.Position()), result.fileSize);
+            throw;
+        }
     } catch (...) {
         result.failure = std::current_exception();
     }

@@ -4,6 +4,7 @@
 #include "documents/FormStream.h"
 #include "platform/MemoryStream.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -14,6 +15,9 @@ struct TFormFileText {
     TMemoryStream text;
     TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
     std::exception_ptr failure; // what stopped the conversion (opening included); null on success
+    // Where reading stood when it stopped, and the file's size; both 0 when it did not open.
+    std::uint64_t stoppedAt = 0;
+    std::uint64_t fileSize = 0;
 };
 
 // Converts the file into result, which must be fresh. Never raises: every failure,

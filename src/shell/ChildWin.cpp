@@ -2,19 +2,40 @@
 #include "shell/ChildWin.h"
 
 #include "documents/DocumentLoader.h"
+#include "documents/FormFileLines.h"
 #include "documents/LineList.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
 #include "highlight/PasHighlighter.h"
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+#include "platform/Messages.h"
+#include "platform/SystemReason.h"
 #include "search/TextSearch.h"
 #include "shell/LoadTuning.h"
+#include "shell/FormFailureNotice.h"
 #include "shell/NativePath.h"
+#include "shell/NoticeBar.h"
 #include "view/TextCells.h"
 #include "view/TextView.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QVBoxLayout>
+
+#include <cerrno>
+
+namespace {
+
+// The open error as a plain file raises it, for a path that has no file to open.
+[[noreturn]] void RaiseOpenError(const std::string& path, int error)
+{
+    throw EFOpenError(Messages::Format(Messages::SFOpenErrorEx, {path, SystemReason(error)}));
+}
+
+} // namespace
 
 TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent), m_tuning(std::make_unique<TLoadTuning>())
 {
@@ -25,7 +46,15 @@ TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent), m_tuning(std::ma
 
 void TMDIChild::FormCreate()
 {
-    m_editor = new TTextView(this);
+    // The notice line sits above the view; hidden, the view has the window to itself.
+    auto* pane = new QWidget(this);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_noticeBar = new TNoticeBar(pane);
+    m_editor = new TTextView(pane);
+    layout->addWidget(m_noticeBar);
+    layout->addWidget(m_editor, 1);
     m_editor->SetActiveLineColor(kDocumentActiveLineColor);
     m_editor->SetDocument(TLineList());
     m_editor->SetShowLineNumbers(true);
@@ -41,8 +70,9 @@ void TMDIChild::FormCreate()
     StyleAsDocument(*m_dfmHighlighter);
 
     m_editor->SetSearchEngine(std::make_unique<TTextSearch>());
-    // The view fills the window.
-    setWidget(m_editor);
+    setWidget(pane);
+    setFocusProxy(m_editor);
+    connect(m_noticeBar, &TNoticeBar::ButtonClicked, this, &TMDIChild::NoticeButtonClicked);
 
     connect(m_editor, &TTextView::CaretMoved, this, &TMDIChild::CaretMoved);
     connect(m_editor, &TTextView::SelectionChanged, this, &TMDIChild::SelectionChanged);
@@ -75,24 +105,90 @@ void TMDIChild::LoadDocument(const QString& fileName)
     m_placeAfterLoad.reset();
     m_fileName = fileName;
     m_changedOnDisk = false;
+    m_partialForm.reset();
+    m_showsPartialForm = false;
+    m_noticeBar->Clear();
+    m_noticeButton = TNoticeButton::nbNone;
     WatchFile();
     const std::string path = NativePath::Encode(fileName);
     TLineList lines;
     lines.SetMaxLines(m_tuning->reading.maxLines);
     TOpenedDocument opened;
     try {
+        // A folder where a file is expected cannot be read like any other unreadable file.
+        if (FileSystem::DirectoryExists(path)) {
+            RaiseOpenError(path, EISDIR);
+        }
         opened = OpenDocumentFile(path);
         if (opened.outcome == TLoadOutcome::loPlain && opened.stream->Size() >= m_tuning->backgroundFromBytes) {
             StartBackgroundLoad(opened);
             return;
         }
-        ReadOpenedDocument(opened, path, lines);
+        if (opened.outcome == TLoadOutcome::loForm) {
+            ReadFormFile(path, lines);
+        } else {
+            ReadOpenedDocument(opened, path, lines);
+        }
     } catch (...) {
         m_editor->SetDocument(TLineList());
         throw;
     }
     ShowDocument(std::move(lines), opened.outcome);
+    if (opened.outcome == TLoadOutcome::loMissing) {
+        m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, QStringLiteral("Datei nicht gefunden"));
+    }
 }
+
+void TMDIChild::ReadFormFile(const std::string& path, TLineList& lines)
+{
+    auto converted = std::make_unique<TFormFileText>();
+    ConvertFormFile(path, *converted);
+    if (!converted->failure) {
+        lines.LoadFromBytes(converted->text.Data());
+        return;
+    }
+    // The document stays empty, as always for a form that does not convert; the
+    // part read so far waits for the reader to ask for it.
+    lines.Clear();
+    const bool anyText = converted->text.Size() > 0;
+    m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, FormFailureNotice(*converted),
+                      anyText ? QStringLiteral("Gelesenen Teil anzeigen") : QString());
+    if (anyText) {
+        m_noticeButton = TNoticeButton::nbShowPartialForm;
+        m_partialForm = std::move(converted);
+    }
+}
+
+void TMDIChild::ShowPartialForm()
+{
+    if (!m_partialForm) {
+        return;
+    }
+    const std::unique_ptr<TFormFileText> converted = std::move(m_partialForm);
+    TLineList lines;
+    lines.SetMaxLines(m_tuning->reading.maxLines);
+    lines.LoadFromBytes(converted->text.Data());
+    ShowDocument(std::move(lines), TLoadOutcome::loForm);
+    m_noticeButton = TNoticeButton::nbNone;
+    m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, PartialFormNotice(*converted));
+    m_showsPartialForm = true;
+}
+
+void TMDIChild::NoticeButtonClicked()
+{
+    switch (m_noticeButton) {
+    case TNoticeButton::nbNone:
+        break;
+    case TNoticeButton::nbShowPartialForm:
+        ShowPartialForm();
+        break;
+    case TNoticeButton::nbReload:
+        emit ReloadRequested();
+        break;
+    }
+}
+
+QString TMDIChild::Notice() const { return m_noticeBar->Text(); }
 
 void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
 {
@@ -160,11 +256,23 @@ void TMDIChild::CancelLoad()
     m_load.reset();
     m_placeAfterLoad.reset();
     m_editor->SetDocument(TLineList());
+    m_noticeButton = TNoticeButton::nbNone;
+    m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Laden abgebrochen – F5 lädt neu"));
     emit LoadFinished();
 }
 
 void TMDIChild::Reload()
 {
+    // A file that can no longer be read keeps the text shown; the open error says why.
+    const std::string path = NativePath::Encode(m_fileName);
+    if (!FileSystem::FileExists(path)) {
+        ShowFileGone();
+        RaiseOpenError(path, FileSystem::DirectoryExists(path) ? EISDIR : ENOENT);
+    }
+    {
+        // Opened once beforehand, so an unreadable file raises before anything is emptied.
+        const TFileStream probe(path, TFileMode::fmOpenRead);
+    }
     const TBufferCoord caret = m_editor->CaretXY();
     const int top = m_editor->TopLine();
     LoadDocument(m_fileName);
@@ -184,6 +292,13 @@ void TMDIChild::WatchFile()
             m_changedOnDisk = true;
             // A file saved by writing a new one and renaming it is no longer watched.
             WatchFile();
+            if (QFileInfo::exists(m_fileName)) {
+                m_noticeButton = TNoticeButton::nbReload;
+                m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Die Datei wurde geändert."),
+                                  QStringLiteral("Neu laden"));
+            } else {
+                ShowFileGone();
+            }
             emit FileChangedOnDisk();
         });
     }
@@ -194,6 +309,12 @@ void TMDIChild::WatchFile()
     if (NativePath::QtCanReach(m_fileName) && QFileInfo::exists(m_fileName)) {
         m_watcher->addPath(m_fileName);
     }
+}
+
+void TMDIChild::ShowFileGone()
+{
+    m_noticeButton = TNoticeButton::nbNone;
+    m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, QStringLiteral("Die Datei wurde gelöscht."));
 }
 
 void TMDIChild::SetWordWrap(bool wrap) { m_editor->SetWordWrap(wrap); }

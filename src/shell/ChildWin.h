@@ -22,6 +22,8 @@ enum class TLoadOutcome;
 struct TLoadTuning;
 struct TOpenedDocument;
 class TLineList;
+class TNoticeBar;
+struct TFormFileText;
 
 class TMDIChild : public TTabedMdiChild {
     Q_OBJECT
@@ -63,6 +65,14 @@ public:
     // True from a change of the file on disk until the next load.
     bool ChangedOnDisk() const { return m_changedOnDisk; }
 
+    // The line above the view that says why the window shows what it shows: a
+    // missing file, a form that does not convert, a cancelled load, a change on
+    // disk. Empty when none is shown; the document itself is never changed by it.
+    QString Notice() const;
+    TNoticeBar* NoticeBar() const { return m_noticeBar; }
+    // The part of a damaged form read before the failure is shown (asked for on the notice).
+    bool ShowsPartialForm() const { return m_showsPartialForm; }
+
     // What the frame needs of the view.
     void SetWordWrap(bool wrap);
     // The coding the text is shown in, and the one its bytes suggest.
@@ -90,6 +100,8 @@ public:
 signals:
     // The file was written, replaced or removed since it was loaded; nothing reloads by itself.
     void FileChangedOnDisk();
+    // The notice's "Neu laden": the frame reloads, so that a failure is reported as F5's is.
+    void ReloadRequested();
     // A background load read more of the file.
     void LoadProgress(qint64 bytesRead, qint64 totalBytes);
     // A background load ended: the document is shown, or the window stays empty
@@ -115,8 +127,20 @@ private:
     void StartBackgroundLoad(TOpenedDocument& opened);
     // Runs on the GUI thread after each report of the worker.
     void CheckLoad();
+    // Converts a form file into lines; a failure leaves them empty and keeps the part read.
+    void ReadFormFile(const std::string& path, TLineList& lines);
+    void ShowPartialForm();
+    void ShowFileGone();
+    void NoticeButtonClicked();
+
+    // What the notice's one button does.
+    enum class TNoticeButton { nbNone, nbShowPartialForm, nbReload };
 
     TTextView* m_editor = nullptr;
+    TNoticeBar* m_noticeBar = nullptr;
+    TNoticeButton m_noticeButton = TNoticeButton::nbNone;
+    std::unique_ptr<TFormFileText> m_partialForm;
+    bool m_showsPartialForm = false;
     TPasHighlighter* m_pasHighlighter = nullptr;
     TDfmHighlighter* m_dfmHighlighter = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;

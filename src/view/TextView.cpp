@@ -305,9 +305,11 @@ void TTextView::SetWordWrap(bool on)
     }
     m_wordWrap = on;
     m_leftCol = 0;
-    // The line at the top stays there; the caret may scroll out of view.
+    // The line at the top stays there unless the caret's line would leave the
+    // window: the caret is the reader's place.
     RebuildRows(false);
     UpdateScrollBars();
+    EnsureCaretVisible();
     Repaint();
 }
 

@@ -20,6 +20,7 @@
 #include "TestFiles.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -219,6 +220,38 @@ TEST_F(FindNext, TheStatusBarFieldFollowsCaretAndSelection)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_TRUE(m_form->PositionLabel()->text().isEmpty());
+}
+
+TEST_F(FindNext, TheCaretStaysInViewAcrossAWrapSwitchAndAfterAFindInALongLine)
+{
+    std::string text;
+    for (int i = 1; i <= 200; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    text += std::string(3000, 'a') + " needle\n";
+    m_form->OpenDocument(QString::fromStdString(m_dir.Write("long.pas", text)));
+    BackToTheView();
+    const auto caretShown = [this] {
+        return View()->viewport()->rect().contains(View()->CellRect(View()->CaretXY()).center());
+    };
+    ASSERT_TRUE(View()->WordWrap());
+
+    SearchOnce(QStringLiteral("needle"), TFindOptions{TFindOption::frDown});
+    ASSERT_EQ(View()->CaretXY(), (TBufferCoord{3008, 201}));
+    EXPECT_TRUE(caretShown());
+    m_form->ViewWordWrap()->trigger();
+    EXPECT_TRUE(caretShown()) << "wrap off: the view scrolls sideways to the caret";
+
+    Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(View()->CaretXY().Line, 202);
+    m_form->ViewWordWrap()->trigger();
+    EXPECT_TRUE(caretShown()) << "wrap on: the long line above must not push the caret out";
+
+    m_form->ViewWordWrap()->trigger();
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    SearchOnce(QStringLiteral("needle"), TFindOptions{TFindOption::frDown});
+    EXPECT_EQ(Selection(), (TSel{{3002, 201}, {3008, 201}}));
+    EXPECT_TRUE(caretShown()) << "a match deep in a line without wrap";
 }
 
 } // namespace

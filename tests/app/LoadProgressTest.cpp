@@ -90,6 +90,7 @@ TEST_F(LoadProgress, EscCancelsTheLoadAndLeavesTheWindowEmpty)
     EXPECT_TRUE(child->Editor()->Lines().Empty());
     EXPECT_EQ(child->Editor()->Highlighter(), nullptr);
     EXPECT_EQ(TabNames(), QStringList{QStringLiteral("big.pas")}) << "the window stays, empty, with its name";
+    EXPECT_EQ(child->Notice(), QStringLiteral("Laden abgebrochen – F5 lädt neu"));
     EXPECT_FALSE(m_form->ScanProgress()->isVisible());
     EXPECT_FALSE(m_form->FileCancelLoad()->isEnabled());
 }

@@ -1,11 +1,10 @@
-// "Neu laden" (F5) and the note in the status bar when the file changes on disk.
+// "Neu laden" (F5) and the notice in the window when the file changes on disk.
 #include "MainFormFixture.h"
 
 #include "shell/ChildWin.h"
 #include "view/TextView.h"
 
 #include <QApplication>
-#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,22 +36,22 @@ protected:
         QApplication::processEvents();
     }
     TTextView* View() const { return m_form->ActiveMdiChild()->Editor(); }
-    QString Message() const { return m_form->statusBar()->currentMessage(); }
+    QString Notice() const { return m_form->ActiveMdiChild()->Notice(); }
 
     std::string m_path;
 };
 
 TEST_F(Reload, AChangeOnDiskIsReportedAndF5ReadsItKeepingThePlace)
 {
-    const QString note = QStringLiteral("Datei wurde geändert – F5 lädt neu");
+    const QString note = QStringLiteral("Die Datei wurde geändert.");
     View()->SetCaretXY({3, 120});
     View()->SetTopLine(100);
-    EXPECT_NE(Message(), note);
+    EXPECT_NE(Notice(), note);
 
     TestFiles::Spit(m_path, Numbered(200, "new"));
     // The notice arrives through the event loop; waiting for it is no timing assertion.
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_form->ActiveMdiChild()->ChangedOnDisk(); }, 5000));
-    EXPECT_EQ(Message(), note);
+    EXPECT_EQ(Notice(), note);
     EXPECT_EQ(View()->Lines().Line(0), "old 1") << "nothing reloads by itself";
 
     QTest::keyClick(View(), Qt::Key_F5);
@@ -61,7 +60,7 @@ TEST_F(Reload, AChangeOnDiskIsReportedAndF5ReadsItKeepingThePlace)
     EXPECT_EQ(View()->CaretXY(), (TBufferCoord{3, 120}));
     EXPECT_EQ(View()->TopLine(), 100);
     EXPECT_FALSE(m_form->ActiveMdiChild()->ChangedOnDisk());
-    EXPECT_TRUE(Message().isEmpty());
+    EXPECT_TRUE(Notice().isEmpty());
 
     // A shorter file keeps as much of the place as it has.
     View()->SetCaretXY({2, 190});

@@ -54,7 +54,9 @@ TEST_F(ChildWin, TheViewIsSetUpReadOnlyWithLineNumbersAndNoHighlighter)
 {
     TTextView* view = m_child->Editor();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(m_child->widget(), view);
+    // The view fills the window while no notice line is shown above it.
+    EXPECT_EQ(view->geometry(), m_child->widget()->rect());
+    EXPECT_TRUE(m_child->Notice().isEmpty());
     EXPECT_EQ(view->ActiveLineColor(), 0x00E1FFFFu);
     EXPECT_TRUE(view->ShowLineNumbers());
     EXPECT_TRUE(view->GutterGradient());

@@ -1,0 +1,178 @@
+// The line above a document that says why it is empty or out of date: a damaged form, a
+// missing file, a change on disk; F5 on a deleted file, a folder given as a file.
+#include "MainFormFixture.h"
+
+#include "app/Application.h"
+
+#include "highlight/DfmHighlighter.h"
+#include "shell/ChildWin.h"
+#include "shell/NoticeBar.h"
+#include "view/TextView.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+QStringList* g_reports = nullptr;
+
+// Without the program's application object a reported failure goes out as a warning.
+void CollectReport(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_reports != nullptr && type == QtWarningMsg && context.category != nullptr &&
+        std::strcmp(context.category, "quellora.report") == 0) {
+        g_reports->append(message);
+    }
+}
+
+class DocumentNotice : public TMainFormFixture {
+protected:
+    void SetUp() override
+    {
+        TMainFormFixture::SetUp();
+        g_reports = &m_reports;
+        m_oldHandler = qInstallMessageHandler(CollectReport);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_oldHandler);
+        g_reports = nullptr;
+        TMainFormFixture::TearDown();
+    }
+
+    TMDIChild* Open(const QString& path)
+    {
+        m_form->OpenDocument(path);
+        TMDIChild* child = m_form->ActiveMdiChild();
+        child->Editor()->setFocus();
+        QApplication::processEvents();
+        return child;
+    }
+    // The binary form of the fixtures, cut off after `bytes`.
+    QString CutForm(int bytes)
+    {
+        const std::string whole = TestFiles::Slurp(std::string(QUELLORA_FIXTURES) + "/forms/AllValues.dfm");
+        return Write("cut.dfm", whole.substr(0, static_cast<std::size_t>(bytes)));
+    }
+
+    QStringList m_reports;
+    QtMessageHandler m_oldHandler = nullptr;
+};
+
+TEST_F(DocumentNotice, EmptyWindowsSayWhyAndKeepTheirDocument)
+{
+    struct Case {
+        const char* name;
+        int cutAt;              // -1: no file at all
+        const char* notice;
+        bool button;            // "Gelesenen Teil anzeigen"
+        bool formHighlighter;
+    };
+    const Case cases[] = {
+        {"missing", -1, "Datei nicht gefunden", false, false},
+        {"cut in the properties", 300, "Formular kann nicht angezeigt werden: Stream-Lesefehler (Byte 300 von 300)",
+         true, true},
+        {"cut in the header", 2, "Formular kann nicht angezeigt werden: Stream-Lesefehler (Byte 2 von 2)", false,
+         true},
+        {"no form at all", 0, "Formular kann nicht angezeigt werden: Ungültiges Stream-Format", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMDIChild* child = Open(c.cutAt < 0 ? Path("gone.pas") : CutForm(c.cutAt));
+        EXPECT_EQ(child->Notice(), QString::fromUtf8(c.notice));
+        EXPECT_EQ(child->NoticeBar()->Button()->isVisible(), c.button);
+        EXPECT_EQ(child->Editor()->Lines().Count(), 0);
+        EXPECT_EQ(child->Editor()->Highlighter(),
+                  c.formHighlighter ? static_cast<TCustomHighlighter*>(child->DfmHighlighter()) : nullptr);
+        EXPECT_TRUE(m_reports.isEmpty()) << "nothing raised, no message box";
+        child->close();
+    }
+}
+
+TEST_F(DocumentNotice, TheReadPartOfADamagedFormShowsOnAClickMarkedAsPartial)
+{
+    TMDIChild* child = Open(CutForm(300));
+    QPushButton* button = child->NoticeBar()->Button();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("Gelesenen Teil anzeigen"));
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    EXPECT_TRUE(child->ShowsPartialForm());
+    const TLineList& lines = child->Editor()->Lines();
+    ASSERT_GT(lines.Count(), 1);
+    EXPECT_EQ(lines.Line(0), "object Form1: TForm1");
+    EXPECT_EQ(child->Editor()->Highlighter(), child->DfmHighlighter());
+    EXPECT_TRUE(child->Notice().startsWith(QStringLiteral("Nur der gelesene Teil des Formulars")));
+    EXPECT_TRUE(child->Notice().endsWith(QStringLiteral("Stream-Lesefehler (Byte 300 von 300)")));
+    EXPECT_FALSE(button->isVisible());
+
+    QTest::mouseClick(child->NoticeBar()->CloseButton(), Qt::LeftButton);
+    EXPECT_TRUE(child->Notice().isEmpty());
+    EXPECT_FALSE(child->NoticeBar()->isVisible());
+    EXPECT_EQ(child->Editor()->Lines().Count(), lines.Count()) << "closing the line leaves the text";
+}
+
+TEST_F(DocumentNotice, AChangeOnDiskOffersAReloadAndADeletionSaysSo)
+{
+    const QString path = Write("unit.pas", "old\n");
+    TMDIChild* child = Open(path);
+    EXPECT_TRUE(child->Notice().isEmpty());
+
+    TestFiles::Spit(path.toStdString(), "new\n");
+    ASSERT_TRUE(QTest::qWaitFor([child] { return !child->Notice().isEmpty(); }, 5000));
+    EXPECT_EQ(child->Notice(), QStringLiteral("Die Datei wurde geändert."));
+    QPushButton* reload = child->NoticeBar()->Button();
+    ASSERT_TRUE(reload->isVisible());
+    EXPECT_EQ(reload->text(), QStringLiteral("Neu laden"));
+    QTest::mouseClick(reload, Qt::LeftButton);
+    EXPECT_EQ(child->Editor()->Lines().Line(0), "new");
+    EXPECT_TRUE(child->Notice().isEmpty());
+
+    std::filesystem::remove(path.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([child] { return !child->Notice().isEmpty(); }, 5000));
+    EXPECT_EQ(child->Notice(), QStringLiteral("Die Datei wurde gelöscht."));
+    EXPECT_FALSE(child->NoticeBar()->Button()->isVisible());
+}
+
+TEST_F(DocumentNotice, F5OnADeletedFileKeepsTheTextAndReportsIt)
+{
+    const QString path = Write("unit.pas", "one\ntwo\n");
+    TMDIChild* child = Open(path);
+    std::filesystem::remove(path.toStdString());
+    QTest::keyClick(child->Editor(), Qt::Key_F5);
+
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_TRUE(m_reports[0].contains(QStringLiteral("Datei ") + path + QStringLiteral(" kann nicht geöffnet werden. ")))
+        << m_reports[0].toStdString();
+    EXPECT_EQ(child->Editor()->Lines().Count(), 3);
+    EXPECT_EQ(child->Editor()->Lines().Line(1), "two");
+    EXPECT_EQ(child->Notice(), QStringLiteral("Die Datei wurde gelöscht."));
+}
+
+TEST_F(DocumentNotice, AFolderGivenAsAFileIsReportedAsUnopenable)
+{
+    const QString folder = Path("d.pas");
+    std::filesystem::create_directory(folder.toStdString());
+    const QString after = Write("x.pas", "x");
+    // As the command line hands files over: through the guarded open.
+    RunGuarded([&] { m_form->ShowDocuments({folder, after}); });
+
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_TRUE(m_reports[0].contains(QStringLiteral("Datei ") + folder + QStringLiteral(" kann nicht geöffnet werden. ")))
+        << m_reports[0].toStdString();
+    EXPECT_EQ(TabNames(), QStringList{QStringLiteral("d.pas")}) << "the open stops there, as for any unopenable file";
+    EXPECT_EQ(Children().at(0)->Editor()->Lines().Count(), 0);
+    EXPECT_EQ(Children().at(0)->Editor()->Highlighter(), nullptr);
+}
+
+} // namespace

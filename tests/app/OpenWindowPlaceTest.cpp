@@ -1,0 +1,72 @@
+// Where new document windows go and which window a file gets: three quarters of the frame,
+// maximised after a maximised one, and a file already open brought to the front.
+#include "MainFormFixture.h"
+
+#include "shell/ChildWin.h"
+#include "view/TextView.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class OpenWindowPlace : public TMainFormFixture {
+protected:
+    void BeforeShow() override { m_form->resize(1200, 760); }
+};
+
+TEST_F(OpenWindowPlace, NewWindowsTakeThreeQuartersOfTheFrameAndCascade)
+{
+    m_form->ShowDocuments({Write("a.pas", "a"), Write("b.pas", "b")});
+    const QSize area = m_form->MdiArea()->viewport()->size();
+    const QList<TMDIChild*> children = Children();
+    ASSERT_EQ(children.size(), 2);
+    for (const TMDIChild* child : children) {
+        EXPECT_NEAR(child->width(), area.width() * 3 / 4, 2);
+        EXPECT_NEAR(child->height(), area.height() * 3 / 4, 2);
+    }
+    EXPECT_EQ(children[0]->pos(), QPoint(0, 0));
+    EXPECT_GT(children[1]->x(), 0);
+    EXPECT_EQ(children[1]->x(), children[1]->y());
+}
+
+TEST_F(OpenWindowPlace, AfterAMaximisedWindowTheNextOpensMaximised)
+{
+    m_form->ShowDocuments({Write("a.pas", "a")});
+    // A double click on the title bar maximises the window.
+    TMDIChild* first = Children().at(0);
+    QTest::mouseDClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, 8));
+    ASSERT_TRUE(first->isMaximized());
+    m_form->ShowDocuments({Write("b.pas", "b")});
+    ASSERT_EQ(Children().size(), 2);
+    EXPECT_TRUE(Children().at(1)->isMaximized());
+    EXPECT_EQ(m_form->ActiveMdiChild(), Children().at(1));
+}
+
+TEST_F(OpenWindowPlace, AFileAlreadyOpenIsBroughtToTheFront)
+{
+    const QString first = Write("first.pas", "1");
+    const QString second = Write("second.pas", "2");
+    std::filesystem::create_symlink(first.toStdString(), (m_dir / "link.pas"));
+    m_form->ShowDocuments({first, second});
+    ASSERT_EQ(m_form->ActiveMdiChild(), Children().at(1));
+
+    // Another spelling and a link name the same file; a missing one never matches.
+    const QString spellings[] = {first, Path("./first.pas"), Path("link.pas")};
+    for (const QString& spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        m_form->MdiArea()->setActiveSubWindow(Children().at(1));
+        m_form->ShowDocuments({spelling});
+        EXPECT_EQ(Children().size(), 2);
+        EXPECT_EQ(m_form->ActiveMdiChild(), Children().at(0));
+    }
+    m_form->ShowDocuments({Path("gone.pas"), Path("gone.pas")});
+    EXPECT_EQ(Children().size(), 4) << "windows of missing files are not one file";
+}
+
+} // namespace
