@@ -303,13 +303,17 @@ void TTextView::SetWordWrap(bool on)
     if (on == m_wordWrap) {
         return;
     }
+    // A caret on screen is the reader's place and stays in view; otherwise the
+    // line at the top stays there.
+    const int caretRow = m_lines.Empty() ? 0 : DisplayRow(m_caret);
+    const bool caretShown = caretRow >= m_topRow && caretRow < AddRows(m_topRow, LinesInWindow());
     m_wordWrap = on;
     m_leftCol = 0;
-    // The line at the top stays there unless the caret's line would leave the
-    // window: the caret is the reader's place.
     RebuildRows(false);
     UpdateScrollBars();
-    EnsureCaretVisible();
+    if (caretShown) {
+        EnsureCaretVisible();
+    }
     Repaint();
 }
 

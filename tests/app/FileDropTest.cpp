@@ -57,11 +57,13 @@ TEST(FileDrop, SeveralFilesOpenInOrderOnEveryTarget)
         const char* name;
         QWidget* widget;
     } targets[] = {{"main window", &form}, {"frame", form.MdiArea()->viewport()}, {"tab strip", form.MdiTabs()}};
-    QStringList expected;
+    const QStringList expected{"one.pas", "two.dfm"};
     for (const auto& target : targets) {
+        // The first drop opens the files; dropped again they are only brought to the front.
+        form.MdiArea()->activateNextSubWindow();
         EXPECT_TRUE(DragAndDrop(target.widget, files)) << target.name;
-        expected << "one.pas" << "two.dfm";
         EXPECT_EQ(TabNames(form), expected) << target.name;
+        EXPECT_EQ(form.ActiveMdiChild()->TabName(), QStringLiteral("two.dfm")) << target.name;
     }
     EXPECT_EQ(form.MdiTabs()->Tab(1)->Hint(), two);
 }

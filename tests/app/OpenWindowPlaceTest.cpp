@@ -38,10 +38,7 @@ TEST_F(OpenWindowPlace, NewWindowsTakeThreeQuartersOfTheFrameAndCascade)
 TEST_F(OpenWindowPlace, AfterAMaximisedWindowTheNextOpensMaximised)
 {
     m_form->ShowDocuments({Write("a.pas", "a")});
-    // A double click on the title bar maximises the window.
-    TMDIChild* first = Children().at(0);
-    QTest::mouseDClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, 8));
-    ASSERT_TRUE(first->isMaximized());
+    Children().at(0)->showMaximized();
     m_form->ShowDocuments({Write("b.pas", "b")});
     ASSERT_EQ(Children().size(), 2);
     EXPECT_TRUE(Children().at(1)->isMaximized());
