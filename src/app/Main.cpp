@@ -395,7 +395,9 @@ void TMainForm::OpenDocuments(const QStringList& paths)
 void TMainForm::ShowDocuments(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        if (QMdiSubWindow* open = WindowShowing(path)) {
+        if (TProjectPanel::OpensAsProject(NativePath::Resolve(path))) {
+            OpenProject(path);
+        } else if (QMdiSubWindow* open = WindowShowing(path)) {
             m_mdiArea->setActiveSubWindow(open);
         } else {
             OpenDocument(path);

@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 
 #include "app/Application.h"
+#include "app/ProjectPanel.h"
 
 #include "highlight/DfmHighlighter.h"
 #include "shell/ChildWin.h"
@@ -164,8 +165,11 @@ TEST_F(DocumentNotice, AFolderGivenAsAFileIsReportedAsUnopenable)
     const QString folder = Path("d.pas");
     std::filesystem::create_directory(folder.toStdString());
     const QString after = Write("x.pas", "x");
-    // As the command line hands files over: through the guarded open.
-    RunGuarded([&] { m_form->ShowDocuments({folder, after}); });
+    // Where only a file can go, a folder fails as an unreadable file does and the open stops there.
+    RunGuarded([&] {
+        m_form->OpenDocument(folder);
+        m_form->OpenDocument(after);
+    });
 
     ASSERT_EQ(m_reports.size(), 1);
     EXPECT_TRUE(m_reports[0].contains(QStringLiteral("Datei ") + folder + QStringLiteral(" kann nicht geöffnet werden. ")))
@@ -173,6 +177,19 @@ TEST_F(DocumentNotice, AFolderGivenAsAFileIsReportedAsUnopenable)
     EXPECT_EQ(TabNames(), QStringList{QStringLiteral("d.pas")}) << "the open stops there, as for any unopenable file";
     EXPECT_EQ(Children().at(0)->Editor()->Lines().Count(), 0);
     EXPECT_EQ(Children().at(0)->Editor()->Highlighter(), nullptr);
+}
+
+TEST_F(DocumentNotice, AFolderHandedOverLikeAFileOpensInTheProjectPanel)
+{
+    const QString folder = Path("d.pas");
+    std::filesystem::create_directory(folder.toStdString());
+    const QString after = Write("x.pas", "x");
+    // As the command line, a drop or a second start hand files over.
+    RunGuarded([&] { m_form->ShowDocuments({folder, after}); });
+
+    EXPECT_TRUE(m_reports.isEmpty());
+    EXPECT_EQ(TabNames(), QStringList{QStringLiteral("x.pas")});
+    EXPECT_EQ(m_form->ProjectPanel()->Root(), folder);
 }
 
 } // namespace
