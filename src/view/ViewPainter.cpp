@@ -54,12 +54,18 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         positions.push_back(QPointF(x + static_cast<int>(i) * style.CharWidth(), baseline));
     }
     if (missing) {
-        // A character the font lacks: let Qt find a fallback, still cell by cell.
+        // A character the font lacks: let Qt find a fallback, still cell by cell. A fallback
+        // font's glyph may be wider than a cell; it must not cover its neighbour.
         painter.setFont(style.FontFor(fontStyle));
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const char32_t c = cells[i];
             if (c != U' ') {
-                painter.drawText(x + static_cast<int>(i) * style.CharWidth(), baseline, QString::fromUcs4(&c, 1));
+                const int left = x + static_cast<int>(i) * style.CharWidth();
+                painter.save();
+                painter.setClipRect(QRect(left, baseline - style.Ascent(), style.CharWidth(), style.LineHeight()),
+                                    Qt::IntersectClip);
+                painter.drawText(left, baseline, QString::fromUcs4(&c, 1));
+                painter.restore();
             }
         }
         return;

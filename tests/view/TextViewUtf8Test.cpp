@@ -107,6 +107,28 @@ TEST_F(TextViewUtf8, CopyDecodesInTheViewsCoding)
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\u00EF\u00BB\u00BFK\u00C3\u00BC" "che\n\u00FF!"));
 }
 
+TEST_F(TextViewUtf8, EveryGlyphStaysWithinItsCell)
+{
+    // An invalid byte (drawn as U+FFFD), a letter the monospaced font may lack, a symbol from
+    // a fallback font: whatever font draws it, the blank cell after it stays blank.
+    const std::string glyphs[] = {"\xFF", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xE2\x96\x88"};
+    for (const std::string& glyph : glyphs) {
+        SCOPED_TRACE(glyph);
+        Load("x" + glyph + "  y");
+        const QImage picture = view.viewport()->grab().toImage();
+        const int after = 2 + static_cast<int>(glyph.size()); // 1-based byte of the first blank
+        const QRect blank = view.CellRect({after, 1});
+        const QRgb background = picture.pixel(view.CellRect({after + 1, 1}).center());
+        int inked = 0;
+        for (int y = blank.top(); y <= blank.bottom(); ++y) {
+            for (int x = blank.left(); x <= blank.right(); ++x) {
+                inked += picture.pixel(x, y) != background ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inked, 0);
+    }
+}
+
 TEST_F(TextViewUtf8, WrapCountsCharactersNotBytes)
 {
     const int columns = view.CharsInWindow();
