@@ -26,5 +26,6 @@ enum class TCommandId : std::uint8_t {
     FileCancelLoad,
     FileOpenFolder,
     ViewFormPartner,
+    ViewFormPreview,
     Count
 };

@@ -231,6 +231,7 @@ void TMainForm::CreateMenus()
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
     AddMenuEntry(m_viewMenu, ViewWordWrap(), QStringLiteral("&Zeilenumbruch"));
     m_viewMenu->addAction(ViewSaveFormPos());
+    m_viewMenu->addAction(ViewFormPreview());
     m_readingOptions->AddToMenu(m_viewMenu);
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(ViewFormPartner());
@@ -357,6 +358,13 @@ void TMainForm::UpdateCommand(TCommandId id)
         enabled = focused != nullptr && focused->SelAvail();
         break;
     }
+    case TCommandEnabled::ceActiveForm: {
+        const TMDIChild* active = ActiveMdiChild();
+        enabled = active != nullptr && active->IsForm();
+        // The check mark tells which face the active window shows.
+        Command(id)->setChecked(enabled && active->FormPreviewShown());
+        break;
+    }
     }
     Command(id)->setEnabled(enabled);
 }
@@ -467,6 +475,7 @@ void TMainForm::WatchChild(TMDIChild* child)
     connect(child, &QObject::destroyed, this, &TMainForm::UpdatePosition, Qt::QueuedConnection);
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     connect(child, &TMDIChild::ReloadRequested, this, Guarded([child] { child->Reload(); }));
+    connect(child, &TMDIChild::StatusText, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
 }
 

@@ -77,6 +77,7 @@ public:
     QAction* ViewSaveFormPos() const { return Command(TCommandId::ViewSaveFormPos); }
     QAction* FileOpenFolder() const { return Command(TCommandId::FileOpenFolder); }
     QAction* ViewFormPartner() const { return Command(TCommandId::ViewFormPartner); }
+    QAction* ViewFormPreview() const { return Command(TCommandId::ViewFormPreview); }
     QMenu* FileRecentMenu() const;
     // The "Ansicht" menu, where the reading options and the panels add their entries.
     QMenu* ViewMenu() const { return m_viewMenu; }
@@ -141,6 +142,8 @@ public slots:
     void EditFindExecute();
     void ViewWordWrapExecute();
     void ViewSaveFormPosExecute();
+    // Switches the active form document between its text and its picture.
+    void ViewFormPreviewExecute();
     void HelpAboutExecute();
     void WindowCascade2Execute();
     void WindowTileHorizontal2Execute();

@@ -66,6 +66,10 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {ViewFormPartner, "Ansicht", "&Unit/Formular wechseln", QKeyCombination(Qt::Key_F12), kNone, -1,
      "Unit/Formular wechseln|Wechselt zwischen einer Unit und ihrem Formular", false, ceAnyWindow,
      &TMainForm::ViewFormPartnerExecute},
+    // Alt+F12 switches between a form and its text, as form designers do.
+    {ViewFormPreview, "Ansicht", "&Formularvorschau", Qt::ALT | Qt::Key_F12, kNone, -1,
+     "Formularvorschau|Wechselt zwischen dem Text und dem Bild des Formulars", true, ceActiveForm,
+     &TMainForm::ViewFormPreviewExecute},
 }};
 
 } // namespace

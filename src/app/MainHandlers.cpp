@@ -40,6 +40,14 @@ void TMainForm::FileReloadExecute()
     }
 }
 
+void TMainForm::ViewFormPreviewExecute()
+{
+    if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->IsForm()) {
+        child->ShowFormPreview(!child->FormPreviewShown());
+    }
+    UpdateActions();
+}
+
 void TMainForm::FileCancelLoadExecute()
 {
     if (TMDIChild* child = ActiveMdiChild()) {

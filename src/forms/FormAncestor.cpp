@@ -125,6 +125,7 @@ TFormTree Merge(const TFormTree& ancestor, const TFormTree& derived)
     root.name = derived.objects[0].name;
     root.className = derived.objects[0].className;
     root.line = derived.objects[0].line;
+    root.endLine = derived.objects[0].endLine;
     Overlay(root, derived.objects[0]);
     std::vector<std::pair<int, int>> pending; // (derived object, merged object it maps to)
     pending.emplace_back(0, 0);
@@ -146,6 +147,7 @@ TFormTree Merge(const TFormTree& ancestor, const TFormTree& derived)
                 TFormObject& target = merged.objects[static_cast<std::size_t>(match)];
                 target.kind = object.kind;
                 target.line = object.line;
+                target.endLine = object.endLine;
                 Overlay(target, object);
                 pending.emplace_back(child, match);
             } else {

@@ -50,6 +50,7 @@ struct TFormObject {
     bool hasIndex = false; // "[n]" after the class name
     std::int64_t index = 0;
     int line = 0;          // of the header, counted from 1
+    int endLine = 0;       // of its "end"; 0 when the text stops before it
     int parent = -1;       // index in TFormTree::objects; -1 for the root
     std::vector<int> children;
     std::vector<TFormProperty> properties;
@@ -66,6 +67,9 @@ struct TFormTree {
     std::vector<std::string> messages;
 
     bool Empty() const { return objects.empty(); }
+    // The innermost object whose text (header to "end") holds the 1-based line, or -1. An object
+    // without its "end" runs to the end of the text.
+    int ObjectAtLine(int line) const;
 };
 
 // True when a and b are equal ignoring ASCII case.

@@ -2,6 +2,7 @@
 #include "forms/FormProperties.h"
 
 #include <cmath>
+#include <string>
 
 const TFormValue* NumericProperty(const TFormObject& object, std::string_view name)
 {
@@ -30,4 +31,17 @@ bool FlagProperty(const TFormObject& object, std::string_view name, bool fallbac
         return true;
     }
     return SameText(value, "False") ? false : fallback;
+}
+
+std::vector<std::string_view> StringsProperty(const TFormObject& object, std::string_view name)
+{
+    std::vector<std::string_view> out;
+    const TFormValue* list = object.Find(std::string(name) + ".Strings");
+    list = list != nullptr ? list : object.Find(name);
+    if (list != nullptr && list->kind == TFormValueKind::vkList) {
+        for (const TFormValue& element : list->elements) {
+            out.push_back(element.text);
+        }
+    }
+    return out;
 }

@@ -93,21 +93,6 @@ void AppendEscaped(std::string& out, std::string_view text)
 
 
 
-// The strings of a list property ("Items.Strings", "Lines.Strings"); Lazarus and Delphi agree on
-// the names, older files save "Items" bare.
-std::vector<std::string_view> Strings(const TFormObject& object, std::string_view name)
-{
-    std::vector<std::string_view> out;
-    const TFormValue* list = object.Find(std::string(name) + ".Strings");
-    list = list != nullptr ? list : object.Find(name);
-    if (list != nullptr && list->kind == TFormValueKind::vkList) {
-        for (const TFormValue& element : list->elements) {
-            out.push_back(element.text);
-        }
-    }
-    return out;
-}
-
 std::string ControlId(const TFormObject& object, std::set<std::string>& used)
 {
     const std::string_view source = object.name.empty() ? std::string_view(object.className) : std::string_view(object.name);
@@ -398,7 +383,7 @@ void TSvgWriter::StatusBar(const TLaidOutControl& c)
 void TSvgWriter::RadioGroup(const TLaidOutControl& c)
 {
     const TFormObject& object = Object(c);
-    const std::vector<std::string_view> items = Strings(object, "Items");
+    const std::vector<std::string_view> items = StringsProperty(object, "Items");
     if (items.empty()) {
         return;
     }
@@ -490,7 +475,7 @@ void TSvgWriter::Control(std::size_t index)
     }
     case TControlKind::ckMemo:
         Rect(r, "fill=\"" + Fill(object, "#ffffff") + "\" stroke=\"#7a7a7a\"");
-        Lines(r, Strings(object, "Lines"), style);
+        Lines(r, StringsProperty(object, "Lines"), style);
         break;
     case TControlKind::ckCheckBox:
     case TControlKind::ckRadioButton: {
@@ -503,7 +488,7 @@ void TSvgWriter::Control(std::size_t index)
     }
     case TControlKind::ckComboBox: {
         Rect(r, "fill=\"" + Fill(object, "#ffffff") + "\" stroke=\"#7a7a7a\"");
-        const std::vector<std::string_view> items = Strings(object, "Items");
+        const std::vector<std::string_view> items = StringsProperty(object, "Items");
         const double index = NumberProperty(object, "ItemIndex", -1);
         const TFormValue* value = object.Find("Text");
         std::string_view shown = value != nullptr ? std::string_view(value->text) : std::string_view();
@@ -525,7 +510,7 @@ void TSvgWriter::Control(std::size_t index)
     }
     case TControlKind::ckListBox:
         Rect(r, "fill=\"" + Fill(object, "#ffffff") + "\" stroke=\"#7a7a7a\"");
-        Lines(r, Strings(object, "Items"), style);
+        Lines(r, StringsProperty(object, "Items"), style);
         break;
     case TControlKind::ckGroupBox:
     case TControlKind::ckRadioGroup:

@@ -184,6 +184,7 @@ TFormTree TParser::Run()
                 m_tree.objects.back().line = keywordLine;
                 open.push_back(static_cast<int>(m_tree.objects.size()) - 1);
             } else if (!open.empty() && SameText(word, "end") && !isProperty) {
+                m_tree.objects[static_cast<std::size_t>(open.back())].endLine = keywordLine;
                 open.pop_back();
                 if (open.empty()) {
                     break;
@@ -602,4 +603,16 @@ TFormTree ReadFormText(std::string_view bytes)
 {
     const std::string text = DecodeText(bytes);
     return TParser(text).Run();
+}
+
+int TFormTree::ObjectAtLine(int line) const
+{
+    // Children come after their parent, so the last object that holds the line is the innermost.
+    for (std::size_t i = objects.size(); i-- > 0;) {
+        const TFormObject& object = objects[i];
+        if (object.line > 0 && object.line <= line && (object.endLine == 0 || line <= object.endLine)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }

@@ -17,8 +17,10 @@
 #include "shell/FormFailureNotice.h"
 #include "shell/NativePath.h"
 #include "shell/NoticeBar.h"
+#include "view/FormPreview.h"
 #include "view/TextCells.h"
 #include "view/TextView.h"
+#include "view/ViewStyle.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -36,6 +38,7 @@ namespace {
 }
 
 } // namespace
+#include <QStackedWidget>
 
 TMDIChild::TMDIChild(QWidget* parent) : TTabedMdiChild(parent), m_tuning(std::make_unique<TLoadTuning>())
 {
@@ -78,6 +81,7 @@ void TMDIChild::FormCreate()
     connect(m_editor, &TTextView::SelectionChanged, this, &TMDIChild::SelectionChanged);
     connect(m_editor, &TTextView::FocusChanged, this, &TMDIChild::FocusChanged);
     connect(m_editor, &TTextView::ZoomRequested, this, &TMDIChild::ZoomRequested);
+    connect(m_editor, &TTextView::CaretMoved, this, &TMDIChild::SelectObjectOfCaret);
 }
 
 TMDIChild::~TMDIChild()
@@ -192,7 +196,15 @@ QString TMDIChild::Notice() const { return m_noticeBar->Text(); }
 
 void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
 {
+    m_isForm = outcome == TLoadOutcome::loForm;
     m_editor->SetDocument(std::move(lines));
+    if (m_preview != nullptr) {
+        if (m_isForm) {
+            m_preview->LoadForm(NativePath::Encode(m_fileName));
+        } else {
+            ShowFormPreview(false);
+        }
+    }
     switch (outcome) {
     case TLoadOutcome::loMissing:
         break;
@@ -317,6 +329,55 @@ void TMDIChild::ShowFileGone()
     m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, QStringLiteral("Die Datei wurde gelöscht."));
 }
 
+void TMDIChild::ShowFormPreview(bool show)
+{
+    if (show && !m_isForm) {
+        return;
+    }
+    if (show && m_preview == nullptr) {
+        // Stacked only now, so a window that never shows a picture holds its view alone
+        // under the notice line.
+        QLayout* pane = m_editor->parentWidget()->layout();
+        m_faces = new QStackedWidget(m_editor->parentWidget());
+        delete pane->replaceWidget(m_editor, m_faces);
+        m_faces->addWidget(m_editor);
+        m_preview = new TFormPreview(m_faces);
+        m_faces->addWidget(m_preview);
+        m_preview->SetZoom(m_fontSize > 0 ? static_cast<double>(m_fontSize) / TViewStyle::kDefaultPointSize : 1.0);
+        m_preview->LoadForm(NativePath::Encode(m_fileName));
+        SelectObjectOfCaret();
+        connect(m_preview, &TFormPreview::ControlClicked, this, &TMDIChild::SelectObjectLine);
+    }
+    if (m_faces == nullptr) {
+        return;
+    }
+    QWidget* face = show ? static_cast<QWidget*>(m_preview->Canvas()) : static_cast<QWidget*>(m_editor);
+    m_faces->setCurrentWidget(show ? static_cast<QWidget*>(m_preview) : static_cast<QWidget*>(m_editor));
+    face->setFocus();
+    if (show && !m_preview->Message().isEmpty()) {
+        emit StatusText(m_preview->Message());
+    }
+}
+
+bool TMDIChild::FormPreviewShown() const { return m_faces != nullptr && m_faces->currentWidget() == m_preview; }
+
+void TMDIChild::SelectObjectOfCaret()
+{
+    if (m_preview != nullptr) {
+        m_preview->SelectObjectAtLine(m_editor->CaretXY().Line);
+    }
+}
+
+void TMDIChild::SelectObjectLine(int line, const QString& description)
+{
+    if (line > 0 && line <= m_editor->Lines().Count()) {
+        // The whole header line, so the text face shows which object it is once the reader turns back.
+        const int end = static_cast<int>(m_editor->Lines().Line(line - 1).size()) + 1;
+        m_editor->SetSelection({1, line}, {end, line});
+    }
+    emit StatusText(description);
+}
+
 void TMDIChild::SetWordWrap(bool wrap) { m_editor->SetWordWrap(wrap); }
 
 TCellCoding TMDIChild::CellCoding() const { return m_editor->CellCoding(); }
@@ -327,6 +388,11 @@ void TMDIChild::SetReading(TCellCoding coding, int fontSize)
 {
     m_editor->SetCellCoding(coding);
     m_editor->SetFontSize(fontSize);
+    // The zoom keys enlarge the picture as they do the text.
+    m_fontSize = fontSize;
+    if (m_preview != nullptr) {
+        m_preview->SetZoom(static_cast<double>(fontSize) / TViewStyle::kDefaultPointSize);
+    }
 }
 
 TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }

@@ -13,7 +13,9 @@
 #include <utility>
 
 class QFileSystemWatcher;
+class QStackedWidget;
 class TBackgroundLoad;
+class TFormPreview;
 class TDfmHighlighter;
 class TPasHighlighter;
 class TTextView;
@@ -72,6 +74,13 @@ public:
     TNoticeBar* NoticeBar() const { return m_noticeBar; }
     // The part of a damaged form read before the failure is shown (asked for on the notice).
     bool ShowsPartialForm() const { return m_showsPartialForm; }
+    // A form file's window has a second face, the picture of the form.
+    bool IsForm() const { return m_isForm; }
+    // Shows the picture (read from the file the first time) or the text again; only for a form.
+    void ShowFormPreview(bool show);
+    bool FormPreviewShown() const;
+    // Made the first time the picture is shown, then kept; nullptr before.
+    TFormPreview* FormPreview() const { return m_preview; }
 
     // What the frame needs of the view.
     void SetWordWrap(bool wrap);
@@ -113,6 +122,8 @@ signals:
     void FocusChanged();
     // Ctrl+wheel over the view: make the text of every view larger or smaller.
     void ZoomRequested(int steps);
+    // A line for the status bar, e.g. the control clicked in the form's picture.
+    void StatusText(const QString& text);
 
 protected:
     void FormCreate();
@@ -141,6 +152,16 @@ private:
     TNoticeButton m_noticeButton = TNoticeButton::nbNone;
     std::unique_ptr<TFormFileText> m_partialForm;
     bool m_showsPartialForm = false;
+    // The picture selects the object the caret stands in; a click in it selects the object's line.
+    void SelectObjectOfCaret();
+    void SelectObjectLine(int line, const QString& description);
+
+    TTextView* m_editor = nullptr;
+    // The text and the picture, stacked once the picture is first asked for.
+    QStackedWidget* m_faces = nullptr;
+    TFormPreview* m_preview = nullptr;
+    bool m_isForm = false;
+    int m_fontSize = 0;
     TPasHighlighter* m_pasHighlighter = nullptr;
     TDfmHighlighter* m_dfmHighlighter = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;

@@ -229,3 +229,32 @@ TEST(FormTextReader, ByteOrderMarkAndCrLf)
 }
 
 } // namespace
+
+// The text face's caret selects the innermost object whose header-to-end span holds its line.
+TEST(FormTextReader, ObjectAtLine)
+{
+    const TFormTree tree = ReadFormText("object Form1: TForm1\n"   // 1
+                                        "  Caption = 'x'\n"         // 2
+                                        "  object Panel1: TPanel\n" // 3
+                                        "    object B: TButton\n"   // 4
+                                        "    end\n"                 // 5
+                                        "    Left = 1\n"            // 6 (a property after a child)
+                                        "  end\n"                   // 7
+                                        "  object C: TEdit\n"       // 8
+                                        "  end\n"                   // 9
+                                        "end\n"                     // 10
+                                        "\n");                      // 11
+    ASSERT_EQ(tree.objects.size(), 4u);
+    EXPECT_EQ(tree.objects[1].endLine, 7);
+    const struct {
+        int line;
+        int object;
+    } cases[] = {{0, -1}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 3}, {9, 3}, {10, 0}, {11, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tree.ObjectAtLine(c.line), c.object) << "line " << c.line;
+    }
+    // A text that stops inside an object: it runs to the end.
+    const TFormTree cut = ReadFormText("object A: TA\n  object B: TB\n    Left = 1\n");
+    EXPECT_EQ(cut.ObjectAtLine(3), 1);
+    EXPECT_EQ(cut.ObjectAtLine(50), 1);
+}

@@ -1,0 +1,127 @@
+// Alt+F12 between a form's text and its picture, and how a click in one selects in the other.
+#include "MainFormFixture.h"
+
+#include "app/ReadingOptions.h"
+#include "view/FormPreview.h"
+#include "view/TextView.h"
+
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+const std::string kForm = "object Form1: TForm1\n"
+                          "  Caption = 'Test'\n"
+                          "  ClientHeight = 200\n"
+                          "  ClientWidth = 300\n"
+                          "  object Button1: TButton\n" // 5
+                          "    Left = 8\n"
+                          "    Top = 8\n"
+                          "    Width = 75\n"
+                          "    Height = 25\n"
+                          "  end\n"
+                          "  object Panel1: TPanel\n" // 11
+                          "    Left = 8\n"
+                          "    Top = 40\n"
+                          "    Width = 200\n"
+                          "    Height = 100\n"
+                          "  end\n"
+                          "end\n";
+
+class FormPreviewCommand : public TMainFormFixture {
+protected:
+    void AltF12() { QTest::keyClick(m_form.get(), Qt::Key_F12, Qt::AltModifier); }
+
+    int ControlNamed(const TFormPreview& preview, const std::string& name) const
+    {
+        const TFormLayout& layout = preview.Layout();
+        for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+            if (preview.Form().tree.objects[static_cast<std::size_t>(layout.controls[i].object)].name == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(FormPreviewCommand, AltF12SwitchesAFormBothWaysAndLeavesOtherFilesAlone)
+{
+    m_form->OpenDocument(Write("Unit1.pas", "unit Unit1;\n"));
+    TMDIChild* unit = m_form->ActiveMdiChild();
+    EXPECT_FALSE(m_form->ViewFormPreview()->isEnabled());
+    AltF12();
+    EXPECT_FALSE(unit->FormPreviewShown());
+    EXPECT_EQ(unit->FormPreview(), nullptr);
+
+    m_form->OpenDocument(Write("Unit1.dfm", kForm));
+    TMDIChild* form = m_form->ActiveMdiChild();
+    ASSERT_NE(form, unit);
+    EXPECT_TRUE(m_form->ViewFormPreview()->isEnabled());
+    AltF12();
+    ASSERT_TRUE(form->FormPreviewShown());
+    EXPECT_TRUE(m_form->ViewFormPreview()->isChecked());
+    EXPECT_TRUE(form->FormPreview()->isVisible());
+    EXPECT_FALSE(form->Editor()->isVisible());
+    EXPECT_FALSE(form->FormPreview()->Layout().controls.empty());
+
+    // The check mark follows the window in front.
+    m_form->MdiArea()->setActiveSubWindow(unit);
+    EXPECT_FALSE(m_form->ViewFormPreview()->isChecked());
+    m_form->MdiArea()->setActiveSubWindow(form);
+    EXPECT_TRUE(m_form->ViewFormPreview()->isChecked());
+
+    AltF12();
+    EXPECT_FALSE(form->FormPreviewShown());
+    EXPECT_FALSE(m_form->ViewFormPreview()->isChecked());
+    EXPECT_TRUE(form->Editor()->isVisible());
+    EXPECT_TRUE(form->Editor()->hasFocus());
+}
+
+TEST_F(FormPreviewCommand, AClickInThePictureSelectsTheObjectLineAndTellsTheStatusBar)
+{
+    m_form->OpenDocument(Write("Unit1.dfm", kForm));
+    TMDIChild* child = m_form->ActiveMdiChild();
+    AltF12();
+    TFormPreview* preview = child->FormPreview();
+    ASSERT_NE(preview, nullptr);
+    const int button = ControlNamed(*preview, "Button1");
+    QTest::mouseClick(preview->Canvas(), Qt::LeftButton, {}, preview->ControlPoint(button));
+    EXPECT_EQ(preview->SelectedControl(), button);
+    EXPECT_EQ(m_form->statusBar()->currentMessage().toStdString(), "TButton Button1 (8, 8, 75×25)");
+    EXPECT_EQ(child->Editor()->BlockBegin(), (TBufferCoord{1, 5}));
+    EXPECT_EQ(child->Editor()->BlockEnd().Line, 5);
+}
+
+TEST_F(FormPreviewCommand, TheCaretInTheTextSelectsInThePicture)
+{
+    m_form->OpenDocument(Write("Unit1.dfm", kForm));
+    TMDIChild* child = m_form->ActiveMdiChild();
+    AltF12();
+    TFormPreview* preview = child->FormPreview();
+    QTest::mouseClick(preview->Canvas(), Qt::LeftButton, {}, preview->ControlPoint(ControlNamed(*preview, "Button1")));
+    AltF12();
+    ASSERT_TRUE(child->Editor()->hasFocus());
+    // From the button's header line down into the panel's properties.
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(child->Editor(), Qt::Key_Down);
+    }
+    EXPECT_EQ(child->CaretXY().Line, 12);
+    EXPECT_EQ(preview->SelectedControl(), ControlNamed(*preview, "Panel1"));
+    QTest::keyClick(child->Editor(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(child->Editor(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(preview->SelectedControl(), 0);
+}
+
+TEST_F(FormPreviewCommand, TheZoomKeysEnlargeThePicture)
+{
+    m_form->OpenDocument(Write("Unit1.dfm", kForm));
+    TMDIChild* child = m_form->ActiveMdiChild();
+    AltF12();
+    const double before = child->FormPreview()->Zoom();
+    QTest::keyClick(m_form.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(child->FormPreview()->Zoom(), before);
+    QTest::keyClick(m_form.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(child->FormPreview()->Zoom(), 1.0);
+}
+
+} // namespace
