@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -35,7 +34,7 @@ QColor ColorOf(const TFormValue* value)
         return {};
     }
     const std::string rgb = FormColor(*value);
-    return rgb.empty() ? QColor() : QColor(QString::fromLatin1(rgb));
+    return rgb.empty() ? QColor() : QColor(QString::fromLatin1(rgb.c_str()));
 }
 
 class TPainter {
@@ -742,7 +741,7 @@ QString DescribeControl(const TFormTree& tree, const TFormLayout& layout, int co
     const auto whole = [](double v) { return QString::number(std::lround(v)); };
     QString text = Utf8(object.className);
     if (!object.name.empty()) {
-        text += u' ' + Utf8(object.name);
+        text += QStringLiteral(" ") + Utf8(object.name);
     }
     return text + QStringLiteral(" (%1, %2, %3×%4)").arg(whole(left), whole(top), whole(c.bounds.w), whole(c.bounds.h));
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class QAction;
+class QPainter;
 
 // Reads the form file itself (the text face shows its text); clicking a control selects it and a
 // tab shows its page. The caret of the text face selects through SelectObjectAtLine.

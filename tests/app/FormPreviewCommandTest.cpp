@@ -5,6 +5,7 @@
 #include "view/FormPreview.h"
 #include "view/TextView.h"
 
+#include <QMdiArea>
 #include <QStatusBar>
 #include <QTest>
 

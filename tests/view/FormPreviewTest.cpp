@@ -112,7 +112,7 @@ TEST_F(FormPreview, AClickSelectsTheInnermostControlAndReportsItsLineAndPlace)
         EXPECT_EQ(last.at(1).toString().toStdString(), c.description);
     }
     // Empty space in the form selects the form.
-    Click(m_preview.ControlPoint(0) + QPoint(180, 100));
+    Click(m_preview.ControlPoint(ControlNamed("Button1")) + QPoint(120, 0));
     EXPECT_EQ(m_preview.SelectedControl(), 0);
 }
 
