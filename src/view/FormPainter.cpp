@@ -515,7 +515,12 @@ void TPainter::Control(std::size_t index)
             m_p.fillRect(r, fill);
         }
         m_p.setFont(FontOf(object));
+        // Styles place a group box's label from the top of the widget, so draw it at the origin.
+        m_p.save();
+        m_p.translate(r.topLeft());
+        option.rect = QRect(QPoint(0, 0), r.size());
         m_style.drawComplexControl(QStyle::CC_GroupBox, &option, &m_p);
+        m_p.restore();
         if (c.kind == TControlKind::ckRadioGroup) {
             RadioGroup(c);
         }

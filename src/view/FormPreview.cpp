@@ -39,10 +39,12 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton) {
-            m_preview->ClickAt(event->position().toPoint());
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
         }
-        QWidget::mousePressEvent(event);
+        m_preview->ClickAt(event->position().toPoint());
+        event->accept();
     }
 
 private:
