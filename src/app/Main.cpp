@@ -231,9 +231,9 @@ void TMainForm::CreateMenus()
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
     AddMenuEntry(m_viewMenu, ViewWordWrap(), QStringLiteral("&Zeilenumbruch"));
     m_viewMenu->addAction(ViewSaveFormPos());
-    m_viewMenu->addAction(ViewFormPreview());
     m_readingOptions->AddToMenu(m_viewMenu);
     m_viewMenu->addSeparator();
+    m_viewMenu->addAction(ViewFormPreview());
     m_viewMenu->addAction(ViewFormPartner());
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {

@@ -343,6 +343,7 @@ void TMDIChild::ShowFormPreview(bool show)
         m_faces->addWidget(m_editor);
         m_preview = new TFormPreview(m_faces);
         m_faces->addWidget(m_preview);
+        m_faces->show();
         m_preview->SetZoom(m_fontSize > 0 ? static_cast<double>(m_fontSize) / TViewStyle::kDefaultPointSize : 1.0);
         m_preview->LoadForm(NativePath::Encode(m_fileName));
         SelectObjectOfCaret();

@@ -99,11 +99,11 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
-TEST_F(ReadingOptions, TheViewMenuHoldsCodingAndZoomAfterItsOwnEntries)
+TEST_F(ReadingOptions, TheViewMenuHasCodingAndZoomThenTheFormPicture)
 {
     QMenu* view = m_form->menuBar()->actions().at(2)->menu();
     const QList<QAction*> entries = view->actions();
-    ASSERT_GE(entries.size(), 7);
+    ASSERT_GE(entries.size(), 10);
     EXPECT_TRUE(entries[2]->isSeparator());
     EXPECT_EQ(entries[3]->text(), QStringLiteral("&Kodierung"));
     QStringList codings;
@@ -129,6 +129,10 @@ TEST_F(ReadingOptions, TheViewMenuHoldsCodingAndZoomAfterItsOwnEntries)
     }
     // The default is the byte-per-character coding.
     EXPECT_TRUE(options.EncodingAction(TEncodingChoice::ecWindows1252)->isChecked());
+    // After them, apart, the switches between a form's picture, its text and its unit.
+    EXPECT_TRUE(entries[7]->isSeparator());
+    EXPECT_EQ(entries[8], m_form->ViewFormPreview());
+    EXPECT_EQ(entries[9], m_form->ViewFormPartner());
 }
 
 TEST_F(ReadingOptions, CodingFromTheMenuReachesEveryViewAndTheStatusBar)
