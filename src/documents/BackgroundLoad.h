@@ -1,6 +1,8 @@
-// Reading a plain file into lines on a thread of its own, with progress and cancelling.
+// Reading a file on a thread of its own, with progress and cancelling: a plain file into
+// lines, or a form file into its text form.
 #pragma once
 
+#include "documents/FormFileLines.h"
 #include "documents/LineList.h"
 
 #include <atomic>
@@ -16,8 +18,8 @@ class TStream;
 
 // The caller opens the file (so that opening fails where a load in one piece
 // fails) and hands the stream over; a worker thread reads it in chunks and splits
-// the lines as they come. Nothing is shared with the caller but the counters
-// and, once Done(), the lines.
+// the lines as they come, or converts the form it holds. Nothing is shared with the
+// caller but the counters and, once Done(), the result.
 class TBackgroundLoad {
 public:
     struct TOptions {
@@ -27,6 +29,9 @@ public:
         std::function<void(std::uint64_t bytesRead)> onChunkRead;
         // Reading stops once this many lines are complete (TLineList::SetMaxLines).
         int maxLines = TLineList::kMaxLines;
+        // The stream holds a form file: convert it to its text form instead of splitting
+        // it; progress is then the bytes the conversion has read.
+        bool convertForm = false;
     };
 
     // notify is called on the worker after each chunk and once when done; never
@@ -50,15 +55,21 @@ public:
     std::uint64_t TotalBytes() const { return m_totalBytes; }
     // Once Done(): hands the lines over, or raises what reading raised.
     void Take(TLineList& lines);
+    // Once Done() of a form's conversion: its text form, or what was converted before
+    // the failure that it names; null before or when cancelled.
+    std::unique_ptr<TFormFileText> TakeForm() { return Done() ? std::move(m_form) : nullptr; }
 
 private:
     void Run();
+    void ReadLines();
+    void ConvertForm();
     void Notify();
 
     std::unique_ptr<TStream> m_stream;
     TOptions m_options;
     std::uint64_t m_totalBytes = 0;
     TLineList m_lines;                   // the worker's until m_done
+    std::unique_ptr<TFormFileText> m_form; // the worker's until m_done
     std::exception_ptr m_error;          // the worker's until m_done
     std::atomic<std::uint64_t> m_bytesRead{0};
     std::atomic<bool> m_cancelled{false};

@@ -11,6 +11,15 @@ void ConvertFormFile(const std::string& fileName, TFormFileText& result)
 {
     try {
         TFileStream input(fileName, TFileMode::fmOpenRead);
+        ConvertFormStream(input, result);
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+}
+
+void ConvertFormStream(TStream& input, TFormFileText& result)
+{
+    try {
         result.fileSize = static_cast<std::uint64_t>(input.Size());
         try {
             FormStreamToText(input, result.text, result.format);

@@ -9,6 +9,7 @@
 #include <string>
 
 class TLineList;
+class TStream;
 
 // A form file's text form, or as much of it as was converted before a failure.
 struct TFormFileText {
@@ -23,6 +24,8 @@ struct TFormFileText {
 // Converts the file into result, which must be fresh. Never raises: every failure,
 // running out of memory included, ends up in result.failure.
 void ConvertFormFile(const std::string& fileName, TFormFileText& result);
+// The same for a stream that is open already, read from its position.
+void ConvertFormStream(TStream& input, TFormFileText& result);
 
 // Replaces lines with the text form of the form file. Returns 0 on success; on
 // failure lines stay empty and the result is the negative system error code for

@@ -125,10 +125,14 @@ void TMDIChild::LoadDocument(const QString& fileName)
         }
         opened = OpenDocumentFile(path);
         if (opened.outcome == TLoadOutcome::loPlain && opened.stream->Size() >= m_tuning->backgroundFromBytes) {
-            StartBackgroundLoad(opened);
+            StartBackgroundLoad(std::move(opened.stream), false);
             return;
         }
         if (opened.outcome == TLoadOutcome::loForm) {
+            if (std::unique_ptr<TStream> large = OpenLargeForm(path)) {
+                StartBackgroundLoad(std::move(large), true);
+                return;
+            }
             ReadFormFile(path, lines);
         } else {
             ReadOpenedDocument(opened, path, lines);
@@ -143,10 +147,28 @@ void TMDIChild::LoadDocument(const QString& fileName)
     }
 }
 
+std::unique_ptr<TStream> TMDIChild::OpenLargeForm(const std::string& path) const
+{
+    try {
+        auto stream = std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
+        if (stream->Size() >= m_tuning->backgroundFromBytes) {
+            return stream;
+        }
+    } catch (...) {
+        // Read in one piece, which names the failure in the notice as for any form.
+    }
+    return nullptr;
+}
+
 void TMDIChild::ReadFormFile(const std::string& path, TLineList& lines)
 {
     auto converted = std::make_unique<TFormFileText>();
     ConvertFormFile(path, *converted);
+    TakeConvertedForm(std::move(converted), lines);
+}
+
+void TMDIChild::TakeConvertedForm(std::unique_ptr<TFormFileText> converted, TLineList& lines)
+{
     if (!converted->failure) {
         lines.LoadFromBytes(converted->text.Data());
         return;
@@ -217,16 +239,18 @@ void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
     }
 }
 
-void TMDIChild::StartBackgroundLoad(TOpenedDocument& opened)
+void TMDIChild::StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form)
 {
     // Empty, without a highlighter, until the text is there.
     m_editor->SetDocument(TLineList());
     m_editor->SetHighlighter(nullptr);
     m_loadClock.start();
     // The load stops calling before it goes, and it goes before this window does.
+    TBackgroundLoad::TOptions options = m_tuning->reading;
+    options.convertForm = form;
     m_load = std::make_unique<TBackgroundLoad>(
-        std::move(opened.stream), [this] { QMetaObject::invokeMethod(this, &TMDIChild::CheckLoad, Qt::QueuedConnection); },
-        m_tuning->reading);
+        std::move(stream), [this] { QMetaObject::invokeMethod(this, &TMDIChild::CheckLoad, Qt::QueuedConnection); },
+        std::move(options));
 }
 
 std::uint64_t TMDIChild::LoadedBytes() const { return m_load ? m_load->BytesRead() : 0; }
@@ -244,14 +268,21 @@ void TMDIChild::CheckLoad()
     }
     const std::unique_ptr<TBackgroundLoad> load = std::move(m_load);
     TLineList lines;
+    lines.SetMaxLines(m_tuning->reading.maxLines);
+    TLoadOutcome outcome = TLoadOutcome::loPlain;
     try {
-        load->Take(lines);
+        if (std::unique_ptr<TFormFileText> converted = load->TakeForm()) {
+            outcome = TLoadOutcome::loForm;
+            TakeConvertedForm(std::move(converted), lines);
+        } else {
+            load->Take(lines);
+        }
     } catch (...) {
         m_placeAfterLoad.reset();
         emit LoadFinished();
         throw; // reported like a failed load in one piece
     }
-    ShowDocument(std::move(lines), TLoadOutcome::loPlain);
+    ShowDocument(std::move(lines), outcome);
     if (m_placeAfterLoad) {
         m_editor->SetCaretXY(m_placeAfterLoad->first);
         m_editor->SetTopLine(m_placeAfterLoad->second);

@@ -25,6 +25,7 @@ struct TLoadTuning;
 struct TOpenedDocument;
 class TLineList;
 class TNoticeBar;
+class TStream;
 struct TFormFileText;
 
 class TMDIChild : public TTabedMdiChild {
@@ -135,14 +136,21 @@ private:
     void WatchFile();
     // Shows the lines and binds the highlighter of the kind.
     void ShowDocument(TLineList&& lines, TLoadOutcome outcome);
-    void StartBackgroundLoad(TOpenedDocument& opened);
+    // Reads the file on the worker: its lines, or for a form its text form.
+    void StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form);
+    // The form file opened, when it is large enough to convert on the worker.
+    std::unique_ptr<TStream> OpenLargeForm(const std::string& path) const;
     // Runs on the GUI thread after each report of the worker.
     void CheckLoad();
     // Converts a form file into lines; a failure leaves them empty and keeps the part read.
     void ReadFormFile(const std::string& path, TLineList& lines);
+    void TakeConvertedForm(std::unique_ptr<TFormFileText> converted, TLineList& lines);
     void ShowPartialForm();
     void ShowFileGone();
     void NoticeButtonClicked();
+    // The picture selects the object the caret stands in; a click in it selects the object's line.
+    void SelectObjectOfCaret();
+    void SelectObjectLine(int line, const QString& description);
 
     // What the notice's one button does.
     enum class TNoticeButton { nbNone, nbShowPartialForm, nbReload };
@@ -152,11 +160,6 @@ private:
     TNoticeButton m_noticeButton = TNoticeButton::nbNone;
     std::unique_ptr<TFormFileText> m_partialForm;
     bool m_showsPartialForm = false;
-    // The picture selects the object the caret stands in; a click in it selects the object's line.
-    void SelectObjectOfCaret();
-    void SelectObjectLine(int line, const QString& description);
-
-    TTextView* m_editor = nullptr;
     // The text and the picture, stacked once the picture is first asked for.
     QStackedWidget* m_faces = nullptr;
     TFormPreview* m_preview = nullptr;

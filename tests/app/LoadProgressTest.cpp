@@ -3,7 +3,10 @@
 #include "MainFormFixture.h"
 
 #include "ThreadGate.h"
+#include "documents/FormEncoder.h"
+#include "documents/FormFileLines.h"
 #include "app/ScanProgress.h"
+#include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
 #include "platform/Exceptions.h"
 #include "shell/ChildWin.h"
@@ -30,6 +33,17 @@ std::string Source(int lines)
         text += "  Value" + std::to_string(i) + " := " + std::to_string(i) + "; { note }\r\n";
     }
     return text;
+}
+
+// A binary form file with one string property per number, a few KB of it.
+std::string BinaryForm(int properties)
+{
+    TFormEncoder form;
+    form.Object("TForm1", "Form1");
+    for (int i = 1; i <= properties; ++i) {
+        form.Property("Hint" + std::to_string(i)).String("Hinweis Nummer " + std::to_string(i));
+    }
+    return FormResource(form.End().End().Bytes());
 }
 
 // Files from 1 KB on load in the background, in chunks of 4 KB, each held at the gate.
@@ -188,6 +202,47 @@ TEST_F(ScanProgressOfWindows, SwitchingWindowsSwitchesTheScanShown)
     two->Editor()->FinishScan();
     QApplication::processEvents();
     EXPECT_FALSE(m_form->ScanProgress()->isVisible());
+}
+
+TEST_F(LoadProgress, AFormConvertsInTheBackgroundAndArrivesAsIfConvertedAtOnce)
+{
+    const std::string form = BinaryForm(400);
+    TMDIChild* child = Open("big.dfm", form);
+    ASSERT_TRUE(child->Loading()) << "a large form converts on the worker as a large plain file loads";
+    EXPECT_TRUE(child->Editor()->Lines().Empty());
+    ASSERT_TRUE(WaitForProgress(QStringLiteral("big.dfm")));
+    const QProgressBar* bar = m_form->ScanProgress()->findChild<QProgressBar*>();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->value() > 0; }, 5000));
+
+    m_gate->Open();
+    child->Editor()->setFocus();
+    QTest::keyClick(child->Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(child->Loading());
+    EXPECT_TRUE(child->Editor()->Lines().Empty());
+    EXPECT_EQ(child->Notice(), QStringLiteral("Laden abgebrochen – F5 lädt neu"));
+
+    QTest::keyClick(child->Editor(), Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([child] { return !child->Loading(); }, 10000));
+    TLineList atOnce;
+    LoadFormFileLines(Path("big.dfm").toStdString(), atOnce);
+    ASSERT_EQ(child->Editor()->Lines().Count(), atOnce.Count());
+    EXPECT_EQ(child->Editor()->Lines().Line(400), atOnce.Line(400));
+    EXPECT_EQ(child->Editor()->Lines().Line(400), "  Hint400 = 'Hinweis Nummer 400'");
+    EXPECT_EQ(child->Editor()->Highlighter(), static_cast<TCustomHighlighter*>(child->DfmHighlighter()));
+    EXPECT_TRUE(child->Notice().isEmpty());
+}
+
+TEST_F(LoadProgress, ALargeFormCutShortSaysWhereReadingStopped)
+{
+    m_gate->Open();
+    const std::string form = BinaryForm(400);
+    const std::string cut = form.substr(0, form.size() - 20);
+    TMDIChild* child = Open("cut.dfm", cut);
+    ASSERT_TRUE(QTest::qWaitFor([child] { return !child->Loading(); }, 10000));
+    EXPECT_TRUE(child->Editor()->Lines().Empty()) << "a form that does not convert leaves the window empty";
+    EXPECT_EQ(child->Editor()->Highlighter(), static_cast<TCustomHighlighter*>(child->DfmHighlighter()));
+    EXPECT_TRUE(child->Notice().startsWith(QStringLiteral("Formular kann nicht angezeigt werden: "))) << child->Notice().toStdString();
+    EXPECT_TRUE(child->Notice().contains(QString::number(cut.size()))) << child->Notice().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/FindDialog.h"
 #include "app/Main.h"
+#include "app/ProjectPanel.h"
 #include "shell/ChildWin.h"
 #include "shell/NativePath.h"
 #include "view/TextView.h"
@@ -20,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <fstream>
@@ -48,6 +50,27 @@ const char* const kForm =
     "  Font.Style = [fsBold]\r\n  PixelsPerInch = 96\r\n  TextHeight = 13\r\n"
     "  object Memo1: TMemo\r\n    Lines.Strings = (\r\n      'eins'\r\n      'zwei')\r\n"
     "    Data = {\r\n      0102030405060708090A0B0C0D0E0F}\r\n    Ratio = 1.5E10\r\n  end\r\nend\r\n";
+
+// A window as form designers draw it: a menu, a panel, labels, an edit, buttons, a check box.
+const char* const kDialogForm =
+    "object Kunde: TKunde\r\n  Left = 0\r\n  Top = 0\r\n  Caption = 'Kunde bearbeiten'\r\n"
+    "  ClientHeight = 240\r\n  ClientWidth = 420\r\n  Menu = MainMenu1\r\n"
+    "  object Label1: TLabel\r\n    Left = 16\r\n    Top = 20\r\n    Width = 60\r\n    Height = 13\r\n"
+    "    Caption = '&Name:'\r\n  end\r\n"
+    "  object Edit1: TEdit\r\n    Left = 96\r\n    Top = 16\r\n    Width = 300\r\n    Height = 21\r\n"
+    "    Text = 'M\xFC" "ller & S\xF6hne'\r\n  end\r\n"
+    "  object GroupBox1: TGroupBox\r\n    Left = 16\r\n    Top = 52\r\n    Width = 380\r\n    Height = 120\r\n"
+    "    Caption = 'Zahlung'\r\n"
+    "    object CheckBox1: TCheckBox\r\n      Left = 16\r\n      Top = 24\r\n      Width = 200\r\n      Height = 17\r\n"
+    "      Caption = 'Lastschrift erlaubt'\r\n      Checked = True\r\n    end\r\n"
+    "    object RadioButton1: TRadioButton\r\n      Left = 16\r\n      Top = 52\r\n      Width = 200\r\n"
+    "      Height = 17\r\n      Caption = '\xDC" "berweisung'\r\n    end\r\n  end\r\n"
+    "  object OK: TButton\r\n    Left = 232\r\n    Top = 196\r\n    Width = 75\r\n    Height = 25\r\n"
+    "    Caption = 'OK'\r\n  end\r\n"
+    "  object Abbrechen: TButton\r\n    Left = 320\r\n    Top = 196\r\n    Width = 75\r\n    Height = 25\r\n"
+    "    Caption = 'Abbrechen'\r\n  end\r\n"
+    "  object MainMenu1: TMainMenu\r\n    object Datei1: TMenuItem\r\n      Caption = '&Datei'\r\n    end\r\n"
+    "    object Hilfe1: TMenuItem\r\n      Caption = '&Hilfe'\r\n    end\r\n  end\r\nend\r\n";
 
 // A line with a NUL in it: the text after it draws in the fill colours.
 std::string WithNul()
@@ -152,6 +175,39 @@ bool ShootSamples(const QString& folder)
         painter.drawPixmap(at, dialogPicture);
         painter.end();
         ok &= Save(picture, folder, QStringLiteral("find-match-selected-dialog-open.png"));
+    }
+    {
+        // A code base in the project panel beside one of its units.
+        const QTemporaryDir code;
+        QDir(code.path()).mkpath(QStringLiteral("forms"));
+        WriteSample(code, QStringLiteral("Shapes.pas"), kPascal);
+        WriteSample(code, QStringLiteral("forms/Kunde.pas"), "unit Kunde;\r\ninterface\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+        WriteSample(code, QStringLiteral("forms/Kunde.dfm"), kDialogForm);
+        TWindowShot shot(code.filePath(QStringLiteral("Shapes.pas")));
+        shot.Form().OpenDocuments({code.path()});
+        TProjectPanel* panel = shot.Form().ProjectPanel();
+        while (panel->Loading()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        panel->Tree()->expandAll();
+        ok &= Save(shot.Picture(), folder, QStringLiteral("project-panel.png"));
+    }
+    {
+        // The picture face of a form, and the notice of a form that does not convert.
+        const QString dialogForm = WriteSample(dir, QStringLiteral("Kunde.dfm"), kDialogForm);
+        TWindowShot shot(dialogForm);
+        shot.Form().ViewFormPreview()->trigger();
+        ok &= Save(shot.Picture(), folder, QStringLiteral("form-preview.png"));
+    }
+    {
+        // A binary form cut short: the signature, then less than its first object.
+        const QString damaged = WriteSample(dir, QStringLiteral("Kaputt.dfm"), std::string("TPF0\x06TForm1\x05" "Form1\x04Left", 19));
+        TWindowShot shot(damaged);
+        ok &= Save(shot.Picture(), folder, QStringLiteral("notice-damaged-form.png"));
+    }
+    {
+        TWindowShot shot(dir.filePath(QStringLiteral("Fehlt.pas")));
+        ok &= Save(shot.Picture(), folder, QStringLiteral("notice-missing-file.png"));
     }
     return ok;
 }
