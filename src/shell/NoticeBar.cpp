@@ -28,7 +28,9 @@ TNoticeBar::TNoticeBar(QWidget* parent) : QFrame(parent)
     m_icon = new QLabel(this);
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
-    // A long path must not widen the window; the full text stays in the tooltip.
+    // A long text takes a second line rather than being cut; a long path, which has no
+    // place to break, must not widen the window, and the full text stays in the tooltip.
+    m_text->setWordWrap(true);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_button = new QPushButton(this);
     m_button->setAutoDefault(false);

@@ -69,7 +69,7 @@ const char* const kDialogForm =
     "    Caption = 'OK'\r\n  end\r\n"
     "  object Abbrechen: TButton\r\n    Left = 320\r\n    Top = 196\r\n    Width = 75\r\n    Height = 25\r\n"
     "    Caption = 'Abbrechen'\r\n  end\r\n"
-    "  object MainMenu1: TMainMenu\r\n    object Datei1: TMenuItem\r\n      Caption = '&Datei'\r\n    end\r\n"
+    "  object MainMenu1: TMainMenu\r\n    Left = 360\r\n    Top = 100\r\n    object Datei1: TMenuItem\r\n      Caption = '&Datei'\r\n    end\r\n"
     "    object Hilfe1: TMenuItem\r\n      Caption = '&Hilfe'\r\n    end\r\n  end\r\nend\r\n";
 
 // A line with a NUL in it: the text after it draws in the fill colours.
@@ -177,22 +177,6 @@ bool ShootSamples(const QString& folder)
         ok &= Save(picture, folder, QStringLiteral("find-match-selected-dialog-open.png"));
     }
     {
-        // A code base in the project panel beside one of its units.
-        const QTemporaryDir code;
-        QDir(code.path()).mkpath(QStringLiteral("forms"));
-        WriteSample(code, QStringLiteral("Shapes.pas"), kPascal);
-        WriteSample(code, QStringLiteral("forms/Kunde.pas"), "unit Kunde;\r\ninterface\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
-        WriteSample(code, QStringLiteral("forms/Kunde.dfm"), kDialogForm);
-        TWindowShot shot(code.filePath(QStringLiteral("Shapes.pas")));
-        shot.Form().OpenDocuments({code.path()});
-        TProjectPanel* panel = shot.Form().ProjectPanel();
-        while (panel->Loading()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        panel->Tree()->expandAll();
-        ok &= Save(shot.Picture(), folder, QStringLiteral("project-panel.png"));
-    }
-    {
         // The picture face of a form, and the notice of a form that does not convert.
         const QString dialogForm = WriteSample(dir, QStringLiteral("Kunde.dfm"), kDialogForm);
         TWindowShot shot(dialogForm);
@@ -208,6 +192,23 @@ bool ShootSamples(const QString& folder)
     {
         TWindowShot shot(dir.filePath(QStringLiteral("Fehlt.pas")));
         ok &= Save(shot.Picture(), folder, QStringLiteral("notice-missing-file.png"));
+    }
+    // Last: the panel, once shown, comes back in every later window of this settings folder.
+    {
+        // A code base in the project panel beside one of its units.
+        const QTemporaryDir code;
+        QDir(code.path()).mkpath(QStringLiteral("forms"));
+        WriteSample(code, QStringLiteral("Shapes.pas"), kPascal);
+        WriteSample(code, QStringLiteral("forms/Kunde.pas"), "unit Kunde;\r\ninterface\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+        WriteSample(code, QStringLiteral("forms/Kunde.dfm"), kDialogForm);
+        TWindowShot shot(code.filePath(QStringLiteral("Shapes.pas")));
+        shot.Form().OpenDocuments({code.path()});
+        TProjectPanel* panel = shot.Form().ProjectPanel();
+        while (panel->Loading()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        panel->Tree()->expandAll();
+        ok &= Save(shot.Picture(), folder, QStringLiteral("project-panel.png"));
     }
     return ok;
 }
