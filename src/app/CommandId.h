@@ -26,5 +26,9 @@ enum class TCommandId : std::uint8_t {
     FileCancelLoad,
     FileOpenFolder,
     ViewFormPartner,
+    GotoDeclaration,
+    GotoDeclarationOrBody,
+    GotoBack,
+    GotoForward,
     Count
 };

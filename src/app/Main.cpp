@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/Application.h"
+#include "app/BackForwardButtons.h"
 #include "app/CaretPositionField.h"
 #include "app/FileDrop.h"
 #include "app/FindCommand.h"
@@ -13,6 +14,10 @@
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
 #include "app/StatusHintCleaner.h"
+#include "app/StructurePanel.h"
+#include "code/DeclarationFinder.h"
+#include "code/JumpHistory.h"
+#include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
 #include "shell/NativePath.h"
@@ -67,7 +72,16 @@ QAction* AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_loadTuning(std::make_unique<TLoadTuning>())
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      m_declarations(std::make_unique<TDeclarationFinder>(
+          // Units through the opened folder or project, asked each time: a new walk brings a new resolver.
+          [this](std::string_view name, std::string_view from) {
+              return m_projectPanel->UnitResolver()->Resolve(name, std::string(from));
+          },
+          [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); })),
+      m_jumps(std::make_unique<TJumpHistory>()),
+      m_loadTuning(std::make_unique<TLoadTuning>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quellora"));
@@ -104,6 +118,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_loadTuning(std::m
     resize(730, 453);
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveChildChanged);
+    auto* sideButtons = new TBackForwardButtons(this);
+    connect(sideButtons, &TBackForwardButtons::Back, this, [this] {
+        if (GotoBack()->isEnabled()) {
+            GotoBack()->trigger();
+        }
+    });
+    connect(sideButtons, &TBackForwardButtons::Forward, this, [this] {
+        if (GotoForward()->isEnabled()) {
+            GotoForward()->trigger();
+        }
+    });
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -151,6 +176,8 @@ void TMainForm::FormCreate()
     m_readingOptions->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
     m_projectPanel->SetSettings(m_viewerSettings.get());
+    m_panelDocks->AddPanel(m_structurePanel->Dock(), Qt::RightDockWidgetArea, TPanelStart::psAsLastRun);
+    m_structurePanel->SetSettings(m_viewerSettings.get());
     if (!m_projectPanel->Root().isEmpty()) {
         DockProjectPanel(); // reopened from the last run
     }
@@ -244,6 +271,22 @@ void TMainForm::CreateMenus()
     m_projectPanel->Dock()->hide();
     connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
             [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
+    // Units may resolve elsewhere now.
+    connect(m_projectPanel, &TProjectPanel::Finished, this, [this] { m_declarations->Clear(); });
+    m_structurePanel = new TStructurePanel(this);
+    m_structurePanel->Dock()->hide();
+    connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
+        RunGuarded([this, begin, end] {
+            if (const TMDIChild* child = ActiveMdiChild()) {
+                JumpTo(child->FileName(), begin, end);
+            }
+        });
+    });
+
+    QMenu* navigate = bar->addMenu(QStringLiteral("&Navigation"));
+    navigate->addActions({GotoDeclaration(), GotoDeclarationOrBody()});
+    navigate->addSeparator();
+    navigate->addActions({GotoBack(), GotoForward()});
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -332,6 +375,7 @@ void TMainForm::ActiveChildChanged()
     if (const TMDIChild* child = ActiveMdiChild()) {
         m_projectPanel->SelectFile(child->FileName());
     }
+    m_structurePanel->Follow(ActiveMdiChild());
 }
 
 void TMainForm::UpdateCommand(TCommandId id)
@@ -356,6 +400,12 @@ void TMainForm::UpdateCommand(TCommandId id)
         enabled = focused != nullptr && focused->SelAvail();
         break;
     }
+    case TCommandEnabled::ceJumpBack:
+        enabled = m_jumps->CanGoBack();
+        break;
+    case TCommandEnabled::ceJumpForward:
+        enabled = m_jumps->CanGoForward();
+        break;
     }
     Command(id)->setEnabled(enabled);
 }
@@ -431,6 +481,9 @@ void TMainForm::WatchChild(TMDIChild* child)
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     connect(child, &TMDIChild::FileChangedOnDisk, this, &TMainForm::ShowChangedOnDisk);
     connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
+    connect(child, &TMDIChild::DeclarationClicked, this, [this, child](TBufferCoord at) {
+        RunGuarded([this, child, at] { GotoDeclarationAt(child, at); });
+    });
 }
 
 QRect TMainForm::NewChildGeometry() const

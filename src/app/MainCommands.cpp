@@ -66,6 +66,20 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {ViewFormPartner, "Ansicht", "&Unit/Formular wechseln", QKeyCombination(Qt::Key_F12), kNone, -1,
      "Unit/Formular wechseln|Wechselt zwischen einer Unit und ihrem Formular", false, ceAnyWindow,
      &TMainForm::ViewFormPartnerExecute},
+    // Alt+Up as in Delphi's editor; Ctrl+click does the same in the view.
+    {GotoDeclaration, "Navigation", "Gehe zu &Deklaration", Qt::ALT | Qt::Key_Up, kNone, -1,
+     "Gehe zu Deklaration|Springt dorthin, wo der Bezeichner am Cursor deklariert ist (auch Strg+Klick)", false,
+     ceAnyWindow, &TMainForm::GotoDeclarationExecute},
+    {GotoDeclarationOrBody, "Navigation", "Deklaration/&Rumpf wechseln", Qt::CTRL | Qt::SHIFT | Qt::Key_Down,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_Up, -1,
+     "Deklaration/Rumpf wechseln|Springt von der Deklaration einer Methode zu ihrem Rumpf und zurück", false,
+     ceAnyWindow, &TMainForm::GotoDeclarationOrBodyExecute},
+    {GotoBack, "Navigation", "&Zurück", Qt::ALT | Qt::Key_Left, kNone, -1,
+     "Zurück|Geht an die Stelle vor dem letzten Sprung zurück (auch die Zurück-Taste der Maus)", false, ceJumpBack,
+     &TMainForm::GotoBackExecute},
+    {GotoForward, "Navigation", "&Vorwärts", Qt::ALT | Qt::Key_Right, kNone, -1,
+     "Vorwärts|Geht den zuletzt zurückgenommenen Sprung wieder (auch die Vorwärts-Taste der Maus)", false,
+     ceJumpForward, &TMainForm::GotoForwardExecute},
 }};
 
 } // namespace

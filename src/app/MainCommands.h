@@ -22,6 +22,9 @@ enum class TCommandEnabled : std::uint8_t {
     // A document view has the keyboard focus, and for the second one a selection.
     ceFocusedView,
     ceFocusedSelection,
+    // The jump history has a place behind / ahead of the reader.
+    ceJumpBack,
+    ceJumpForward,
 };
 
 struct TCommandSpec {

@@ -1,6 +1,7 @@
 // The project panel: the worker that reads a code base, the tree, the filter and opening files from it.
 #include "app/ProjectPanel.h"
 
+#include "app/KeyForwarder.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/Exceptions.h"
 #include "project/DirectoryCache.h"
@@ -8,6 +9,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectModel.h"
 #include "project/ProjectPath.h"
+#include "project/UnitResolver.h"
 #include "shell/NativePath.h"
 #include "shell/ViewerSettings.h"
 
@@ -39,29 +41,6 @@ constexpr int kFilterDelayMs = 120;
 // Up to this many rows a filtered tree is shown expanded.
 constexpr int kExpandLimit = 2000;
 
-// Return and Enter on the tree and the filter box open, Down in the filter box goes to the tree.
-class TKeyForwarder : public QObject {
-public:
-    TKeyForwarder(QObject* parent, std::function<bool(int key)> onKey) : QObject(parent), m_onKey(std::move(onKey)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-                if (m_onKey(key->key())) {
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(int key)> m_onKey;
-};
-
 int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int limit)
 {
     int count = 0;
@@ -75,7 +54,10 @@ int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int li
 
 } // namespace
 
-TProjectPanel::TProjectPanel(QWidget* window) : QObject(window) { CreateWidgets(window); }
+TProjectPanel::TProjectPanel(QWidget* window) : QObject(window), m_resolver(std::make_shared<TUnitResolver>())
+{
+    CreateWidgets(window);
+}
 
 TProjectPanel::~TProjectPanel() { Stop(); }
 
@@ -229,9 +211,11 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
     };
     std::vector<std::string> problems;
     QString error;
+    auto resolver = std::make_shared<TUnitResolver>();
     try {
         if (project) {
             const TProjectModel model = TProjectModel::FromProjectFile(root);
+            resolver->SetModel(model);
             const std::vector<TProjectEntry>& entries = model.Entries();
             for (std::size_t first = 0; first < entries.size() && !cancel->load(); first += kProjectPart) {
                 const std::size_t last = std::min(entries.size(), first + kProjectPart);
@@ -244,6 +228,7 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
             options.cancel = cancel.get();
             const TProjectModel model = TProjectModel::FromFolder(
                 root, options, [&post](std::span<const TProjectEntry> batch) { post({batch.begin(), batch.end()}); });
+            resolver->SetModel(model);
             problems = model.Problems();
         }
     } catch (const Exception& e) {
@@ -254,7 +239,10 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
         error = QString::fromUtf8(e.what());
     }
     QMetaObject::invokeMethod(
-        this, [this, generation, problems = std::move(problems), error] { TakeEnd(generation, problems, error); },
+        this,
+        [this, generation, problems = std::move(problems), error, resolver] {
+            TakeEnd(generation, problems, error, resolver);
+        },
         Qt::QueuedConnection);
 }
 
@@ -267,11 +255,13 @@ void TProjectPanel::TakeBatch(unsigned generation, const std::vector<TProjectEnt
     SelectWanted();
 }
 
-void TProjectPanel::TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error)
+void TProjectPanel::TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error,
+                            const std::shared_ptr<TUnitResolver>& resolver)
 {
     if (generation != m_generation) {
         return;
     }
+    m_resolver = resolver;
     m_problems = problems;
     m_error = error;
     m_finished = true;

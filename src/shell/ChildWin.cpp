@@ -48,6 +48,7 @@ void TMDIChild::FormCreate()
     connect(m_editor, &TTextView::SelectionChanged, this, &TMDIChild::SelectionChanged);
     connect(m_editor, &TTextView::FocusChanged, this, &TMDIChild::FocusChanged);
     connect(m_editor, &TTextView::ZoomRequested, this, &TMDIChild::ZoomRequested);
+    connect(m_editor, &TTextView::ControlClicked, this, &TMDIChild::DeclarationClicked);
 }
 
 TMDIChild::~TMDIChild()
@@ -73,6 +74,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
 {
     m_load.reset();
     m_placeAfterLoad.reset();
+    m_rangeAfterLoad.reset();
     m_fileName = fileName;
     m_changedOnDisk = false;
     WatchFile();
@@ -89,6 +91,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
         ReadOpenedDocument(opened, path, lines);
     } catch (...) {
         m_editor->SetDocument(TLineList());
+        emit DocumentShown();
         throw;
     }
     ShowDocument(std::move(lines), opened.outcome);
@@ -107,6 +110,7 @@ void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
         m_editor->SetHighlighter(m_dfmHighlighter);
         break;
     }
+    emit DocumentShown();
 }
 
 void TMDIChild::StartBackgroundLoad(TOpenedDocument& opened)
@@ -114,6 +118,7 @@ void TMDIChild::StartBackgroundLoad(TOpenedDocument& opened)
     // Empty, without a highlighter, until the text is there.
     m_editor->SetDocument(TLineList());
     m_editor->SetHighlighter(nullptr);
+    emit DocumentShown();
     m_loadClock.start();
     // The load stops calling before it goes, and it goes before this window does.
     m_load = std::make_unique<TBackgroundLoad>(
@@ -149,6 +154,10 @@ void TMDIChild::CheckLoad()
         m_editor->SetTopLine(m_placeAfterLoad->second);
         m_placeAfterLoad.reset();
     }
+    if (m_rangeAfterLoad) {
+        m_editor->SetSelection(m_rangeAfterLoad->first, m_rangeAfterLoad->second);
+        m_rangeAfterLoad.reset();
+    }
     emit LoadFinished();
 }
 
@@ -159,7 +168,9 @@ void TMDIChild::CancelLoad()
     }
     m_load.reset();
     m_placeAfterLoad.reset();
+    m_rangeAfterLoad.reset();
     m_editor->SetDocument(TLineList());
+    emit DocumentShown();
     emit LoadFinished();
 }
 
@@ -233,12 +244,29 @@ QRect TMDIChild::SelectionScreenRect() const
 
 int TMDIChild::LineCount() const { return m_editor->Lines().Count(); }
 
+const TLineList& TMDIChild::Lines() const { return m_editor->Lines(); }
+
 bool TMDIChild::Truncated() const { return m_editor->Lines().Truncated(); }
 
 void TMDIChild::GotoLine(int line)
 {
     m_editor->GotoLine(line);
     m_editor->setFocus();
+}
+
+void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
+{
+    if (Loading()) {
+        m_rangeAfterLoad.emplace(begin, end);
+    } else {
+        m_editor->SetSelection(begin, end);
+    }
+    m_editor->setFocus();
+}
+
+bool TMDIChild::IsFormDocument() const
+{
+    return m_editor->Highlighter() != nullptr && m_editor->Highlighter() == m_dfmHighlighter;
 }
 
 void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
