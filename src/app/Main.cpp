@@ -75,11 +75,13 @@ QAction* AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       m_declarations(std::make_unique<TDeclarationFinder>(
-          // Units through the opened folder or project, asked each time: a new walk brings a new resolver.
+          // Through the opened folder or project, asked each time: a new walk brings a new resolver.
           [this](std::string_view name, std::string_view from) {
               return m_projectPanel->UnitResolver()->Resolve(name, std::string(from));
           },
-          [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); })),
+          [this](std::string_view name, std::string_view from) {
+              return m_projectPanel->UnitResolver()->ResolveInclude(name, std::string(from));
+          })),
       m_jumps(std::make_unique<TJumpHistory>()),
       m_loadTuning(std::make_unique<TLoadTuning>())
 {
@@ -259,6 +261,7 @@ void TMainForm::CreateMenus()
     m_readingOptions->AddToMenu(m_viewMenu);
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(ViewFormPartner());
+    m_viewMenu->addActions({GotoDeclaration(), GotoDeclarationOrBody(), GotoBack(), GotoForward()});
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == menuBar()) {
@@ -282,11 +285,6 @@ void TMainForm::CreateMenus()
             }
         });
     });
-
-    QMenu* navigate = bar->addMenu(QStringLiteral("&Navigation"));
-    navigate->addActions({GotoDeclaration(), GotoDeclarationOrBody()});
-    navigate->addSeparator();
-    navigate->addActions({GotoBack(), GotoForward()});
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});

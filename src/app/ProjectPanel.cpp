@@ -1,7 +1,7 @@
 // The project panel: the worker that reads a code base, the tree, the filter and opening files from it.
 #include "app/ProjectPanel.h"
 
-#include "app/KeyForwarder.h"
+#include "app/PanelWidgets.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/Exceptions.h"
 #include "project/DirectoryCache.h"
@@ -63,27 +63,12 @@ TProjectPanel::~TProjectPanel() { Stop(); }
 
 void TProjectPanel::CreateWidgets(QWidget* window)
 {
-    m_dock = new QDockWidget(QStringLiteral("Projekt"), window);
-    m_dock->setObjectName(QString::fromLatin1(kObjectName));
-    QAction* toggle = m_dock->toggleViewAction();
-    toggle->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_P);
-    toggle->setStatusTip(QStringLiteral("Zeigt oder verbirgt die Dateien des geöffneten Ordners oder Projekts"));
-    connect(toggle, &QAction::triggered, this, [this](bool shown) {
-        if (shown) {
-            m_filter->setFocus();
-        }
-    });
-
-    auto* content = new QWidget(m_dock);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-
-    m_filter = new QLineEdit(content);
-    m_filter->setObjectName(QStringLiteral("ProjectFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Filtern…"));
-    m_filter->setClearButtonEnabled(true);
-    m_filter->setToolTip(QStringLiteral("Zeigt nur Dateien und Ordner, deren Name den Text enthält"));
+    QVBoxLayout* layout =
+        CreatePanelDock(window, m_dock, QStringLiteral("Projekt"), kObjectName, Qt::CTRL | Qt::ALT | Qt::Key_P,
+                        QStringLiteral("Zeigt oder verbirgt die Dateien des geöffneten Ordners oder Projekts"));
+    QWidget* content = layout->parentWidget();
+    m_filter = CreateFilterBox(content, QStringLiteral("ProjectFilter"),
+                               QStringLiteral("Zeigt nur Dateien und Ordner, deren Name den Text enthält"));
     layout->addWidget(m_filter);
 
     m_status = new QLabel(content);
@@ -99,15 +84,8 @@ void TProjectPanel::CreateWidgets(QWidget* window)
     // A file shows with the folders above it; a matching folder shows all it holds.
     m_proxy->setRecursiveFilteringEnabled(true);
     m_proxy->setAutoAcceptChildRows(true);
-
-    m_tree = new QTreeView(content);
-    m_tree->setObjectName(QStringLiteral("ProjectTree"));
-    m_tree->setModel(m_proxy);
-    m_tree->setHeaderHidden(true);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree = CreatePanelTree(content, QStringLiteral("ProjectTree"), m_proxy);
     layout->addWidget(m_tree, 1);
-    m_dock->setWidget(content);
 
     m_filterTimer = new QTimer(this);
     m_filterTimer->setSingleShot(true);
@@ -116,28 +94,9 @@ void TProjectPanel::CreateWidgets(QWidget* window)
     connect(m_filter, &QLineEdit::textChanged, m_filterTimer, qOverload<>(&QTimer::start));
 
     connect(m_tree, &QTreeView::doubleClicked, this, &TProjectPanel::OpenIndex);
-    m_tree->installEventFilter(new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenIndex(m_tree->currentIndex());
-            return true;
-        }
-        return false;
-    }));
-    m_filter->installEventFilter(new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenCurrentOrFirst();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            ApplyFilter();
-            if (!m_tree->currentIndex().isValid() && m_proxy->rowCount() > 0) {
-                m_tree->setCurrentIndex(m_proxy->index(0, 0));
-            }
-            m_tree->setFocus();
-            return true;
-        }
-        return false;
-    }));
+    WirePanelKeys(
+        this, m_dock, m_tree, m_filter, [this] { OpenIndex(m_tree->currentIndex()); }, [this] { OpenCurrentOrFirst(); },
+        [this] { ApplyFilter(); });
 }
 
 void TProjectPanel::SetSettings(TViewerSettings* settings)

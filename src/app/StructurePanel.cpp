@@ -1,14 +1,13 @@
 // The structure panel: reading a unit's outline off the GUI thread, the tree, the filter and following the caret.
 #include "app/StructurePanel.h"
 
-#include "app/KeyForwarder.h"
 #include "app/OutlineTreeModel.h"
+#include "app/PanelWidgets.h"
 #include "code/UnitOutline.h"
 #include "documents/LineList.h"
 #include "shell/ChildWin.h"
 #include "shell/ViewerSettings.h"
 
-#include <QAction>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -65,34 +64,19 @@ TStructurePanel::~TStructurePanel() { Join(); }
 
 void TStructurePanel::CreateWidgets(QWidget* window)
 {
-    m_dock = new QDockWidget(QStringLiteral("Struktur"), window);
-    m_dock->setObjectName(QString::fromLatin1(kObjectName));
-    QAction* toggle = m_dock->toggleViewAction();
-    toggle->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_S);
-    toggle->setStatusTip(QStringLiteral("Zeigt oder verbirgt die Deklarationen der aktiven Unit"));
-    connect(toggle, &QAction::triggered, this, [this](bool shown) {
-        if (shown) {
-            m_filter->setFocus();
-        }
-    });
+    QVBoxLayout* layout =
+        CreatePanelDock(window, m_dock, QStringLiteral("Struktur"), kObjectName, Qt::CTRL | Qt::ALT | Qt::Key_S,
+                        QStringLiteral("Zeigt oder verbirgt die Deklarationen der aktiven Unit"));
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible && m_stale) {
             Read();
         }
     });
-
-    auto* content = new QWidget(m_dock);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-
+    QWidget* content = layout->parentWidget();
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    m_filter = new QLineEdit(content);
-    m_filter->setObjectName(QStringLiteral("StructureFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Filtern…"));
-    m_filter->setClearButtonEnabled(true);
-    m_filter->setToolTip(QStringLiteral("Zeigt nur Deklarationen, deren Name den Text enthält"));
+    m_filter = CreateFilterBox(content, QStringLiteral("StructureFilter"),
+                               QStringLiteral("Zeigt nur Deklarationen, deren Name den Text enthält"));
     bar->addWidget(m_filter, 1);
     m_groupButton = new QToolButton(content);
     m_groupButton->setObjectName(QStringLiteral("StructureGroup"));
@@ -110,40 +94,14 @@ void TStructurePanel::CreateWidgets(QWidget* window)
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     // A matching member shows with the type and sections around it.
     m_proxy->setRecursiveFilteringEnabled(true);
-
-    m_tree = new QTreeView(content);
-    m_tree->setObjectName(QStringLiteral("StructureTree"));
-    m_tree->setModel(m_proxy);
-    m_tree->setHeaderHidden(true);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree = CreatePanelTree(content, QStringLiteral("StructureTree"), m_proxy);
     layout->addWidget(m_tree, 1);
-    m_dock->setWidget(content);
 
     connect(m_filter, &QLineEdit::textChanged, this, &TStructurePanel::ApplyFilter);
     connect(m_groupButton, &QToolButton::toggled, this, &TStructurePanel::SetGrouped);
     connect(m_tree, &QTreeView::clicked, this, &TStructurePanel::Jump);
-    m_tree->installEventFilter(new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Jump(m_tree->currentIndex());
-            return true;
-        }
-        return false;
-    }));
-    m_filter->installEventFilter(new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            JumpToFirstMatch();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            if (!m_tree->currentIndex().isValid() && m_proxy->rowCount() > 0) {
-                m_tree->setCurrentIndex(m_proxy->index(0, 0));
-            }
-            m_tree->setFocus();
-            return true;
-        }
-        return false;
-    }));
+    WirePanelKeys(this, m_dock, m_tree, m_filter, [this] { Jump(m_tree->currentIndex()); },
+                  [this] { JumpToFirstMatch(); });
 }
 
 void TStructurePanel::SetSettings(TViewerSettings* settings)
@@ -178,6 +136,7 @@ void TStructurePanel::Follow(TMDIChild* child)
     if (child == nullptr) {
         return;
     }
+    connect(child, &TTabedMdiChild::OnChildDestroy, this, [this] { Follow(nullptr); });
     connect(child, &TMDIChild::DocumentShown, this, [this] {
         m_stale = true;
         if (m_dock->isVisible()) {

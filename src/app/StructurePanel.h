@@ -4,7 +4,6 @@
 #include "search/BufferCoord.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 #include <mutex>
@@ -86,7 +85,8 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     TViewerSettings* m_settings = nullptr;
 
-    QPointer<TMDIChild> m_child;
+    // Dropped as the window starts to go (OnChildDestroy), so it is never seen half destroyed.
+    TMDIChild* m_child = nullptr;
     // The followed window's text changed since the tree was filled; read when shown.
     bool m_stale = false;
     unsigned m_generation = 0;

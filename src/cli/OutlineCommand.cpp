@@ -212,7 +212,9 @@ int RunDefinitionCommand(const TCliArgs& args)
     }
     TDeclarationFinder finder(
         [&resolver](std::string_view name, std::string_view from) { return resolver.Resolve(name, std::string(from)); },
-        [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
+        [&resolver](std::string_view name, std::string_view from) {
+            return resolver.ResolveInclude(name, std::string(from));
+        });
     const auto found = finder.Find(positional[0], TCodePos{*line - 1, *column - 1});
     if (!found) {
         std::cerr << "error: Keine Deklaration gefunden für " << positional[0] << ':' << *line << ':' << *column << '\n';

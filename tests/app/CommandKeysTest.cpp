@@ -96,7 +96,6 @@ TEST_F(CommandKeys, CloseKeysCloseTheActiveWindowAfterEveryMenuAndFromEveryFocus
         {"Datei", [this] { OpenAndCloseMenu(Qt::Key_D); }},
         {"Bearbeiten", [this] { OpenAndCloseMenu(Qt::Key_B); }},
         {"Ansicht", [this] { OpenAndCloseMenu(Qt::Key_A); }},
-        {"Navigation", [this] { OpenAndCloseMenu(Qt::Key_N); }},
         {"Fenster", [this] { OpenAndCloseMenu(Qt::Key_F); }},
         {"Hilfe", [this] { OpenAndCloseMenu(Qt::Key_H); }},
         {"tab popup", [this] { OpenAndCloseTabPopup(); }},
