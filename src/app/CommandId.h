@@ -27,5 +27,9 @@ enum class TCommandId : std::uint8_t {
     FileOpenFolder,
     ViewFormPartner,
     ViewFormPreview,
+    GotoDeclaration,
+    GotoDeclarationOrBody,
+    GotoBack,
+    GotoForward,
     Count
 };

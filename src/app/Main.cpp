@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/Application.h"
+#include "app/BackForwardButtons.h"
 #include "app/CaretPositionField.h"
 #include "app/FileDrop.h"
 #include "app/FindCommand.h"
@@ -14,6 +15,10 @@
 #include "app/ScanProgress.h"
 #include "app/StatusHintCleaner.h"
 #include "platform/FileIdentity.h"
+#include "app/StructurePanel.h"
+#include "code/DeclarationFinder.h"
+#include "code/JumpHistory.h"
+#include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
 #include "shell/NativePath.h"
@@ -69,7 +74,18 @@ QAction* AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_loadTuning(std::make_unique<TLoadTuning>())
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      m_declarations(std::make_unique<TDeclarationFinder>(
+          // Through the opened folder or project, asked each time: a new walk brings a new resolver.
+          [this](std::string_view name, std::string_view from) {
+              return m_projectPanel->UnitResolver()->Resolve(name, std::string(from));
+          },
+          [this](std::string_view name, std::string_view from) {
+              return m_projectPanel->UnitResolver()->ResolveInclude(name, std::string(from));
+          })),
+      m_jumps(std::make_unique<TJumpHistory>()),
+      m_loadTuning(std::make_unique<TLoadTuning>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quellora"));
@@ -106,6 +122,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_loadTuning(std::m
     resize(730, 453);
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveChildChanged);
+    auto* sideButtons = new TBackForwardButtons(this);
+    connect(sideButtons, &TBackForwardButtons::Back, this, [this] {
+        if (GotoBack()->isEnabled()) {
+            GotoBack()->trigger();
+        }
+    });
+    connect(sideButtons, &TBackForwardButtons::Forward, this, [this] {
+        if (GotoForward()->isEnabled()) {
+            GotoForward()->trigger();
+        }
+    });
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -153,6 +180,8 @@ void TMainForm::FormCreate()
     m_readingOptions->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
     m_projectPanel->SetSettings(m_viewerSettings.get());
+    m_panelDocks->AddPanel(m_structurePanel->Dock(), Qt::RightDockWidgetArea, TPanelStart::psAsLastRun);
+    m_structurePanel->SetSettings(m_viewerSettings.get());
     if (!m_projectPanel->Root().isEmpty()) {
         DockProjectPanel(); // reopened from the last run
     }
@@ -235,6 +264,7 @@ void TMainForm::CreateMenus()
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(ViewFormPreview());
     m_viewMenu->addAction(ViewFormPartner());
+    m_viewMenu->addActions({GotoDeclaration(), GotoDeclarationOrBody(), GotoBack(), GotoForward()});
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == menuBar()) {
@@ -247,6 +277,17 @@ void TMainForm::CreateMenus()
     m_projectPanel->Dock()->hide();
     connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
             [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
+    // Units may resolve elsewhere now.
+    connect(m_projectPanel, &TProjectPanel::Finished, this, [this] { m_declarations->Clear(); });
+    m_structurePanel = new TStructurePanel(this);
+    m_structurePanel->Dock()->hide();
+    connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
+        RunGuarded([this, begin, end] {
+            if (const TMDIChild* child = ActiveMdiChild()) {
+                JumpTo(child->FileName(), begin, end);
+            }
+        });
+    });
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -334,6 +375,7 @@ void TMainForm::ActiveChildChanged()
     if (const TMDIChild* child = ActiveMdiChild()) {
         m_projectPanel->SelectFile(child->FileName());
     }
+    m_structurePanel->Follow(ActiveMdiChild());
 }
 
 void TMainForm::UpdateCommand(TCommandId id)
@@ -365,6 +407,12 @@ void TMainForm::UpdateCommand(TCommandId id)
         Command(id)->setChecked(enabled && active->FormPreviewShown());
         break;
     }
+    case TCommandEnabled::ceJumpBack:
+        enabled = m_jumps->CanGoBack();
+        break;
+    case TCommandEnabled::ceJumpForward:
+        enabled = m_jumps->CanGoForward();
+        break;
     }
     Command(id)->setEnabled(enabled);
 }
@@ -477,6 +525,9 @@ void TMainForm::WatchChild(TMDIChild* child)
     connect(child, &TMDIChild::ReloadRequested, this, Guarded([child] { child->Reload(); }));
     connect(child, &TMDIChild::StatusText, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
+    connect(child, &TMDIChild::DeclarationClicked, this, [this, child](TBufferCoord at) {
+        RunGuarded([this, child, at] { GotoDeclarationAt(child, at); });
+    });
 }
 
 QRect TMainForm::NewChildGeometry() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CommandId.h"
+#include "search/BufferCoord.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -17,6 +18,10 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class TCaretPositionField;
+class TDeclarationFinder;
+class TJumpHistory;
+class TStructurePanel;
+struct TJumpPlace;
 class TFindCommand;
 class TFindDialog;
 class TGotoLineDialog;
@@ -78,6 +83,10 @@ public:
     QAction* FileOpenFolder() const { return Command(TCommandId::FileOpenFolder); }
     QAction* ViewFormPartner() const { return Command(TCommandId::ViewFormPartner); }
     QAction* ViewFormPreview() const { return Command(TCommandId::ViewFormPreview); }
+    QAction* GotoDeclaration() const { return Command(TCommandId::GotoDeclaration); }
+    QAction* GotoDeclarationOrBody() const { return Command(TCommandId::GotoDeclarationOrBody); }
+    QAction* GotoBack() const { return Command(TCommandId::GotoBack); }
+    QAction* GotoForward() const { return Command(TCommandId::GotoForward); }
     QMenu* FileRecentMenu() const;
     // The "Ansicht" menu, where the reading options and the panels add their entries.
     QMenu* ViewMenu() const { return m_viewMenu; }
@@ -91,6 +100,10 @@ public:
     TPanelDocks* PanelDocks() const { return m_panelDocks; }
     // The "Projekt" panel: the opened folder or project.
     TProjectPanel* ProjectPanel() const { return m_projectPanel; }
+    // The "Struktur" panel: the active unit's declarations.
+    TStructurePanel* StructurePanel() const { return m_structurePanel; }
+    // Where go-to jumps came from, for back and forward.
+    const TJumpHistory& JumpHistory() const { return *m_jumps; }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
@@ -162,6 +175,13 @@ public slots:
     void FileOpenFolderExecute();
     // F12: from a unit to its form and back; the status bar says when there is none.
     void ViewFormPartnerExecute();
+    // Alt+Up: the declaration of the identifier at the caret, in this unit or a used one.
+    void GotoDeclarationExecute();
+    // Ctrl+Shift+Up/Down: from a method's declaration to its body and back.
+    void GotoDeclarationOrBodyExecute();
+    // Alt+Left / Alt+Right: through the places of the jumps before.
+    void GotoBackExecute();
+    void GotoForwardExecute();
 
 protected:
     void FormCreate();
@@ -171,6 +191,16 @@ protected:
     void EditFindUpdate();
 
 private:
+    // Ctrl+click and Alt+Up: looks up what stands at `at` in the window's text and jumps
+    // there, or says in the status bar that there is no declaration.
+    void GotoDeclarationAt(TMDIChild* child, TBufferCoord at);
+    // Selects begin..end (0-based) in the file's window, opening it when needed, and
+    // records the jump from where the active window's caret stood.
+    void JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end);
+    // The active window's file and caret; empty path without a window.
+    TJumpPlace Here() const;
+    // Back or forward until a place can be shown; places in files that are gone are dropped.
+    void WalkJumps(bool back);
     // Places the project panel beside the frame, once.
     void DockProjectPanel();
     void CreateActions();
@@ -227,6 +257,9 @@ private:
     TReadingOptions* m_readingOptions = nullptr;
     TPanelDocks* m_panelDocks = nullptr;
     TProjectPanel* m_projectPanel = nullptr;
+    TStructurePanel* m_structurePanel = nullptr;
+    std::unique_ptr<TDeclarationFinder> m_declarations;
+    std::unique_ptr<TJumpHistory> m_jumps;
     bool m_projectDocked = false;
     TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;

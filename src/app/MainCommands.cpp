@@ -70,6 +70,20 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {ViewFormPreview, "Ansicht", "&Formularvorschau", Qt::ALT | Qt::Key_F12, kNone, -1,
      "Formularvorschau|Wechselt zwischen dem Text und dem Bild des Formulars", true, ceActiveForm,
      &TMainForm::ViewFormPreviewExecute},
+    // Alt+Up as in Delphi's editor; Ctrl+click does the same in the view.
+    {GotoDeclaration, "Ansicht", "Gehe zu &Deklaration", Qt::ALT | Qt::Key_Up, kNone, -1,
+     "Gehe zu Deklaration|Springt dorthin, wo der Bezeichner am Cursor deklariert ist (auch Strg+Klick)", false,
+     ceAnyWindow, &TMainForm::GotoDeclarationExecute},
+    {GotoDeclarationOrBody, "Ansicht", "Deklaration/Rum&pf wechseln", Qt::CTRL | Qt::SHIFT | Qt::Key_Down,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_Up, -1,
+     "Deklaration/Rumpf wechseln|Springt von der Deklaration einer Methode zu ihrem Rumpf und zurück", false,
+     ceAnyWindow, &TMainForm::GotoDeclarationOrBodyExecute},
+    {GotoBack, "Ansicht", "Zu&rück", Qt::ALT | Qt::Key_Left, kNone, -1,
+     "Zurück|Geht an die Stelle vor dem letzten Sprung zurück (auch die Zurück-Taste der Maus)", false, ceJumpBack,
+     &TMainForm::GotoBackExecute},
+    {GotoForward, "Ansicht", "Vor&wärts", Qt::ALT | Qt::Key_Right, kNone, -1,
+     "Vorwärts|Geht den zuletzt zurückgenommenen Sprung wieder (auch die Vorwärts-Taste der Maus)", false,
+     ceJumpForward, &TMainForm::GotoForwardExecute},
 }};
 
 } // namespace

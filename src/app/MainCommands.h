@@ -24,6 +24,9 @@ enum class TCommandEnabled : std::uint8_t {
     ceFocusedSelection,
     // The active document window holds a form file.
     ceActiveForm,
+    // The jump history has a place behind / ahead of the reader.
+    ceJumpBack,
+    ceJumpForward,
 };
 
 struct TCommandSpec {

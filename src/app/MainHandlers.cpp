@@ -1,6 +1,8 @@
 // What the main window's commands do: files, editing, finding, view options, windows.
 #include "app/Main.h"
 
+#include "code/DeclarationFinder.h"
+
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
 #include "app/GotoLineDialog.h"
@@ -37,6 +39,8 @@ void TMainForm::FileReloadExecute()
 {
     if (TMDIChild* child = ActiveMdiChild()) {
         child->Reload();
+        // Files changed on disk: units read for go to declaration are read again.
+        m_declarations->Clear();
     }
 }
 

@@ -24,7 +24,7 @@ TPanelDocks::TPanelDocks(QMainWindow* window, QMenu* viewMenu) : QObject(window)
 {
 }
 
-void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, bool shownAtFirst)
+void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, TPanelStart start)
 {
     if (m_count == 0) {
         m_viewMenu->addSeparator();
@@ -41,7 +41,7 @@ void TPanelDocks::AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, bool sho
     if (!placed) {
         m_window->addDockWidget(area, panel);
     }
-    if (!shownAtFirst) {
+    if (start == TPanelStart::psHidden || (start == TPanelStart::psAsLastRun && !placed)) {
         panel->hide();
     } else if (!placed) {
         panel->show();

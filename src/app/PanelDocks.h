@@ -3,10 +3,16 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 class QDockWidget;
 class QMainWindow;
 class QMenu;
 class TViewerSettings;
+
+// Whether a panel shows when it is added: always, never (it shows itself once it has
+// something to show), or as the last run left it, hidden when it had no place then.
+enum class TPanelStart : std::uint8_t { psShown, psHidden, psAsLastRun };
 
 // A panel is a part that owns its dock widget and hands it over here; the window
 // only places it. The docks' places and visibility are kept in the viewer's
@@ -18,9 +24,8 @@ public:
 
     // Docks the panel in `area` and adds its show/hide entry at the end of the view
     // menu. The panel needs an object name of its own: its place is kept under it.
-    // A panel not shown at first starts hidden whatever the last run left; it shows
-    // itself once it has something to show.
-    void AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, bool shownAtFirst = true);
+    // A panel added after Restore takes its place from the last run.
+    void AddPanel(QDockWidget* panel, Qt::DockWidgetArea area, TPanelStart start = TPanelStart::psShown);
     // Puts the panels where they were in the last run; panels added later find
     // their place as they come. Saves into the same settings from then on.
     void Restore(TViewerSettings* settings);

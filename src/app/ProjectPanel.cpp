@@ -1,6 +1,7 @@
 // The project panel: the worker that reads a code base, the tree, the filter and opening files from it.
 #include "app/ProjectPanel.h"
 
+#include "app/PanelWidgets.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/Exceptions.h"
 #include "project/DirectoryCache.h"
@@ -8,6 +9,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectModel.h"
 #include "project/ProjectPath.h"
+#include "project/UnitResolver.h"
 #include "shell/NativePath.h"
 #include "shell/ViewerSettings.h"
 
@@ -39,29 +41,6 @@ constexpr int kFilterDelayMs = 120;
 // Up to this many rows a filtered tree is shown expanded.
 constexpr int kExpandLimit = 2000;
 
-// Return and Enter on the tree and the filter box open, Down in the filter box goes to the tree.
-class TKeyForwarder : public QObject {
-public:
-    TKeyForwarder(QObject* parent, std::function<bool(int key)> onKey) : QObject(parent), m_onKey(std::move(onKey)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-                if (m_onKey(key->key())) {
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(int key)> m_onKey;
-};
-
 int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int limit)
 {
     int count = 0;
@@ -75,33 +54,21 @@ int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int li
 
 } // namespace
 
-TProjectPanel::TProjectPanel(QWidget* window) : QObject(window) { CreateWidgets(window); }
+TProjectPanel::TProjectPanel(QWidget* window) : QObject(window), m_resolver(std::make_shared<TUnitResolver>())
+{
+    CreateWidgets(window);
+}
 
 TProjectPanel::~TProjectPanel() { Stop(); }
 
 void TProjectPanel::CreateWidgets(QWidget* window)
 {
-    m_dock = new QDockWidget(QStringLiteral("Projekt"), window);
-    m_dock->setObjectName(QString::fromLatin1(kObjectName));
-    QAction* toggle = m_dock->toggleViewAction();
-    toggle->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_P);
-    toggle->setStatusTip(QStringLiteral("Zeigt oder verbirgt die Dateien des geöffneten Ordners oder Projekts"));
-    connect(toggle, &QAction::triggered, this, [this](bool shown) {
-        if (shown) {
-            m_filter->setFocus();
-        }
-    });
-
-    auto* content = new QWidget(m_dock);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-
-    m_filter = new QLineEdit(content);
-    m_filter->setObjectName(QStringLiteral("ProjectFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Filtern…"));
-    m_filter->setClearButtonEnabled(true);
-    m_filter->setToolTip(QStringLiteral("Zeigt nur Dateien und Ordner, deren Name den Text enthält"));
+    QVBoxLayout* layout =
+        CreatePanelDock(window, m_dock, QStringLiteral("Projekt"), kObjectName, Qt::CTRL | Qt::ALT | Qt::Key_P,
+                        QStringLiteral("Zeigt oder verbirgt die Dateien des geöffneten Ordners oder Projekts"));
+    QWidget* content = layout->parentWidget();
+    m_filter = CreateFilterBox(content, QStringLiteral("ProjectFilter"),
+                               QStringLiteral("Zeigt nur Dateien und Ordner, deren Name den Text enthält"));
     layout->addWidget(m_filter);
 
     m_status = new QLabel(content);
@@ -117,15 +84,8 @@ void TProjectPanel::CreateWidgets(QWidget* window)
     // A file shows with the folders above it; a matching folder shows all it holds.
     m_proxy->setRecursiveFilteringEnabled(true);
     m_proxy->setAutoAcceptChildRows(true);
-
-    m_tree = new QTreeView(content);
-    m_tree->setObjectName(QStringLiteral("ProjectTree"));
-    m_tree->setModel(m_proxy);
-    m_tree->setHeaderHidden(true);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree = CreatePanelTree(content, QStringLiteral("ProjectTree"), m_proxy);
     layout->addWidget(m_tree, 1);
-    m_dock->setWidget(content);
 
     m_filterTimer = new QTimer(this);
     m_filterTimer->setSingleShot(true);
@@ -134,28 +94,9 @@ void TProjectPanel::CreateWidgets(QWidget* window)
     connect(m_filter, &QLineEdit::textChanged, m_filterTimer, qOverload<>(&QTimer::start));
 
     connect(m_tree, &QTreeView::doubleClicked, this, &TProjectPanel::OpenIndex);
-    m_tree->installEventFilter(new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenIndex(m_tree->currentIndex());
-            return true;
-        }
-        return false;
-    }));
-    m_filter->installEventFilter(new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenCurrentOrFirst();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            ApplyFilter();
-            if (!m_tree->currentIndex().isValid() && m_proxy->rowCount() > 0) {
-                m_tree->setCurrentIndex(m_proxy->index(0, 0));
-            }
-            m_tree->setFocus();
-            return true;
-        }
-        return false;
-    }));
+    WirePanelKeys(
+        this, m_dock, m_tree, m_filter, [this] { OpenIndex(m_tree->currentIndex()); }, [this] { OpenCurrentOrFirst(); },
+        [this] { ApplyFilter(); });
 }
 
 void TProjectPanel::SetSettings(TViewerSettings* settings)
@@ -229,9 +170,11 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
     };
     std::vector<std::string> problems;
     QString error;
+    auto resolver = std::make_shared<TUnitResolver>();
     try {
         if (project) {
             const TProjectModel model = TProjectModel::FromProjectFile(root);
+            resolver->SetModel(model);
             const std::vector<TProjectEntry>& entries = model.Entries();
             for (std::size_t first = 0; first < entries.size() && !cancel->load(); first += kProjectPart) {
                 const std::size_t last = std::min(entries.size(), first + kProjectPart);
@@ -244,6 +187,7 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
             options.cancel = cancel.get();
             const TProjectModel model = TProjectModel::FromFolder(
                 root, options, [&post](std::span<const TProjectEntry> batch) { post({batch.begin(), batch.end()}); });
+            resolver->SetModel(model);
             problems = model.Problems();
         }
     } catch (const Exception& e) {
@@ -254,7 +198,10 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
         error = QString::fromUtf8(e.what());
     }
     QMetaObject::invokeMethod(
-        this, [this, generation, problems = std::move(problems), error] { TakeEnd(generation, problems, error); },
+        this,
+        [this, generation, problems = std::move(problems), error, resolver] {
+            TakeEnd(generation, problems, error, resolver);
+        },
         Qt::QueuedConnection);
 }
 
@@ -267,11 +214,13 @@ void TProjectPanel::TakeBatch(unsigned generation, const std::vector<TProjectEnt
     SelectWanted();
 }
 
-void TProjectPanel::TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error)
+void TProjectPanel::TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error,
+                            const std::shared_ptr<TUnitResolver>& resolver)
 {
     if (generation != m_generation) {
         return;
     }
+    m_resolver = resolver;
     m_problems = problems;
     m_error = error;
     m_finished = true;

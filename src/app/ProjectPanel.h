@@ -20,6 +20,7 @@ class QSortFilterProxyModel;
 class QTimer;
 class QTreeView;
 class TProjectTreeModel;
+class TUnitResolver;
 class TViewerSettings;
 
 // A part of the main window: it owns its dock widget, the tree and the filter, and
@@ -55,6 +56,11 @@ public:
     const QString& Root() const { return m_root; }
     bool Loading() const { return m_worker.joinable() && !m_finished; }
 
+    // Finds units for go to declaration: through the folder or project read last, once
+    // its walk has ended; before that (and without one) beside the asking file and in
+    // the Free Pascal sources. Replaced with each walk; a holder keeps its own.
+    std::shared_ptr<TUnitResolver> UnitResolver() const { return m_resolver; }
+
     // Puts the tree's current row on the file, now or when the walk brings it.
     void SelectFile(const QString& path);
 
@@ -67,7 +73,8 @@ public:
 signals:
     // A file to open as a document, decoded as NativePath does.
     void OpenRequested(const QString& path);
-    // The walk has ended (also when it failed); the tree holds all there is.
+    // The walk has ended (also when it failed); the tree holds all there is, and
+    // UnitResolver() knows its units.
     void Finished();
 
 private:
@@ -75,7 +82,8 @@ private:
     void Stop();
     void Run(unsigned generation, std::string root, bool project, std::shared_ptr<std::atomic<bool>> cancel);
     void TakeBatch(unsigned generation, const std::vector<TProjectEntry>& entries);
-    void TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error);
+    void TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error,
+                 const std::shared_ptr<TUnitResolver>& resolver);
     void ApplyFilter();
     void OpenIndex(const QModelIndex& proxyIndex);
     void OpenCurrentOrFirst();
@@ -96,6 +104,7 @@ private:
     std::string m_wanted; // the file to select once it arrives, bytes
     std::vector<std::string> m_problems;
     QString m_error;
+    std::shared_ptr<TUnitResolver> m_resolver;
     // Posted batches carry the generation they belong to; a stale one is dropped.
     unsigned m_generation = 0;
     bool m_finished = true;

@@ -28,7 +28,7 @@ const TCliCommand kCommands[] = {
     {"form2text", RunForm2TextCommand, "form2text [--utf8|--textconv] FILE"},
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
     {"outline", RunOutlineCommand, "outline [--json] [--locals] FILE"},
-    {"definition", RunDefinitionCommand, "definition FILE LINE COL"},
+    {"definition", RunDefinitionCommand, "definition [--project FOLDER|PROJECTFILE] FILE LINE COL"},
     {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
     {"form2json", RunForm2JsonCommand, "form2json FILE"},
     {"project", RunProjectCommand, "project [--json] FOLDER|PROJECTFILE"},

@@ -6,6 +6,8 @@
 #include "code/OutlineWithIncludes.h"
 #include "code/UnitOutline.h"
 #include "documents/LineList.h"
+#include "project/ProjectModel.h"
+#include "project/UnitResolver.h"
 
 #include <charconv>
 #include <cstdio>
@@ -184,21 +186,38 @@ int RunOutlineCommand(const TCliArgs& args)
 
 int RunDefinitionCommand(const TCliArgs& args)
 {
-    if (args.size() != 3) {
+    // Units are found as the viewer finds them: through the project when one is given,
+    // beside the file, then in the Free Pascal sources.
+    std::string project;
+    TCliArgs positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--project" && i + 1 < args.size()) {
+            project = args[++i];
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 3) {
         return CommandUsage("definition");
     }
-    const auto line = PositiveNumber(args[1]);
-    const auto column = PositiveNumber(args[2]);
+    const auto line = PositiveNumber(positional[1]);
+    const auto column = PositiveNumber(positional[2]);
     if (!line || !column) {
         return CommandUsage("definition");
     }
-    RequireCliFile(args[0]);
+    RequireCliFile(positional[0]);
+    TUnitResolver resolver;
+    if (!project.empty()) {
+        resolver.SetModel(TProjectModel::Open(project));
+    }
     TDeclarationFinder finder(
-        [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, true); },
-        [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
-    const auto found = finder.Find(args[0], TCodePos{*line - 1, *column - 1});
+        [&resolver](std::string_view name, std::string_view from) { return resolver.Resolve(name, std::string(from)); },
+        [&resolver](std::string_view name, std::string_view from) {
+            return resolver.ResolveInclude(name, std::string(from));
+        });
+    const auto found = finder.Find(positional[0], TCodePos{*line - 1, *column - 1});
     if (!found) {
-        std::cerr << "error: Keine Deklaration gefunden für " << args[0] << ':' << *line << ':' << *column << '\n';
+        std::cerr << "error: Keine Deklaration gefunden für " << positional[0] << ':' << *line << ':' << *column << '\n';
         return 1;
     }
     std::cout << found->path << ':' << found->begin.line + 1 << ':' << found->begin.column + 1 << '\n';

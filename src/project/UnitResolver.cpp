@@ -23,6 +23,38 @@ int TargetRank(std::string_view path)
     return 2;
 }
 
+// An include's rank among files of one name when they share as much with the asking file.
+int IncludeRank(std::string_view path)
+{
+    const int target = TargetRank(path);
+    if (target < 2) {
+        return target;
+    }
+    return path.find("/objpas/") != std::string_view::npos || path.find("/inc/") != std::string_view::npos ? 2 : 3;
+}
+
+// How many leading folders two paths share.
+std::size_t SharedFolders(std::string_view a, std::string_view b)
+{
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) {
+        shared += a[i] == '/' ? 1 : 0;
+    }
+    return shared;
+}
+
+// The names {$I name} may stand for.
+std::vector<std::string> IncludeNames(std::string_view name)
+{
+    std::vector<std::string> names{std::string(name)};
+    if (ProjectPath::LowerExtension(name).empty()) {
+        for (const std::string_view extension : {".inc", ".pas", ".pp"}) {
+            names.push_back(std::string(name) + std::string(extension));
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 bool TUnitResolver::IsUnitName(std::string_view name)
@@ -52,11 +84,15 @@ void TUnitResolver::SetModel(const TProjectModel& model)
     for (const auto& [name, path] : model.ExplicitUnits()) {
         m_explicit.try_emplace(ProjectPath::AsciiLower(name), path);
     }
+    m_treeIncludes.clear();
     m_searchFolders = model.SearchFolders();
     if (!model.IsProject()) {
         for (const TProjectEntry& entry : model.Entries()) {
             if (entry.kind == TProjectEntryKind::pekUnit) {
                 m_tree.try_emplace(ProjectPath::AsciiLower(ProjectPath::Stem(entry.path)), entry.path);
+            }
+            if (entry.kind == TProjectEntryKind::pekUnit || entry.kind == TProjectEntryKind::pekInclude) {
+                m_treeIncludes.try_emplace(ProjectPath::AsciiLower(ProjectPath::BaseName(entry.path)), entry.path);
             }
         }
     }
@@ -88,10 +124,14 @@ void TUnitResolver::IndexFreePascalSources()
     try {
         walk.Run(m_freePascalSources, [this](std::span<const TFolderFile> files) {
             for (const TFolderFile& file : files) {
-                if (file.kind != TProjectEntryKind::pekUnit) {
+                if (file.kind != TProjectEntryKind::pekUnit && file.kind != TProjectEntryKind::pekInclude) {
                     continue;
                 }
                 std::string path = ProjectPath::Join(m_freePascalSources, file.path);
+                m_freePascalFiles.emplace(ProjectPath::AsciiLower(ProjectPath::BaseName(file.path)), path);
+                if (file.kind != TProjectEntryKind::pekUnit) {
+                    continue;
+                }
                 auto [slot, added] = m_freePascal.try_emplace(ProjectPath::AsciiLower(ProjectPath::Stem(file.path)), path);
                 if (!added && TargetRank(path) < TargetRank(slot->second)) {
                     slot->second = std::move(path);
@@ -132,6 +172,79 @@ std::optional<std::string> TUnitResolver::Resolve(std::string_view unitName, con
     }
     if (const auto found = m_freePascal.find(key); found != m_freePascal.end()) {
         return found->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TUnitResolver::IncludeInFolder(const std::string& folder, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        // "sub/x.inc": the folders as written, the file name's case ignored.
+        const std::string full = ProjectPath::Join(folder, name);
+        const std::string in = ProjectPath::DirName(full);
+        if (auto found = m_cache.FindInFolder(in.empty() ? "." : in, ProjectPath::BaseName(full))) {
+            const std::string path = ProjectPath::Join(in, *found);
+            if (IsRegularFile(path)) {
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TUnitResolver::ResolveInclude(std::string_view name, const std::string& fromFile)
+{
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> names = IncludeNames(name);
+    const std::lock_guard guard(m_lock);
+    if (!fromFile.empty()) {
+        const std::string folder = ProjectPath::DirName(fromFile);
+        if (auto found = IncludeInFolder(folder.empty() ? "." : folder, names)) {
+            return found;
+        }
+    }
+    for (const std::string& folder : m_searchFolders) {
+        if (auto found = IncludeInFolder(folder, names)) {
+            return found;
+        }
+    }
+    // The tree and the index know files by name alone.
+    std::vector<std::string> leaves;
+    for (const std::string& candidate : names) {
+        if (ProjectPath::BaseName(candidate).size() == candidate.size()) {
+            leaves.push_back(ProjectPath::AsciiLower(candidate));
+        }
+    }
+    for (const std::string& leaf : leaves) {
+        if (const auto found = m_treeIncludes.find(leaf); found != m_treeIncludes.end()) {
+            return found->second;
+        }
+    }
+    if (!m_freePascalIndexed) {
+        IndexFreePascalSources();
+    }
+    for (const std::string& leaf : leaves) {
+        const auto [first, last] = m_freePascalFiles.equal_range(leaf);
+        const std::string* best = nullptr;
+        for (auto it = first; it != last; ++it) {
+            if (best == nullptr) {
+                best = &it->second;
+                continue;
+            }
+            const std::size_t shared = SharedFolders(it->second, fromFile);
+            const std::size_t bestShared = SharedFolders(*best, fromFile);
+            // Paths compared last, so the choice never depends on the walk's order.
+            if (shared > bestShared ||
+                (shared == bestShared && (IncludeRank(it->second) < IncludeRank(*best) ||
+                                          (IncludeRank(it->second) == IncludeRank(*best) && it->second < *best)))) {
+                best = &it->second;
+            }
+        }
+        if (best != nullptr) {
+            return *best;
+        }
     }
     return std::nullopt;
 }

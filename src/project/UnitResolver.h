@@ -43,18 +43,32 @@ public:
 
     std::optional<std::string> Resolve(std::string_view unitName, const std::string& fromFile = {});
 
+    // The file of {$I name} in fromFile, as the compiler's include path would find it:
+    //   1. beside the asking file (a folder in the name is taken as written),
+    //   2. in the project's folder and search folders,
+    //   3. in the opened folder tree (first in the panel's order),
+    //   4. in the Free Pascal sources: of several files of that name, the one whose
+    //      folder shares the most with the asking file's, this machine's target
+    //      (linux, unix), then objpas and inc winning a tie.
+    // A name without an extension is tried as written, then with .inc, .pas and .pp.
+    // The file name's case is ignored.
+    std::optional<std::string> ResolveInclude(std::string_view name, const std::string& fromFile);
+
     static bool IsUnitName(std::string_view name);
 
 private:
     std::optional<std::string> InFolder(const std::string& folder, std::string_view unitName);
+    std::optional<std::string> IncludeInFolder(const std::string& folder, const std::vector<std::string>& names);
     void IndexFreePascalSources();
 
     std::mutex m_lock;
     std::unordered_map<std::string, std::string> m_explicit; // lower-cased name to path
     std::vector<std::string> m_searchFolders;
     std::unordered_map<std::string, std::string> m_tree; // lower-cased name to path
+    std::unordered_map<std::string, std::string> m_treeIncludes; // lower-cased file name to path
     const std::string m_freePascalSources;
     bool m_freePascalIndexed = false;
     std::unordered_map<std::string, std::string> m_freePascal; // lower-cased name to path
+    std::unordered_multimap<std::string, std::string> m_freePascalFiles; // lower-cased file name to paths
     TDirectoryCache m_cache;
 };

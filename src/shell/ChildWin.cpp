@@ -82,6 +82,7 @@ void TMDIChild::FormCreate()
     connect(m_editor, &TTextView::FocusChanged, this, &TMDIChild::FocusChanged);
     connect(m_editor, &TTextView::ZoomRequested, this, &TMDIChild::ZoomRequested);
     connect(m_editor, &TTextView::CaretMoved, this, &TMDIChild::SelectObjectOfCaret);
+    connect(m_editor, &TTextView::ControlClicked, this, &TMDIChild::DeclarationClicked);
 }
 
 TMDIChild::~TMDIChild()
@@ -107,6 +108,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
 {
     m_load.reset();
     m_placeAfterLoad.reset();
+    m_rangeAfterLoad.reset();
     m_fileName = fileName;
     m_changedOnDisk = false;
     m_partialForm.reset();
@@ -139,6 +141,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
         }
     } catch (...) {
         m_editor->SetDocument(TLineList());
+        emit DocumentShown();
         throw;
     }
     ShowDocument(std::move(lines), opened.outcome);
@@ -237,6 +240,7 @@ void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
         m_editor->SetHighlighter(m_dfmHighlighter);
         break;
     }
+    emit DocumentShown();
 }
 
 void TMDIChild::StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form)
@@ -244,6 +248,7 @@ void TMDIChild::StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form)
     // Empty, without a highlighter, until the text is there.
     m_editor->SetDocument(TLineList());
     m_editor->SetHighlighter(nullptr);
+    emit DocumentShown();
     m_loadClock.start();
     // The load stops calling before it goes, and it goes before this window does.
     TBackgroundLoad::TOptions options = m_tuning->reading;
@@ -288,6 +293,10 @@ void TMDIChild::CheckLoad()
         m_editor->SetTopLine(m_placeAfterLoad->second);
         m_placeAfterLoad.reset();
     }
+    if (m_rangeAfterLoad) {
+        m_editor->SetSelection(m_rangeAfterLoad->first, m_rangeAfterLoad->second);
+        m_rangeAfterLoad.reset();
+    }
     emit LoadFinished();
 }
 
@@ -298,9 +307,11 @@ void TMDIChild::CancelLoad()
     }
     m_load.reset();
     m_placeAfterLoad.reset();
+    m_rangeAfterLoad.reset();
     m_editor->SetDocument(TLineList());
     m_noticeButton = TNoticeButton::nbNone;
     m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Laden abgebrochen – F5 lädt neu"));
+    emit DocumentShown();
     emit LoadFinished();
 }
 
@@ -452,12 +463,29 @@ QRect TMDIChild::SelectionScreenRect() const
 
 int TMDIChild::LineCount() const { return m_editor->Lines().Count(); }
 
+const TLineList& TMDIChild::Lines() const { return m_editor->Lines(); }
+
 bool TMDIChild::Truncated() const { return m_editor->Lines().Truncated(); }
 
 void TMDIChild::GotoLine(int line)
 {
     m_editor->GotoLine(line);
     m_editor->setFocus();
+}
+
+void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
+{
+    if (Loading()) {
+        m_rangeAfterLoad.emplace(begin, end);
+    } else {
+        m_editor->SetSelection(begin, end);
+    }
+    m_editor->setFocus();
+}
+
+bool TMDIChild::IsFormDocument() const
+{
+    return m_editor->Highlighter() != nullptr && m_editor->Highlighter() == m_dfmHighlighter;
 }
 
 void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }

@@ -98,10 +98,17 @@ public:
     // Where the selection shows, in global coordinates; empty without one.
     QRect SelectionScreenRect() const;
     int LineCount() const;
+    // The text shown, for reading its structure.
+    const TLineList& Lines() const;
     // The text ended after the last line that can be counted.
     bool Truncated() const;
     // Puts the caret at the start of the 1-based line and gives the view the focus.
     void GotoLine(int line);
+    // Selects from begin to end (the caret at end), scrolled into view, and gives the
+    // view the focus; while the file is read in the background, once it is shown.
+    void ShowRange(TBufferCoord begin, TBufferCoord end);
+    // The view shows a form file (converted to text), whatever its caret says.
+    bool IsFormDocument() const;
     void CopyToClipboard();
     void SelectAll();
     // The document window whose view holds `focus` and is visible in `top`, or nullptr.
@@ -125,6 +132,11 @@ signals:
     void ZoomRequested(int steps);
     // A line for the status bar, e.g. the control clicked in the form's picture.
     void StatusText(const QString& text);
+    // The view has a new text: a load, a reload, a background load that ended or was
+    // cancelled (then empty).
+    void DocumentShown();
+    // Ctrl+click in the view: go to the declaration of what stands at coord.
+    void DeclarationClicked(TBufferCoord coord);
 
 protected:
     void FormCreate();
@@ -175,4 +187,6 @@ private:
     QElapsedTimer m_loadClock;
     // Where a reload puts the caret and the first row once the text is there.
     std::optional<std::pair<TBufferCoord, int>> m_placeAfterLoad;
+    // What ShowRange asked for while the text was still being read.
+    std::optional<std::pair<TBufferCoord, TBufferCoord>> m_rangeAfterLoad;
 };

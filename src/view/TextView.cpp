@@ -709,6 +709,11 @@ void TTextView::PaintGutter(QPainter& painter, const QRect& area)
 
 void TTextView::keyPressEvent(QKeyEvent* event)
 {
+    // Alt with a key belongs to the window (its menus, back and forward), never to the caret.
+    if (event->modifiers().testFlag(Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         CopyToClipboard();
         return;
@@ -780,6 +785,11 @@ void TTextView::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     m_desiredCol = -1;
+    if (event->modifiers() == Qt::ControlModifier) {
+        MoveCaret(PositionAtPoint(event->position().toPoint()), false);
+        emit ControlClicked(CaretXY());
+        return;
+    }
     MoveCaret(PositionAtPoint(event->position().toPoint()), event->modifiers().testFlag(Qt::ShiftModifier));
     m_dragging = true;
 }

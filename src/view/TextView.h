@@ -147,6 +147,9 @@ signals:
     // Ctrl with the mouse wheel: steps > 0 to enlarge, < 0 to shrink. The view
     // does not zoom itself; the window decides for all views at once.
     void ZoomRequested(int steps);
+    // A click with Ctrl held has put the caret at `coord`; the window looks up what
+    // stands there. The view selects nothing and starts no drag for such a click.
+    void ControlClicked(TBufferCoord coord);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -80,6 +80,20 @@ TEST(DefinitionCommand, PrintsWhereANameIsDeclaredOrFails)
     EXPECT_EQ(none.err, "error: Keine Deklaration gefunden für " + file + ":7:17\n");
 }
 
+TEST(DefinitionCommand, FindsUnitsThroughTheProjectFolder)
+{
+    // The used unit lies in a sub-folder: only the walked folder knows it.
+    const TScratchDir dir;
+    std::filesystem::create_directories(dir / "lib");
+    const std::string deep = dir.Write("lib/deep.pas", "unit Deep;\ninterface\nconst Depth = 7;\nimplementation\nend.\n");
+    const std::string file = dir.Write("demo.pas", "unit Demo;\ninterface\nuses Deep;\nimplementation\n"
+                                                   "procedure P;\nbegin\n  X := Depth;\nend;\nend.\n");
+    EXPECT_EQ(RunCli({"definition", file, "7", "8"}).exitCode, 1);
+    const TCliResult found = RunCli({"definition", "--project", dir.Path().string(), file, "7", "8"});
+    EXPECT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out, deep + ":3:7\n");
+}
+
 TEST(OutlineCommand, UsageAndFileErrors)
 {
     const TScratchDir dir;

@@ -49,6 +49,49 @@ TEST(UnitResolver, Order)
     EXPECT_EQ(resolve(""), "none");
 }
 
+// An include goes beside the asking file, then the project's folders, the tree, then the
+// Free Pascal sources, where the file sharing the most folders with the asker wins.
+TEST(UnitResolver, IncludeOrder)
+{
+    const TTempDir dir;
+    Populate(dir, {"asking/Shared.INC", "asking/sub/Nested.inc", "proj/shared.inc", "tree/deep/shared.inc",
+                   "fpc/rtl/objpas/sysutils/shared.inc", "fpc/rtl/win/shared.inc", "fpc/rtl/objpas/plain.inc",
+                   "fpc/rtl/win/plain.inc", "fpc/packages/a/src/plain.inc", "fpc/rtl/unix/Sysutils.pp"});
+    dir.Write("proj/P.dproj", "<Project></Project>");
+    const std::string root = dir.Path().string();
+    const std::string asking = root + "/asking/Asker.pas";
+    const std::string rtlUnit = root + "/fpc/rtl/unix/Sysutils.pp";
+
+    const auto resolve = [&](const std::string& name, const std::string& project, const std::string& from) {
+        TUnitResolver resolver(root + "/fpc");
+        if (!project.empty()) {
+            resolver.SetModel(TProjectModel::Open(project));
+        }
+        return resolver.ResolveInclude(name, from).value_or("none");
+    };
+    struct TCase {
+        const char* name;
+        std::string include;
+        std::string project;
+        std::string from;
+        std::string want;
+    };
+    const std::vector<TCase> cases = {
+        {"beside, case ignored, .inc added", "shared", root + "/proj/P.dproj", asking, root + "/asking/Shared.INC"},
+        {"a folder in the name", "sub/nested.inc", "", asking, root + "/asking/sub/Nested.inc"},
+        {"the project's folder", "shared.inc", root + "/proj/P.dproj", root + "/other/O.pas", root + "/proj/shared.inc"},
+        {"the tree", "shared.inc", root + "/tree", root + "/other/O.pas", root + "/tree/deep/shared.inc"},
+        {"fpc: objpas before another target", "shared.inc", "", rtlUnit, root + "/fpc/rtl/objpas/sysutils/shared.inc"},
+        {"fpc: the nearest folder first", "plain.inc", "", root + "/fpc/packages/a/x.pp",
+         root + "/fpc/packages/a/src/plain.inc"},
+        {"fpc: the rtl's own", "plain.inc", "", rtlUnit, root + "/fpc/rtl/objpas/plain.inc"},
+        {"nowhere", "missing.inc", root + "/tree", asking, "none"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(resolve(c.include, c.project, c.from), c.want) << c.name;
+    }
+}
+
 TEST(UnitResolver, Names)
 {
     const TTempDir dir;
