@@ -14,9 +14,9 @@ bool Shown(const TCodeSymbol& s)
 }
 
 // The groups of the view by kind, in the order they are shown.
-enum class TKindGroup : std::uint8_t { kgUnits, kgTypes, kgRoutines, kgConstants, kgVariables, kgNone };
+enum class TKindGroup : std::uint8_t { kgUnits, kgTypes, kgRoutines, kgConstants, kgVariables, kgComponents, kgNone };
 
-constexpr std::array<const char*, 5> kGroupNames = {"Units", "Typen", "Routinen", "Konstanten", "Variablen"};
+constexpr std::array<const char*, 6> kGroupNames = {"Units", "Typen", "Routinen", "Konstanten", "Variablen", "Komponenten"};
 
 bool InsideType(const TUnitOutline& outline, int symbol)
 {
@@ -33,6 +33,9 @@ bool InsideType(const TUnitOutline& outline, int symbol)
 TKindGroup GroupOf(const TUnitOutline& outline, int symbol)
 {
     const TCodeSymbol& s = outline.symbols[static_cast<std::size_t>(symbol)];
+    if (s.kind == skComponent) {
+        return TKindGroup::kgComponents; // a form's objects, all in one list by name
+    }
     if (!Shown(s) || InsideType(outline, symbol)) {
         return TKindGroup::kgNone;
     }
@@ -103,7 +106,7 @@ QString TOutlineTreeModel::Label(const TCodeSymbol& s)
     }
     label += QString::fromUtf8(s.params);
     if (!result.isEmpty() && (IsRoutineKind(s.kind) || s.kind == skField || s.kind == skProperty ||
-                              s.kind == skVar || s.kind == skThreadVar || s.kind == skConst)) {
+                              s.kind == skVar || s.kind == skThreadVar || s.kind == skConst || s.kind == skComponent)) {
         label += QStringLiteral(": ") + result;
     }
     return label;

@@ -80,7 +80,7 @@ void TMainForm::GotoDeclarationAt(TMDIChild* child, TBufferCoord at)
     }
     const QString name = QString::fromLatin1(line.substr(begin, end - begin));
     std::optional<TCodeLocation> found;
-    if (!child->IsFormDocument()) {
+    if (!child->IsForm()) {
         const TBusyCursor busy;
         found = m_declarations->Find(NativePath::Encode(child->FileName()), lines,
                                      TCodePos{at.Line - 1, static_cast<std::int32_t>(begin)});

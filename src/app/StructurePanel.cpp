@@ -3,6 +3,7 @@
 
 #include "app/OutlineTreeModel.h"
 #include "app/PanelWidgets.h"
+#include "code/FormOutline.h"
 #include "code/UnitOutline.h"
 #include "documents/LineList.h"
 #include "shell/ChildWin.h"
@@ -161,17 +162,21 @@ void TStructurePanel::Read()
     Join();
     const unsigned generation = ++m_generation;
     m_stale = false;
-    if (m_child == nullptr || m_child->Loading() || m_child->IsFormDocument() || m_child->LineCount() == 0) {
+    if (m_child == nullptr || m_child->Loading() || m_child->LineCount() == 0) {
         m_shownGeneration = generation;
         Show(nullptr);
         return;
     }
-    m_worker = std::thread([this, generation, text = JoinedText(m_child->Lines())] {
+    m_worker = std::thread([this, generation, form = m_child->IsForm(), text = JoinedText(m_child->Lines())] {
         std::shared_ptr<const TUnitOutline> outline;
         try {
-            TLineList lines;
-            lines.LoadFromBytes(text);
-            outline = std::make_shared<const TUnitOutline>(ReadUnitOutline(lines));
+            if (form) {
+                outline = std::make_shared<const TUnitOutline>(ReadFormOutline(text));
+            } else {
+                TLineList lines;
+                lines.LoadFromBytes(text);
+                outline = std::make_shared<const TUnitOutline>(ReadUnitOutline(lines));
+            }
         } catch (...) {
             outline = std::make_shared<const TUnitOutline>(); // out of memory: an empty tree
         }

@@ -50,6 +50,8 @@ TKindLook LookOf(TCodeSymbolKind kind)
         return {'K', qRgb(0x55, 0x8b, 0x2f), false};
     case skVarSection: case skVar: case skThreadVarSection: case skThreadVar:
         return {'V', qRgb(0x15, 0x65, 0xc0), false};
+    case skComponent:
+        return {'O', qRgb(0xef, 0x6c, 0x00), false};
     case skLabel: case skVisibility: case skParameter:
         break;
     }

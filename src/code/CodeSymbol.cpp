@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 43> kKindNames = {
+constexpr std::array<std::string_view, 44> kKindNames = {
     "unit", "program", "library", "package",
     "interface", "implementation", "initialization", "finalization", "begin",
     "uses", "used-unit", "include",
@@ -16,8 +16,9 @@ constexpr std::array<std::string_view, 43> kKindNames = {
     "procedure", "function", "constructor", "destructor", "operator",
     "const-section", "const", "var-section", "var", "resourcestring-section", "resourcestring",
     "threadvar-section", "threadvar", "label", "parameter",
+    "component",
 };
-static_assert(kKindNames.size() == static_cast<std::size_t>(TCodeSymbolKind::skParameter) + 1);
+static_assert(kKindNames.size() == static_cast<std::size_t>(TCodeSymbolKind::skComponent) + 1);
 
 constexpr std::array<std::string_view, 8> kVisibilityNames = {
     "", "private", "strict private", "protected", "strict protected", "public", "published", "automated",

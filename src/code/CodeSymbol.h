@@ -15,6 +15,7 @@ enum class TCodeSymbolKind : std::uint8_t {
     skProcedure, skFunction, skConstructor, skDestructor, skOperator,
     skConstSection, skConst, skVarSection, skVar, skResourceStringSection, skResourceString,
     skThreadVarSection, skThreadVar, skLabel, skParameter,
+    skComponent, // an object of a form file
 };
 
 // The lower-case word the CLI and the JSON output use for a kind.

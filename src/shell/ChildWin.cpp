@@ -483,11 +483,6 @@ void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
     m_editor->setFocus();
 }
 
-bool TMDIChild::IsFormDocument() const
-{
-    return m_editor->Highlighter() != nullptr && m_editor->Highlighter() == m_dfmHighlighter;
-}
-
 void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
 
 void TMDIChild::SelectAll() { m_editor->SelectAll(); }

@@ -107,8 +107,6 @@ public:
     // Selects from begin to end (the caret at end), scrolled into view, and gives the
     // view the focus; while the file is read in the background, once it is shown.
     void ShowRange(TBufferCoord begin, TBufferCoord end);
-    // The view shows a form file (converted to text), whatever its caret says.
-    bool IsFormDocument() const;
     void CopyToClipboard();
     void SelectAll();
     // The document window whose view holds `focus` and is visible in `top`, or nullptr.

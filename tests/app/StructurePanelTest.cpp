@@ -4,6 +4,7 @@
 #include "app/ProjectPanel.h"
 #include "app/StructurePanel.h"
 #include "code/JumpHistory.h"
+#include "view/FormPreview.h"
 #include "view/TextView.h"
 
 #include "MainFormFixture.h"
@@ -303,14 +304,28 @@ TEST_F(StructurePanel, AltUpGoesToTheDeclarationOrSaysThereIsNone)
     EXPECT_EQ(m_form->statusBar()->currentMessage().toStdString(), "Am Cursor steht kein Bezeichner");
 }
 
-TEST_F(StructurePanel, AFormFileShowsAnEmptyTree)
+TEST_F(StructurePanel, AFormShowsItsObjectsAndAClickSelectsOneInTextAndPicture)
 {
     OpenWithPanel(m_shapes);
-    EXPECT_GT(Tree()->model()->rowCount(), 0);
     QSignalSpy shown(Panel(), &TStructurePanel::OutlineShown);
-    m_form->OpenDocuments({Write("code/Shapes.dfm", "object Form1: TForm1\n  Left = 1\nend\n")});
+    m_form->OpenDocuments({Write("code/Shapes.dfm", "object Form1: TForm1\n  Left = 1\n  object Panel1: TPanel\n"
+                                                    "    Width = 80\n    object OK: TButton\n      Width = 40\n"
+                                                    "    end\n  end\n  object Timer1: TTimer\n  end\nend\n")});
     WaitForTree(shown);
-    EXPECT_EQ(Tree()->model()->rowCount(), 0);
+    EXPECT_EQ(Rows(*Tree()->model()),
+              (QStringList{"Form1: TForm1", "  Panel1: TPanel", "    OK: TButton", "  Timer1: TTimer"}));
+
+    Click(Row("OK: TButton"));
+    EXPECT_EQ(Where(), "Shapes.dfm:5 OK");
+    // The picture, once shown, has the object of the caret selected.
+    QTest::keyClick(View(), Qt::Key_F12, Qt::AltModifier);
+    ASSERT_TRUE(Active()->FormPreviewShown());
+    EXPECT_TRUE(Active()->FormPreview()->SelectionText().contains(QStringLiteral("TButton OK"))) << Active()->FormPreview()->SelectionText().toStdString();
+
+    // Grouped by kind, a form's objects are one list by name.
+    QTest::mouseClick(Panel()->GroupButton(), Qt::LeftButton);
+    EXPECT_EQ(Rows(*Tree()->model()),
+              (QStringList{"Komponenten", "  Form1: TForm1", "  OK: TButton", "  Panel1: TPanel", "  Timer1: TTimer"}));
 }
 
 } // namespace
