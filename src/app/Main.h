@@ -261,6 +261,8 @@ private:
     std::unique_ptr<TDeclarationFinder> m_declarations;
     std::unique_ptr<TJumpHistory> m_jumps;
     bool m_projectDocked = false;
+    // F12 opens a unit's form in the face the reader last chose with Alt+F12.
+    bool m_formPictureLastUsed = false;
     TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;
 

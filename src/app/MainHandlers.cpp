@@ -48,6 +48,7 @@ void TMainForm::ViewFormPreviewExecute()
 {
     if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->IsForm()) {
         child->ShowFormPreview(!child->FormPreviewShown());
+        m_formPictureLastUsed = child->FormPreviewShown();
     }
     UpdateActions();
 }

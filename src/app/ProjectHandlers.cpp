@@ -60,6 +60,11 @@ void TMainForm::ViewFormPartnerExecute()
     const std::string path = NativePath::Encode(child->FileName());
     if (const std::optional<std::string> partner = FindFormPartner(path)) {
         ShowDocument(NativePath::Decode(*partner));
+        TMDIChild* form = ActiveMdiChild();
+        if (m_formPictureLastUsed && form != nullptr && form->IsForm() && !form->FormPreviewShown()) {
+            form->ShowFormPreview(true);
+            UpdateActions();
+        }
         return;
     }
     statusBar()->showMessage(IsFormFileName(path) ? QStringLiteral("Keine Unit zu diesem Formular gefunden")

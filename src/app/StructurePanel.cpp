@@ -27,19 +27,6 @@ constexpr std::string_view kGroupedKey = "NachArt";
 constexpr int kExpandLimit = 3000;
 constexpr int kExpandDepth = 2;
 
-// The document's lines as one text again, so the worker reads a copy of its own
-// while the window may reload or close.
-std::string JoinedText(const TLineList& lines)
-{
-    std::string text;
-    text.reserve(lines.ByteCount() + static_cast<std::size_t>(lines.Count()));
-    for (int i = 0; i < lines.Count(); ++i) {
-        text += lines.Line(i);
-        text += '\n';
-    }
-    return text;
-}
-
 // The first row in the tree's order whose name holds the text; the sections and types
 // a filtered tree shows around the matches do not count.
 QModelIndex FirstMatch(const QAbstractItemModel& model, const QModelIndex& parent, const QString& text)
@@ -167,7 +154,7 @@ void TStructurePanel::Read()
         Show(nullptr);
         return;
     }
-    m_worker = std::thread([this, generation, form = m_child->IsForm(), text = JoinedText(m_child->Lines())] {
+    m_worker = std::thread([this, generation, form = m_child->IsForm(), text = JoinedLines(m_child->Lines())] {
         std::shared_ptr<const TUnitOutline> outline;
         try {
             if (form) {

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "code/DeclarationFinder.h"
+#include "code/FormOutline.h"
 #include "code/OutlineWithIncludes.h"
 #include "code/UnitOutline.h"
 #include "documents/LineList.h"
@@ -123,9 +124,13 @@ int RunOutlineCommand(const TCliArgs& args)
     }
     TLineList lines;
     RequireCliFile(fileName);
-    LoadPlainFileLines(fileName, lines);
-    const TUnitOutline outline = ReadOutlineWithIncludes(
-        fileName, lines, [](std::string_view name, std::string_view from) { return ResolveBesideFile(name, from, false); });
+    // A form file lists its objects, read from its text form as its window shows it.
+    const TUnitOutline outline =
+        LoadCliDocument(fileName, lines) == TLoadOutcome::loForm
+            ? ReadFormOutline(JoinedLines(lines))
+            : ReadOutlineWithIncludes(fileName, lines, [](std::string_view name, std::string_view from) {
+                  return ResolveBesideFile(name, from, false);
+              });
 
     std::string out;
     if (json) {

@@ -161,3 +161,14 @@ void TLineList::SplitTo(std::size_t to)
     });
     split.scanned = to;
 }
+
+std::string JoinedLines(const TLineList& lines)
+{
+    std::string text;
+    text.reserve(lines.ByteCount() + static_cast<std::size_t>(lines.Count()));
+    for (int i = 0; i < lines.Count(); ++i) {
+        text += lines.Line(i);
+        text += '\n';
+    }
+    return text;
+}

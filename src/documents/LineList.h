@@ -99,3 +99,7 @@ private:
     int m_maxLines = kMaxLines;
     bool m_truncated = false;
 };
+
+// The lines as one text again, each ended by LF: a copy that a reader on another thread
+// can keep while the window reloads or closes.
+std::string JoinedLines(const TLineList& lines);

@@ -125,4 +125,25 @@ TEST_F(FormPreviewCommand, TheZoomKeysEnlargeThePicture)
     EXPECT_DOUBLE_EQ(child->FormPreview()->Zoom(), 1.0);
 }
 
+TEST_F(FormPreviewCommand, F12OpensAUnitsFormInTheFaceLastChosen)
+{
+    const QString unit = Write("Unit1.pas", "unit Unit1;\ninterface\nimplementation\n{$R *.dfm}\nend.\n");
+    Write("Unit1.dfm", kForm);
+    Write("Unit2.pas", "unit Unit2;\ninterface\nimplementation\n{$R *.dfm}\nend.\n");
+    Write("Unit2.dfm", kForm);
+    m_form->OpenDocument(unit);
+    QTest::keyClick(m_form.get(), Qt::Key_F12);
+    TMDIChild* form1 = m_form->ActiveMdiChild();
+    EXPECT_FALSE(form1->FormPreviewShown()) << "the text, until the reader asks for the picture";
+    AltF12();
+    ASSERT_TRUE(form1->FormPreviewShown());
+
+    m_form->OpenDocument(Path("Unit2.pas"));
+    QTest::keyClick(m_form.get(), Qt::Key_F12);
+    TMDIChild* form2 = m_form->ActiveMdiChild();
+    ASSERT_NE(form2, form1);
+    EXPECT_TRUE(form2->FormPreviewShown());
+    EXPECT_TRUE(m_form->ViewFormPreview()->isChecked());
+}
+
 } // namespace

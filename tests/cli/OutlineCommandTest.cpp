@@ -29,6 +29,19 @@ TEST(OutlineCommand, PrintsOneSymbolPerLine)
               "10:10\t2\tfunction\tTFoo.Get\t(A: Integer): string; body; paired 7\n");
 }
 
+TEST(OutlineCommand, AFormListsItsObjects)
+{
+    const TScratchDir dir;
+    const std::string text = "object Form1: TForm1\r\n  Left = 1\r\n  object OK: TButton\r\n  end\r\n"
+                             "  inherited Panel1: TPanel\r\n  end\r\nend\r\n";
+    const std::string expected = "1:8\t0\tcomponent\tForm1\tTForm1\n"
+                                 "3:10\t1\tcomponent\tOK\tTButton\n"
+                                 "5:13\t1\tcomponent\tPanel1\tTPanel\n";
+    const TCliResult result = RunCli({"outline", dir.Write("Form1.dfm", text)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, expected);
+}
+
 TEST(OutlineCommand, JsonCarriesTheSameAndEscapes)
 {
     const TScratchDir dir;
