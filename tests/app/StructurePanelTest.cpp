@@ -307,11 +307,11 @@ TEST_F(StructurePanel, AltUpGoesToTheDeclarationOrSaysThereIsNone)
 TEST_F(StructurePanel, AFormShowsItsObjectsAndAClickSelectsOneInTextAndPicture)
 {
     OpenWithPanel(m_shapes);
-    QSignalSpy shown(Panel(), &TStructurePanel::OutlineShown);
     m_form->OpenDocuments({Write("code/Shapes.dfm", "object Form1: TForm1\n  Left = 1\n  object Panel1: TPanel\n"
                                                     "    Width = 80\n    object OK: TButton\n      Width = 40\n"
                                                     "    end\n  end\n  object Timer1: TTimer\n  end\nend\n")});
-    WaitForTree(shown);
+    // The new window shows an empty tree before its text is there.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tree()->model()->rowCount() > 0; }, 10000));
     EXPECT_EQ(Rows(*Tree()->model()),
               (QStringList{"Form1: TForm1", "  Panel1: TPanel", "    OK: TButton", "  Timer1: TTimer"}));
 
