@@ -26,5 +26,8 @@ enum class TCommandId : std::uint8_t {
     FileCancelLoad,
     FileOpenFolder,
     ViewFormPartner,
+    SearchFindInFiles,
+    SearchNextResult,
+    SearchPreviousResult,
     Count
 };

@@ -19,6 +19,7 @@ class QToolBar;
 class TCaretPositionField;
 class TFindCommand;
 class TFindDialog;
+class TFindInFilesDialog;
 class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
@@ -30,6 +31,7 @@ class TPersistentFormPos;
 class TReadingOptions;
 class TRecentFilesMenu;
 class TScanProgress;
+class TSearchResultsPanel;
 class TViewerSettings;
 struct TLoadTuning;
 
@@ -77,6 +79,9 @@ public:
     QAction* ViewSaveFormPos() const { return Command(TCommandId::ViewSaveFormPos); }
     QAction* FileOpenFolder() const { return Command(TCommandId::FileOpenFolder); }
     QAction* ViewFormPartner() const { return Command(TCommandId::ViewFormPartner); }
+    QAction* SearchFindInFiles() const { return Command(TCommandId::SearchFindInFiles); }
+    QAction* SearchNextResult() const { return Command(TCommandId::SearchNextResult); }
+    QAction* SearchPreviousResult() const { return Command(TCommandId::SearchPreviousResult); }
     QMenu* FileRecentMenu() const;
     // The "Ansicht" menu, where the reading options and the panels add their entries.
     QMenu* ViewMenu() const { return m_viewMenu; }
@@ -90,6 +95,10 @@ public:
     TPanelDocks* PanelDocks() const { return m_panelDocks; }
     // The "Projekt" panel: the opened folder or project.
     TProjectPanel* ProjectPanel() const { return m_projectPanel; }
+    // The "Suchergebnisse" panel: the last search in files.
+    TSearchResultsPanel* SearchResultsPanel() const { return m_searchResults; }
+    // Made on first use of "In Dateien suchen", then kept.
+    TFindInFilesDialog* FindInFilesDialog() const { return m_findInFilesDialog; }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
@@ -156,6 +165,11 @@ public slots:
     void FileOpenFolderExecute();
     // F12: from a unit to its form and back; the status bar says when there is none.
     void ViewFormPartnerExecute();
+    // Asks what to search for and where, then fills the "Suchergebnisse" panel.
+    void SearchFindInFilesExecute();
+    // F4 / Shift+F4: the next or previous match of that search, shown in its file.
+    void SearchNextResultExecute();
+    void SearchPreviousResultExecute();
 
 protected:
     void FormCreate();
@@ -167,6 +181,13 @@ protected:
 private:
     // Places the project panel beside the frame, once.
     void DockProjectPanel();
+    // Places the search results below the frame, once.
+    void DockSearchResults();
+    // The folder a search in files proposes: the project panel's, else the active file's.
+    QString SearchFolder() const;
+    // Shows a match the results panel asks for, selected as "Suchen" selects one.
+    void OpenSearchMatch(const QString& path, int line, int column, int length, bool focusView);
+    void StepSearchResult(bool forward);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -222,6 +243,9 @@ private:
     TPanelDocks* m_panelDocks = nullptr;
     TProjectPanel* m_projectPanel = nullptr;
     bool m_projectDocked = false;
+    TSearchResultsPanel* m_searchResults = nullptr;
+    bool m_searchDocked = false;
+    TFindInFilesDialog* m_findInFilesDialog = nullptr;
     TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;
 

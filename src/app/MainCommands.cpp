@@ -66,6 +66,15 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {ViewFormPartner, "Ansicht", "&Unit/Formular wechseln", QKeyCombination(Qt::Key_F12), kNone, -1,
      "Unit/Formular wechseln|Wechselt zwischen einer Unit und ihrem Formular", false, ceAnyWindow,
      &TMainForm::ViewFormPartnerExecute},
+    {SearchFindInFiles, "Suchen", "In &Dateien suchen...", Qt::CTRL | Qt::SHIFT | Qt::Key_F, kNone, -1,
+     "In Dateien suchen|Sucht einen Text in allen Dateien eines Ordners", false, ceAlways,
+     &TMainForm::SearchFindInFilesExecute},
+    {SearchNextResult, "Suchen", "&Nächster Treffer", QKeyCombination(Qt::Key_F4), kNone, -1,
+     "Nächster Treffer|Zeigt den nächsten Treffer der Suche in Dateien", false, ceSearchResults,
+     &TMainForm::SearchNextResultExecute},
+    {SearchPreviousResult, "Suchen", "&Vorheriger Treffer", Qt::SHIFT | Qt::Key_F4, kNone, -1,
+     "Vorheriger Treffer|Zeigt den vorigen Treffer der Suche in Dateien", false, ceSearchResults,
+     &TMainForm::SearchPreviousResultExecute},
 }};
 
 } // namespace

@@ -22,6 +22,8 @@ enum class TCommandEnabled : std::uint8_t {
     // A document view has the keyboard focus, and for the second one a selection.
     ceFocusedView,
     ceFocusedSelection,
+    // The search results hold a match to step to.
+    ceSearchResults,
 };
 
 struct TCommandSpec {

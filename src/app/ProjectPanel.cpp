@@ -1,6 +1,7 @@
 // The project panel: the worker that reads a code base, the tree, the filter and opening files from it.
 #include "app/ProjectPanel.h"
 
+#include "app/KeyForwarder.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/Exceptions.h"
 #include "project/DirectoryCache.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -38,29 +38,6 @@ constexpr std::size_t kProjectPart = 1000;
 constexpr int kFilterDelayMs = 120;
 // Up to this many rows a filtered tree is shown expanded.
 constexpr int kExpandLimit = 2000;
-
-// Return and Enter on the tree and the filter box open, Down in the filter box goes to the tree.
-class TKeyForwarder : public QObject {
-public:
-    TKeyForwarder(QObject* parent, std::function<bool(int key)> onKey) : QObject(parent), m_onKey(std::move(onKey)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-                if (m_onKey(key->key())) {
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(int key)> m_onKey;
-};
 
 int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int limit)
 {

@@ -73,6 +73,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
 {
     m_load.reset();
     m_placeAfterLoad.reset();
+    m_matchAfterLoad.reset();
     m_fileName = fileName;
     m_changedOnDisk = false;
     WatchFile();
@@ -140,6 +141,7 @@ void TMDIChild::CheckLoad()
         load->Take(lines);
     } catch (...) {
         m_placeAfterLoad.reset();
+        m_matchAfterLoad.reset();
         emit LoadFinished();
         throw; // reported like a failed load in one piece
     }
@@ -148,6 +150,10 @@ void TMDIChild::CheckLoad()
         m_editor->SetCaretXY(m_placeAfterLoad->first);
         m_editor->SetTopLine(m_placeAfterLoad->second);
         m_placeAfterLoad.reset();
+    }
+    if (m_matchAfterLoad) {
+        m_editor->SelectMatch(m_matchAfterLoad->first, m_matchAfterLoad->second);
+        m_matchAfterLoad.reset();
     }
     emit LoadFinished();
 }
@@ -159,6 +165,7 @@ void TMDIChild::CancelLoad()
     }
     m_load.reset();
     m_placeAfterLoad.reset();
+    m_matchAfterLoad.reset();
     m_editor->SetDocument(TLineList());
     emit LoadFinished();
 }
@@ -240,6 +247,17 @@ void TMDIChild::GotoLine(int line)
     m_editor->GotoLine(line);
     m_editor->setFocus();
 }
+
+void TMDIChild::SelectMatch(TBufferCoord start, int length)
+{
+    if (Loading()) {
+        m_matchAfterLoad.emplace(start, length);
+        return;
+    }
+    m_editor->SelectMatch(start, length);
+}
+
+void TMDIChild::FocusView() { m_editor->setFocus(); }
 
 void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
 

@@ -82,6 +82,11 @@ public:
     bool Truncated() const;
     // Puts the caret at the start of the 1-based line and gives the view the focus.
     void GotoLine(int line);
+    // Selects a match found in the file (1-based, bytes) as "Suchen" selects one; a
+    // file still being read gets the selection once it is shown.
+    void SelectMatch(TBufferCoord start, int length);
+    // Gives the view the keyboard focus.
+    void FocusView();
     void CopyToClipboard();
     void SelectAll();
     // The document window whose view holds `focus` and is visible in `top`, or nullptr.
@@ -127,4 +132,6 @@ private:
     QElapsedTimer m_loadClock;
     // Where a reload puts the caret and the first row once the text is there.
     std::optional<std::pair<TBufferCoord, int>> m_placeAfterLoad;
+    // The match to select once the text is there: start and length.
+    std::optional<std::pair<TBufferCoord, int>> m_matchAfterLoad;
 };
