@@ -105,7 +105,7 @@ QString TSearchResultsModel::DecodeLine(std::string_view bytes, bool utf8)
 
 QString TSearchResultsModel::FileText(const TGrepFileResult& file) const
 {
-    const QLocale locale;
+    const QLocale locale(QLocale::German, QLocale::Germany);
     QString text = RelativePath(file);
     if (file.matchCount > 0) {
         const auto shown = static_cast<std::int64_t>(file.matches.size());

@@ -31,6 +31,7 @@ protected:
     void BeforeCreate() override
     {
         UseOwnConfigFolder();
+        std::filesystem::create_directories(m_dir / "code/sub");
         m_dir.Write("code/Alpha.pas", "unit Alpha;\ninterface\nprocedure Target;\nimplementation\nprocedure Target;\nbegin\nend;\nend.\n");
         m_dir.Write("code/sub/Beta.pas", "unit Beta;\n{ no target here, in lower case }\nvar\n  X: Integer; // Target\nend.\n");
         m_dir.Write("code/notes.txt", "Target in a text file\n");
@@ -51,12 +52,15 @@ protected:
             seen = true;
             fill(*dialog);
             if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open: " << dialog->ErrorLabel()->text().toStdString();
                 dialog->reject();
             }
         });
         QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : m_form.get();
         QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_TRUE(seen);
+        // The offscreen platform leaves the closed dialog active; a window manager would not.
+        QApplication::setActiveWindow(m_form.get());
     }
 
     // Types the text, sets the folder and searches with Return.
@@ -193,11 +197,12 @@ TEST_F(FindInFiles, EnterAndDoubleClickOpenTheMatchSelectedWithTheFocusInTheView
 
 TEST_F(FindInFiles, EscInTheListStopsARunningSearch)
 {
+    std::filesystem::create_directories(m_dir / "many");
     for (int i = 0; i < 400; ++i) {
         m_dir.Write("many/u" + std::to_string(i) + ".pas", std::string(4000, ' ') + "Target\n");
     }
     Search(QStringLiteral("Target"), Path("many"));
-    // The list has the focus from the start, so Esc reaches it before the search can end.
+    // Only the list's timer ends a search, so Esc reaches it before the search can end.
     ASSERT_TRUE(Panel()->Running());
     EXPECT_EQ(QApplication::focusWidget(), Tree());
     EXPECT_TRUE(Panel()->CancelButton()->isEnabled());
@@ -215,7 +220,7 @@ TEST_F(FindInFiles, ABadExpressionIsNamedInTheDialogWhichStaysOpen)
         dialog.FindEdit()->clear();
         QTest::keyClicks(dialog.FindEdit(), QStringLiteral("Target("));
         dialog.FolderBox()->setEditText(Path("code"));
-        QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(dialog.RegexBox(), Qt::Key_Space);
         ASSERT_TRUE(dialog.RegexBox()->isChecked());
         QTest::keyClick(dialog.FindEdit(), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
