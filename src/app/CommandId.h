@@ -31,5 +31,8 @@ enum class TCommandId : std::uint8_t {
     GotoDeclarationOrBody,
     GotoBack,
     GotoForward,
+    SearchFindInFiles,
+    SearchNextResult,
+    SearchPreviousResult,
     Count
 };

@@ -13,6 +13,7 @@
 #include "app/ReadingOptions.h"
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
+#include "app/SearchResultsPanel.h"
 #include "app/StatusHintCleaner.h"
 #include "platform/FileIdentity.h"
 #include "app/StructurePanel.h"
@@ -257,6 +258,9 @@ void TMainForm::CreateMenus()
     edit->addSeparator();
     edit->addActions({EditFindNext(), EditFindPrevious(), EditGotoLine()});
 
+    QMenu* search = bar->addMenu(QStringLiteral("&Suchen"));
+    search->addActions({SearchFindInFiles(), SearchNextResult(), SearchPreviousResult()});
+
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
     AddMenuEntry(m_viewMenu, ViewWordWrap(), QStringLiteral("&Zeilenumbruch"));
     m_viewMenu->addAction(ViewSaveFormPos());
@@ -288,6 +292,14 @@ void TMainForm::CreateMenus()
             }
         });
     });
+    m_searchResults = new TSearchResultsPanel(this);
+    // Like the project panel, it joins the window with the first search.
+    m_searchResults->Dock()->hide();
+    connect(m_searchResults, &TSearchResultsPanel::OpenRequested, this,
+            [this](const QString& path, int line, int column, int length, bool focusView) {
+                RunGuarded([&] { OpenSearchMatch(path, line, column, length, focusView); });
+            });
+    connect(m_searchResults, &TSearchResultsPanel::StateChanged, this, &TMainForm::UpdateActions);
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -394,6 +406,9 @@ void TMainForm::UpdateCommand(TCommandId id)
     }
     case TCommandEnabled::ceFocusedView:
         enabled = FocusedChild() != nullptr;
+        break;
+    case TCommandEnabled::ceSearchResults:
+        enabled = m_searchResults != nullptr && m_searchResults->HasMatches();
         break;
     case TCommandEnabled::ceFocusedSelection: {
         const TMDIChild* focused = FocusedChild();

@@ -24,6 +24,7 @@ class TStructurePanel;
 struct TJumpPlace;
 class TFindCommand;
 class TFindDialog;
+class TFindInFilesDialog;
 class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
@@ -35,6 +36,7 @@ class TPersistentFormPos;
 class TReadingOptions;
 class TRecentFilesMenu;
 class TScanProgress;
+class TSearchResultsPanel;
 class TViewerSettings;
 struct TLoadTuning;
 
@@ -87,6 +89,9 @@ public:
     QAction* GotoDeclarationOrBody() const { return Command(TCommandId::GotoDeclarationOrBody); }
     QAction* GotoBack() const { return Command(TCommandId::GotoBack); }
     QAction* GotoForward() const { return Command(TCommandId::GotoForward); }
+    QAction* SearchFindInFiles() const { return Command(TCommandId::SearchFindInFiles); }
+    QAction* SearchNextResult() const { return Command(TCommandId::SearchNextResult); }
+    QAction* SearchPreviousResult() const { return Command(TCommandId::SearchPreviousResult); }
     QMenu* FileRecentMenu() const;
     // The "Ansicht" menu, where the reading options and the panels add their entries.
     QMenu* ViewMenu() const { return m_viewMenu; }
@@ -104,6 +109,10 @@ public:
     TStructurePanel* StructurePanel() const { return m_structurePanel; }
     // Where go-to jumps came from, for back and forward.
     const TJumpHistory& JumpHistory() const { return *m_jumps; }
+    // The "Suchergebnisse" panel: the last search in files.
+    TSearchResultsPanel* SearchResultsPanel() const { return m_searchResults; }
+    // Made on first use of "In Dateien suchen", then kept.
+    TFindInFilesDialog* FindInFilesDialog() const { return m_findInFilesDialog; }
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
@@ -182,6 +191,11 @@ public slots:
     // Alt+Left / Alt+Right: through the places of the jumps before.
     void GotoBackExecute();
     void GotoForwardExecute();
+    // Asks what to search for and where, then fills the "Suchergebnisse" panel.
+    void SearchFindInFilesExecute();
+    // F4 / Shift+F4: the next or previous match of that search, shown in its file.
+    void SearchNextResultExecute();
+    void SearchPreviousResultExecute();
 
 protected:
     void FormCreate();
@@ -203,6 +217,13 @@ private:
     void WalkJumps(bool back);
     // Places the project panel beside the frame, once.
     void DockProjectPanel();
+    // Places the search results below the frame, once.
+    void DockSearchResults();
+    // The folder a search in files proposes: the project panel's, else the active file's.
+    QString SearchFolder() const;
+    // Shows a match the results panel asks for, selected as "Suchen" selects one.
+    void OpenSearchMatch(const QString& path, int line, int column, int length, bool focusView);
+    void StepSearchResult(bool forward);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -263,6 +284,9 @@ private:
     bool m_projectDocked = false;
     // F12 opens a unit's form in the face the reader last chose with Alt+F12.
     bool m_formPictureLastUsed = false;
+    TSearchResultsPanel* m_searchResults = nullptr;
+    bool m_searchDocked = false;
+    TFindInFilesDialog* m_findInFilesDialog = nullptr;
     TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;
 

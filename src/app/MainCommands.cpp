@@ -84,6 +84,15 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {GotoForward, "Ansicht", "Vor&wärts", Qt::ALT | Qt::Key_Right, kNone, -1,
      "Vorwärts|Geht den zuletzt zurückgenommenen Sprung wieder (auch die Vorwärts-Taste der Maus)", false,
      ceJumpForward, &TMainForm::GotoForwardExecute},
+    {SearchFindInFiles, "Suchen", "In &Dateien suchen...", Qt::CTRL | Qt::SHIFT | Qt::Key_F, kNone, -1,
+     "In Dateien suchen|Sucht einen Text in allen Dateien eines Ordners", false, ceAlways,
+     &TMainForm::SearchFindInFilesExecute},
+    {SearchNextResult, "Suchen", "&Nächster Treffer", QKeyCombination(Qt::Key_F4), kNone, -1,
+     "Nächster Treffer|Zeigt den nächsten Treffer der Suche in Dateien", false, ceSearchResults,
+     &TMainForm::SearchNextResultExecute},
+    {SearchPreviousResult, "Suchen", "&Vorheriger Treffer", Qt::SHIFT | Qt::Key_F4, kNone, -1,
+     "Vorheriger Treffer|Zeigt den vorigen Treffer der Suche in Dateien", false, ceSearchResults,
+     &TMainForm::SearchPreviousResultExecute},
 }};
 
 } // namespace

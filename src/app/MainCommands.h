@@ -27,6 +27,8 @@ enum class TCommandEnabled : std::uint8_t {
     // The jump history has a place behind / ahead of the reader.
     ceJumpBack,
     ceJumpForward,
+    // The search results hold a match to step to.
+    ceSearchResults,
 };
 
 struct TCommandSpec {

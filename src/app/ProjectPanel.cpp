@@ -2,6 +2,7 @@
 #include "app/ProjectPanel.h"
 
 #include "app/PanelWidgets.h"
+#include "app/KeyForwarder.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/Exceptions.h"
 #include "project/DirectoryCache.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>

@@ -130,6 +130,8 @@ int Run(const TCliArgs& args)
             json = true;
         } else if (arg == "--no-ignore") {
             options.gitIgnore = false;
+        } else if (arg == "--files" && i + 1 < args.size()) {
+            options.fileNames = TFileNamePatterns(args[++i]);
         } else {
             return CommandUsage("grep");
         }

@@ -36,7 +36,7 @@ const TCliCommand kCommands[] = {
     {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
     {"coding", RunCodingCommand, "coding FILE"},
     {"decode", RunDecodeCommand, "decode --coding NAME|auto FILE"},
-    {"grep", RunGrepCommand, "grep [-i] [-w] [-F|-E] [--utf8] [--json] [--no-ignore] [-e PATTERN | PATTERN] [PATH...]"},
+    {"grep", RunGrepCommand, "grep [-i] [-w] [-F|-E] [--utf8] [--json] [--no-ignore] [--files GLOBS] [-e PATTERN | PATTERN] [PATH...]"},
 };
 
 int Usage()

@@ -73,7 +73,7 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
                 const std::lock_guard lock(shared.mutex);
                 for (const TFolderFile& file : files) {
                     // Hidden files are left out as hidden folders are.
-                    if (ProjectPath::BaseName(file.path).front() != '.') {
+                    if (ProjectPath::BaseName(file.path).front() != '.' && options.fileNames.Matches(file.path)) {
                         shared.slots.push_back({JoinRoot(root, file.path), false, {}});
                     }
                 }

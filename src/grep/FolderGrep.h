@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grep/FileGrep.h"
+#include "grep/FileNamePatterns.h"
 #include "grep/LineMatcher.h"
 #include "project/FolderWalk.h"
 
@@ -14,6 +15,9 @@
 struct TFolderGrepOptions {
     TGrepQuery query;
     bool gitIgnore = true;
+    // Files met in a folder are searched only when their name matches; files named
+    // as roots are searched whatever their name.
+    TFileNamePatterns fileNames;
     // Stored matches per file; the counts stay exact beyond it.
     std::size_t maxStoredPerFile = 100'000;
     // Stored matches over the whole search; later files are still counted.

@@ -109,6 +109,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
     m_load.reset();
     m_placeAfterLoad.reset();
     m_rangeAfterLoad.reset();
+    m_matchAfterLoad.reset();
     m_fileName = fileName;
     m_changedOnDisk = false;
     m_partialForm.reset();
@@ -284,6 +285,7 @@ void TMDIChild::CheckLoad()
         }
     } catch (...) {
         m_placeAfterLoad.reset();
+        m_matchAfterLoad.reset();
         emit LoadFinished();
         throw; // reported like a failed load in one piece
     }
@@ -296,6 +298,9 @@ void TMDIChild::CheckLoad()
     if (m_rangeAfterLoad) {
         m_editor->SetSelection(m_rangeAfterLoad->first, m_rangeAfterLoad->second);
         m_rangeAfterLoad.reset();
+    if (m_matchAfterLoad) {
+        m_editor->SelectMatch(m_matchAfterLoad->first, m_matchAfterLoad->second);
+        m_matchAfterLoad.reset();
     }
     emit LoadFinished();
 }
@@ -308,6 +313,7 @@ void TMDIChild::CancelLoad()
     m_load.reset();
     m_placeAfterLoad.reset();
     m_rangeAfterLoad.reset();
+    m_matchAfterLoad.reset();
     m_editor->SetDocument(TLineList());
     m_noticeButton = TNoticeButton::nbNone;
     m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Laden abgebrochen – F5 lädt neu"));
@@ -482,6 +488,17 @@ void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
     }
     m_editor->setFocus();
 }
+
+void TMDIChild::SelectMatch(TBufferCoord start, int length)
+{
+    if (Loading()) {
+        m_matchAfterLoad.emplace(start, length);
+        return;
+    }
+    m_editor->SelectMatch(start, length);
+}
+
+void TMDIChild::FocusView() { m_editor->setFocus(); }
 
 void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
 

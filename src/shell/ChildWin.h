@@ -107,6 +107,11 @@ public:
     // Selects from begin to end (the caret at end), scrolled into view, and gives the
     // view the focus; while the file is read in the background, once it is shown.
     void ShowRange(TBufferCoord begin, TBufferCoord end);
+    // Selects a match found in the file (1-based, bytes) as "Suchen" selects one; a
+    // file still being read gets the selection once it is shown.
+    void SelectMatch(TBufferCoord start, int length);
+    // Gives the view the keyboard focus.
+    void FocusView();
     void CopyToClipboard();
     void SelectAll();
     // The document window whose view holds `focus` and is visible in `top`, or nullptr.
@@ -187,4 +192,6 @@ private:
     std::optional<std::pair<TBufferCoord, int>> m_placeAfterLoad;
     // What ShowRange asked for while the text was still being read.
     std::optional<std::pair<TBufferCoord, TBufferCoord>> m_rangeAfterLoad;
+    // The match to select once the text is there: start and length.
+    std::optional<std::pair<TBufferCoord, int>> m_matchAfterLoad;
 };

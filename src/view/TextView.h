@@ -69,6 +69,9 @@ public:
     // backwards, and the view scrolls to show it. False, with nothing changed, when
     // there is no match in that direction or no search engine.
     bool FindAndSelect(const std::string& pattern, TTextSearchOptions options);
+    // Selects a match found elsewhere (a search in files) as a forward find selects
+    // it: caret after it, scrolled the same way. Clamped to the text.
+    void SelectMatch(TBufferCoord start, int length);
 
     TBufferCoord CaretXY() const;
     // Moves the caret (clamped to the text) and drops the selection.
@@ -192,6 +195,8 @@ private:
 
     // Caret and anchor change only here, so the selection signal cannot be missed.
     void SetCaretAndAnchor(TViewPosition caret, TViewPosition anchor);
+    // Selects [start, start + length) in one line and scrolls it into view as a find does.
+    void ShowMatch(TBufferCoord start, int length, bool backwards);
     // The first visible row that brings `row` into view, centred when it lies more than a row outside.
     int CenteredTopRow(int row) const;
 

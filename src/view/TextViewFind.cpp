@@ -18,8 +18,21 @@ bool TTextView::FindAndSelect(const std::string& pattern, TTextSearchOptions opt
     if (!match || m_lines.Empty()) {
         return false;
     }
-    const TViewPosition begin = Clamped(match->Start);
-    const TViewPosition end = Clamped({match->Start.Char + match->Length, match->Start.Line});
+    ShowMatch(match->Start, match->Length, options.Contains(TTextSearchOption::tsoBackwards));
+    return true;
+}
+
+void TTextView::SelectMatch(TBufferCoord start, int length)
+{
+    if (!m_lines.Empty()) {
+        ShowMatch(start, length, false);
+    }
+}
+
+void TTextView::ShowMatch(TBufferCoord start, int length, bool backwards)
+{
+    const TViewPosition begin = Clamped(start);
+    const TViewPosition end = Clamped({start.Char + length, start.Line});
 
     // The line's first row is brought into view first, centred when it is out of
     // sight; the end of the match is then shown with as little scrolling as possible,
@@ -28,14 +41,13 @@ bool TTextView::FindAndSelect(const std::string& pattern, TTextSearchOptions opt
     m_topRow = ClampTopRow(CenteredTopRow(DisplayRow({begin.line, 0})));
     SetCaretAndAnchor(end, begin);
     EnsureCaretVisible();
-    if (options.Contains(TTextSearchOption::tsoBackwards)) {
+    if (backwards) {
         // The caret stands before the match, so the next backward find goes on from there.
         SetCaretAndAnchor(begin, end);
         EnsureCaretVisible();
     }
     m_desiredCol = -1;
     Repaint();
-    return true;
 }
 
 void TTextView::GotoLine(int line)

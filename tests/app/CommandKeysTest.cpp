@@ -95,6 +95,7 @@ TEST_F(CommandKeys, CloseKeysCloseTheActiveWindowAfterEveryMenuAndFromEveryFocus
         {"no menu", [] {}},
         {"Datei", [this] { OpenAndCloseMenu(Qt::Key_D); }},
         {"Bearbeiten", [this] { OpenAndCloseMenu(Qt::Key_B); }},
+        {"Suchen", [this] { OpenAndCloseMenu(Qt::Key_S); }},
         {"Ansicht", [this] { OpenAndCloseMenu(Qt::Key_A); }},
         {"Fenster", [this] { OpenAndCloseMenu(Qt::Key_F); }},
         {"Hilfe", [this] { OpenAndCloseMenu(Qt::Key_H); }},

@@ -100,6 +100,7 @@ TEST_F(MainForm, EveryCommandRunsFromItsMenuByKeysAndFromItsShortcut)
         {m_form->EditFindNext(), Qt::Key_B, Qt::Key_W, QKeySequence(Qt::Key_F3)},
         {m_form->EditFindPrevious(), Qt::Key_B, Qt::Key_R, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
         {m_form->EditGotoLine(), Qt::Key_B, Qt::Key_G, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {m_form->SearchFindInFiles(), Qt::Key_S, Qt::Key_D, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
         {m_form->ViewWordWrap(), Qt::Key_A, Qt::Key_Z, {}},
         {m_form->ViewSaveFormPos(), Qt::Key_A, Qt::Key_Down, {}},
         {m_form->WindowCascade2(), Qt::Key_F, Qt::Key_B, {}},
@@ -162,7 +163,7 @@ TEST_F(MainForm, CommandsShowTheirHintsAndStartingState)
     // Without a document window only what needs none can run.
     for (QAction* action : m_form->Actions()) {
         const bool needsNone = action == m_form->FileOpen2() || action == m_form->FileOpenFolder() ||
-                               action == m_form->FileExit2() ||
+                               action == m_form->FileExit2() || action == m_form->SearchFindInFiles() ||
                                action == m_form->HelpAbout() || action == m_form->ViewWordWrap() ||
                                action == m_form->ViewSaveFormPos();
         EXPECT_EQ(action->isEnabled(), needsNone) << action->text().toStdString();
@@ -172,10 +173,11 @@ TEST_F(MainForm, CommandsShowTheirHintsAndStartingState)
 TEST_F(MainForm, MenusAndToolbarInOrder)
 {
     const QList<QAction*> menus = m_form->menuBar()->actions();
-    EXPECT_EQ(Texts(menus), (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Fenster", "&Hilfe"}));
+    EXPECT_EQ(Texts(menus), (QStringList{"&Datei", "&Bearbeiten", "&Suchen", "&Ansicht", "&Fenster", "&Hilfe"}));
     const QList<QStringList> entries = {
         {"Ö&ffnen...", "Schie&ßen", "&Beenden"},
         {"&Kopieren", "Alles &markieren", "&Suchen..."},
+        {"In &Dateien suchen...", "&Nächster Treffer", "&Vorheriger Treffer"},
         {"&Zeilenumbruch", "Fensterposition merken", "-", "&Kodierung", "&Vergrößern", "Ver&kleinern", "&Normalgröße"},
         {"Ü&berlappend", "Hori&zontal anordnen", "&Vertikal anordnen", "&Alle verkleinern"},
         {"&Info..."},
@@ -208,7 +210,7 @@ TEST_F(MainForm, MenusAndToolbarInOrder)
 
 TEST_F(MainForm, MenuEntriesWithTheirOwnCaptionFollowTheirAction)
 {
-    QMenu* view = m_form->menuBar()->actions().at(2)->menu();
+    QMenu* view = m_form->ViewMenu();
     QAction* wrapEntry = view->actions().at(0);
     EXPECT_TRUE(wrapEntry->isChecked());
     wrapEntry->trigger();

@@ -84,7 +84,7 @@ protected:
     void ChooseCoding(Qt::Key accelerator)
     {
         QTest::keyClick(m_form.get(), Qt::Key_A, Qt::AltModifier);
-        QMenu* view = m_form->menuBar()->actions().at(2)->menu();
+        QMenu* view = m_form->ViewMenu();
         ASSERT_TRUE(view->isVisible());
         QTest::keyClick(view, Qt::Key_K);
         QMenu* coding = view->actions().at(3)->menu();
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(ReadingOptions, TheViewMenuHasCodingAndZoomThenTheFormPicture)
 {
-    QMenu* view = m_form->menuBar()->actions().at(2)->menu();
+    QMenu* view = m_form->ViewMenu();
     const QList<QAction*> entries = view->actions();
     ASSERT_GE(entries.size(), 10);
     EXPECT_TRUE(entries[2]->isSeparator());

@@ -27,6 +27,9 @@ TEST(GrepCommand, PrintsVimgrepLinesAndExitCodes)
     EXPECT_NE(result.err.find("schließende Klammer"), std::string::npos) << result.err;
     result = RunCli({"grep", "x", (folder / "none").string()});
     EXPECT_EQ(result.exitCode, 2);
+    // Files in folders by name, as the window's dialog picks them; "*.pas" leaves the text file out.
+    EXPECT_EQ(RunCli({"grep", "--files", "*.txt;*.md", "-i", "foo|here", "-E", root}).out, root + "/a.txt:1:9:nothing here\n");
+    EXPECT_EQ(RunCli({"grep", "--files", "*.PAS", "-E", "here|Foo", root}).out, root + "/b.pas:2:3:  Foo;\n");
     result = RunCli({"grep", "--json", "-w", "end", root});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "{\"path\":\"" + root + "/b.pas\",\"line\":3,\"column\":1,\"length\":3,\"text\":\"end.\"}\n"

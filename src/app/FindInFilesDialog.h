@@ -1,0 +1,68 @@
+// The dialog of "In Dateien suchen": search text, options, the folder with its history, the file patterns.
+#pragma once
+
+#include "grep/FolderGrep.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TViewerSettings;
+
+// Modal. "Suchen" checks what was entered (text, folder, the expression through the
+// search engine itself) and closes only when a search can start; otherwise the
+// reason shows in the dialog in red and the dialog stays. The folder's history and
+// the file patterns are kept in the viewer's settings.
+class TFindInFilesDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxHistory = 10;
+    static constexpr int kMaxFindText = 255;
+
+    explicit TFindInFilesDialog(QWidget* parent = nullptr);
+
+    // Takes the folder history and the patterns from there, and writes them back after each accepted search.
+    void SetSettings(TViewerSettings* settings);
+    // Before each run: the search text when not empty (else the last one stays), the
+    // folder proposed, and whether text is read as UTF-8 (else Windows-1252).
+    void Prepare(const QString& text, const QString& folder, bool utf8);
+
+    // What an accepted dialog asks for: the query and the file patterns, in bytes.
+    const TFolderGrepOptions& Options() const { return m_options; }
+    // The folder to search, as entered.
+    QString Folder() const;
+
+    QLineEdit* FindEdit() const { return m_findEdit; }
+    QCheckBox* MatchCaseBox() const { return m_matchCase; }
+    QCheckBox* WholeWordBox() const { return m_wholeWord; }
+    QCheckBox* RegexBox() const { return m_regex; }
+    QComboBox* FolderBox() const { return m_folder; }
+    QLineEdit* PatternsEdit() const { return m_patterns; }
+    QLabel* ErrorLabel() const { return m_error; }
+    QPushButton* SearchButton() const { return m_searchButton; }
+
+    void accept() override;
+
+private:
+    // The options for what is entered, or the reason there can be no search.
+    QString Check(TFolderGrepOptions& options) const;
+    void ShowError(const QString& message);
+    void Remember();
+    void ChooseFolder();
+
+    QLineEdit* m_findEdit = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QCheckBox* m_wholeWord = nullptr;
+    QCheckBox* m_regex = nullptr;
+    QComboBox* m_folder = nullptr;
+    QLineEdit* m_patterns = nullptr;
+    QLabel* m_error = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    TViewerSettings* m_settings = nullptr;
+    TFolderGrepOptions m_options;
+    bool m_utf8 = false;
+};

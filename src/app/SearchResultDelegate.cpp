@@ -1,0 +1,147 @@
+// Paints a match row of the search results through the view's runs of one look.
+#include "app/SearchResultDelegate.h"
+
+#include "app/SearchResultsModel.h"
+#include "documents/DocumentKind.h"
+#include "highlight/DfmHighlighter.h"
+#include "highlight/DocumentStyle.h"
+#include "highlight/PasHighlighter.h"
+#include "render/LineRuns.h"
+#include "shell/NativePath.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// A match further in than this is shown with this much of the text before it.
+constexpr std::size_t kLeadBytes = 60;
+// Bytes of a line drawn at most; a row is never wider than a screen or two.
+constexpr std::size_t kShownBytes = 400;
+// Lines are scanned from their start; further in than this the cut is drawn plain.
+constexpr std::size_t kMaxScanFrom = 4096;
+// The match's mark: the colour of a highlighter pen, as $00BBGGRR.
+constexpr TColor kMatchMark = 0x0080F0FF;
+constexpr int kPadding = 3;
+
+} // namespace
+
+TSearchResultDelegate::TSearchResultDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_pas(std::make_unique<TPasHighlighter>()), m_dfm(std::make_unique<TDfmHighlighter>())
+{
+    m_style.SetPointSize(9);
+    StyleAsDocument(*m_pas);
+    StyleAsDocument(*m_dfm);
+}
+
+TSearchResultDelegate::~TSearchResultDelegate() = default;
+
+QSize TSearchResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), QFontMetrics(m_style.Font()).height() + 2));
+    return size;
+}
+
+void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const TSearchResultsModel*>(index.model());
+    const TGrepMatch* match = model != nullptr ? model->MatchAt(index) : nullptr;
+    if (match == nullptr) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const TGrepFileResult& file = *model->FileAt(index);
+    const std::string_view line = file.lines[match->text];
+
+    QStyleOptionViewItem panel(option);
+    initStyleOption(&panel, index);
+    panel.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    const QPalette& palette = option.palette;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QColor plainPen = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+    const QFont& base = m_style.Font();
+    const QFontMetrics metrics(base);
+    const int baseline = option.rect.top() + (option.rect.height() - metrics.height()) / 2 + metrics.ascent();
+    int x = option.rect.left() + kPadding;
+
+    // The line number, right-aligned in room for six digits, as the gutter shows it.
+    const QString number = QString::number(match->line);
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("000000"));
+    painter->setFont(base);
+    painter->setPen(selected ? plainPen : palette.color(QPalette::PlaceholderText));
+    painter->drawText(x + numberWidth - metrics.horizontalAdvance(number), baseline, number);
+    x += numberWidth + metrics.horizontalAdvance(QStringLiteral("  "));
+
+    const auto matchBegin = static_cast<std::size_t>(match->column - 1);
+    const std::size_t matchEnd = std::min(line.size(), matchBegin + static_cast<std::size_t>(match->length));
+    const std::size_t from = matchBegin > kLeadBytes ? matchBegin - kLeadBytes / 2 : 0;
+    const std::size_t to = std::min(line.size(), std::max(from + kShownBytes, matchEnd));
+    if (from > 0) {
+        painter->drawText(x, baseline, QStringLiteral("…"));
+        x += metrics.horizontalAdvance(QStringLiteral("…"));
+    }
+
+    // The runs of one look over [from, to), cut again at the match's ends.
+    struct TPiece {
+        std::size_t begin;
+        std::size_t end;
+        TTokenLook look;
+    };
+    std::vector<TPiece> pieces;
+    TCustomHighlighter* h = nullptr;
+    if (from <= kMaxScanFrom) {
+        h = DocumentKindOf(file.path) == TDocumentKind::dkFormFile ? static_cast<TCustomHighlighter*>(m_dfm.get())
+                                                                    : static_cast<TCustomHighlighter*>(m_pas.get());
+        h->ResetRangeState();
+    }
+    const TLineLooks looks(h, kDocumentColor, false, kDocumentFontColor);
+    const std::string_view scanned = h != nullptr ? line.substr(0, to) : line.substr(from, to - from);
+    const std::size_t offset = h != nullptr ? 0 : from;
+    LineRuns(h, scanned, 0, looks, [&](std::size_t begin, std::size_t end, const TTokenLook& look) {
+        begin = std::max(begin + offset, from);
+        end = std::min(end + offset, to);
+        for (const std::size_t cut : {matchBegin, matchEnd}) {
+            if (begin < cut && cut < end) {
+                pieces.push_back({begin, cut, look});
+                begin = cut;
+            }
+        }
+        if (begin < end) {
+            pieces.push_back({begin, end, look});
+        }
+    }, to);
+
+    const bool utf8 = model->ShowsAsUtf8(line);
+    const int right = option.rect.right();
+    for (const TPiece& piece : pieces) {
+        if (x > right) {
+            break;
+        }
+        const QString text = TSearchResultsModel::DecodeLine(line.substr(piece.begin, piece.end - piece.begin), utf8);
+        QFont font = base;
+        font.setBold(piece.look.style.Contains(TFontStyle::fsBold));
+        font.setItalic(piece.look.style.Contains(TFontStyle::fsItalic));
+        const QFontMetrics pieceMetrics(font);
+        const int width = pieceMetrics.horizontalAdvance(text);
+        const bool marked = piece.begin >= matchBegin && piece.end <= matchEnd && matchEnd > matchBegin;
+        if (marked) {
+            painter->fillRect(QRect(x, option.rect.top() + 1, width, option.rect.height() - 2),
+                              ToQColor(kMatchMark, palette));
+        }
+        painter->setFont(font);
+        painter->setPen(selected && !marked ? plainPen : ToQColor(piece.look.foreground, palette));
+        painter->drawText(x, baseline, text);
+        x += width;
+    }
+    painter->restore();
+}
