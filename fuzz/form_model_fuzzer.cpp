@@ -1,5 +1,8 @@
-// libFuzzer entry: any bytes as a text form give a sound tree and a picture an XML parser accepts.
+// libFuzzer entry: any bytes as a text form give a sound tree, a picture an XML parser accepts
+// and an outline whose ranges nest inside the text.
 #include "FuzzCheck.h"
+
+#include "code/FormOutline.h"
 
 #include "forms/FormFile.h"
 #include "forms/FormJsonWriter.h"
@@ -46,5 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(svg == WriteFormSvg(file, layout));
     const std::string json = WriteFormJson(file);
     FUZZ_CHECK(!json.empty() && json.back() == '\n');
+
+    const TUnitOutline outline = ReadFormOutline(std::string_view(reinterpret_cast<const char*>(data), size));
+    FUZZ_CHECK(outline.symbols.size() == tree.objects.size());
+    for (const TCodeSymbol& symbol : outline.symbols) {
+        FUZZ_CHECK(!symbol.name.empty() || tree.objects[&symbol - outline.symbols.data()].className.empty());
+        FUZZ_CHECK(symbol.begin <= symbol.nameBegin && symbol.nameBegin <= symbol.nameEnd && symbol.begin <= symbol.end);
+        if (symbol.parent >= 0) {
+            const TCodeSymbol& parent = outline.symbols[static_cast<std::size_t>(symbol.parent)];
+            FUZZ_CHECK(parent.begin <= symbol.begin);
+        }
+    }
     return 0;
 }

@@ -285,6 +285,7 @@ void TMDIChild::CheckLoad()
         }
     } catch (...) {
         m_placeAfterLoad.reset();
+        m_rangeAfterLoad.reset();
         m_matchAfterLoad.reset();
         emit LoadFinished();
         throw; // reported like a failed load in one piece
@@ -298,6 +299,7 @@ void TMDIChild::CheckLoad()
     if (m_rangeAfterLoad) {
         m_editor->SetSelection(m_rangeAfterLoad->first, m_rangeAfterLoad->second);
         m_rangeAfterLoad.reset();
+    }
     if (m_matchAfterLoad) {
         m_editor->SelectMatch(m_matchAfterLoad->first, m_matchAfterLoad->second);
         m_matchAfterLoad.reset();
