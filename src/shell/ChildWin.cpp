@@ -108,8 +108,7 @@ void TMDIChild::LoadDocument(const QString& fileName)
 {
     m_load.reset();
     m_placeAfterLoad.reset();
-    m_rangeAfterLoad.reset();
-    m_matchAfterLoad.reset();
+    m_selectAfterLoad = nullptr;
     m_fileName = fileName;
     m_changedOnDisk = false;
     m_partialForm.reset();
@@ -285,8 +284,7 @@ void TMDIChild::CheckLoad()
         }
     } catch (...) {
         m_placeAfterLoad.reset();
-        m_rangeAfterLoad.reset();
-        m_matchAfterLoad.reset();
+        m_selectAfterLoad = nullptr;
         emit LoadFinished();
         throw; // reported like a failed load in one piece
     }
@@ -296,13 +294,10 @@ void TMDIChild::CheckLoad()
         m_editor->SetTopLine(m_placeAfterLoad->second);
         m_placeAfterLoad.reset();
     }
-    if (m_rangeAfterLoad) {
-        m_editor->SetSelection(m_rangeAfterLoad->first, m_rangeAfterLoad->second);
-        m_rangeAfterLoad.reset();
-    }
-    if (m_matchAfterLoad) {
-        m_editor->SelectMatch(m_matchAfterLoad->first, m_matchAfterLoad->second);
-        m_matchAfterLoad.reset();
+    if (m_selectAfterLoad) {
+        const std::function<void()> select = std::move(m_selectAfterLoad);
+        m_selectAfterLoad = nullptr;
+        select();
     }
     emit LoadFinished();
 }
@@ -314,8 +309,7 @@ void TMDIChild::CancelLoad()
     }
     m_load.reset();
     m_placeAfterLoad.reset();
-    m_rangeAfterLoad.reset();
-    m_matchAfterLoad.reset();
+    m_selectAfterLoad = nullptr;
     m_editor->SetDocument(TLineList());
     m_noticeButton = TNoticeButton::nbNone;
     m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Laden abgebrochen – F5 lädt neu"));
@@ -484,7 +478,7 @@ void TMDIChild::GotoLine(int line)
 void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
 {
     if (Loading()) {
-        m_rangeAfterLoad.emplace(begin, end);
+        m_selectAfterLoad = [this, begin, end] { m_editor->SetSelection(begin, end); };
     } else {
         m_editor->SetSelection(begin, end);
     }
@@ -494,7 +488,7 @@ void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
 void TMDIChild::SelectMatch(TBufferCoord start, int length)
 {
     if (Loading()) {
-        m_matchAfterLoad.emplace(start, length);
+        m_selectAfterLoad = [this, start, length] { m_editor->SelectMatch(start, length); };
         return;
     }
     m_editor->SelectMatch(start, length);

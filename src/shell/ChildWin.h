@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -190,8 +191,6 @@ private:
     QElapsedTimer m_loadClock;
     // Where a reload puts the caret and the first row once the text is there.
     std::optional<std::pair<TBufferCoord, int>> m_placeAfterLoad;
-    // What ShowRange asked for while the text was still being read.
-    std::optional<std::pair<TBufferCoord, TBufferCoord>> m_rangeAfterLoad;
-    // The match to select once the text is there: start and length.
-    std::optional<std::pair<TBufferCoord, int>> m_matchAfterLoad;
+    // The selection ShowRange or SelectMatch asked for while the text was still being read.
+    std::function<void()> m_selectAfterLoad;
 };
