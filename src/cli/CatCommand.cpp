@@ -1,7 +1,10 @@
-// quellora-cli cat [--html] [--line-numbers] FILE: the document highlighted as its window shows it, in UTF-8.
+// quellora-cli cat [--html] [--line-numbers] [--coding NAME|auto] FILE: the document highlighted as its
+// window shows it, in UTF-8.
+#include "cli/CliCoding.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 
+#include "coding/CodingConverter.h"
 #include "documents/DocumentKind.h"
 #include "documents/LineReader.h"
 #include "highlight/DfmHighlighter.h"
@@ -10,9 +13,12 @@
 #include "highlight/PasHighlighter.h"
 #include "platform/FileStream.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -23,10 +29,13 @@ void WriteToStdout(std::string_view piece)
 
 // A form file may need converting first, so it is loaded whole. One that cannot be converted
 // shows what was converted and then fails, so the reader sees where and why it stopped.
-void CatFormFile(const std::string& fileName, const THighlightedOptions& options)
+void CatFormFile(const std::string& fileName, const THighlightedOptions& options, TCodingConverter* converter)
 {
     TLineList lines;
     const std::exception_ptr failure = LoadCliFormText(fileName, lines);
+    if (converter != nullptr) {
+        lines.LoadFromBytes(converter->ToUtf8(JoinedLines(lines), true));
+    }
     TDfmHighlighter highlighter;
     StyleAsDocument(highlighter);
     WriteHighlighted(lines, &highlighter, options, WriteToStdout);
@@ -34,6 +43,21 @@ void CatFormFile(const std::string& fileName, const THighlightedOptions& options
         std::fflush(stdout);
         std::rethrow_exception(failure);
     }
+}
+
+// A source in a coding other than the two the output reads is converted to UTF-8 whole first:
+// UTF-16 cannot be split into lines before it is converted.
+void CatConvertedFile(const std::string& fileName, const THighlightedOptions& options, TCodingConverter& converter)
+{
+    RequireCliFile(fileName);
+    TFileStream stream(fileName, TFileMode::fmOpenRead);
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(stream.Size(), 0)), '\0');
+    bytes.resize(stream.Read(bytes.data(), bytes.size()));
+    TLineList lines;
+    lines.LoadFromBytes(converter.ToUtf8(bytes, true));
+    TPasHighlighter highlighter;
+    StyleAsDocument(highlighter);
+    WriteHighlighted(lines, &highlighter, options, WriteToStdout);
 }
 
 // A plain source goes from the file to the output line by line, so its size costs no memory.
@@ -67,11 +91,15 @@ int RunCatCommand(const TCliArgs& args)
 {
     THighlightedOptions options;
     std::string fileName;
-    for (const std::string& arg : args) {
+    std::string codingName;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--html") {
             options.format = THighlightedFormat::hfHtml;
         } else if (arg == "--line-numbers") {
             options.lineNumbers = true;
+        } else if (arg == "--coding" && i + 1 < args.size() && codingName.empty()) {
+            codingName = args[++i];
         } else if (arg.starts_with("--") || !fileName.empty()) {
             return CommandUsage("cat");
         } else {
@@ -82,8 +110,19 @@ int RunCatCommand(const TCliArgs& args)
         return CommandUsage("cat");
     }
     options.title = std::filesystem::path(fileName).filename().string();
+    const TTextCoding coding = codingName.empty() ? kDefaultCoding : CliCoding(codingName, fileName);
+    // Windows-1252 and UTF-8 are read by the output as they are; any other is converted to UTF-8.
+    std::unique_ptr<TCodingConverter> converter;
+    if (coding != kDefaultCoding) {
+        options.coding = TByteCoding::bcUtf8;
+        if (coding.Id() != TCodingId::ciUtf8) {
+            converter = std::make_unique<TCodingConverter>(coding);
+        }
+    }
     if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
-        CatFormFile(fileName, options);
+        CatFormFile(fileName, options, converter.get());
+    } else if (converter) {
+        CatConvertedFile(fileName, options, *converter);
     } else {
         CatPlainFile(fileName, options);
     }

@@ -1,4 +1,5 @@
 // quellora-cli coding FILE and decode --coding NAME|auto FILE: a file's coding, and its text as UTF-8.
+#include "cli/CliCoding.h"
 #include "cli/Commands.h"
 
 #include "coding/CodingConverter.h"
@@ -12,22 +13,6 @@
 namespace {
 
 constexpr std::size_t kReadSize = 256 * 1024;
-
-std::string ReadHead(const std::string& fileName)
-{
-    TFileStream input(fileName, TFileMode::fmOpenRead);
-    std::string head(kCodingSampleSize, '\0');
-    std::size_t filled = 0;
-    while (filled < head.size()) {
-        const std::size_t got = input.Read(head.data() + filled, head.size() - filled);
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    head.resize(filled);
-    return head;
-}
 
 // The end of the last whole line in `bytes` (one past its line feed), or 0. A
 // line feed is never part of another character in the code pages we read;
@@ -58,7 +43,7 @@ int RunCodingCommand(const TCliArgs& args)
     if (args.size() != 1) {
         return CommandUsage("coding");
     }
-    const TCodingGuess guess = DetectTextCoding(ReadHead(args[0]));
+    const TCodingGuess guess = DetectTextCoding(ReadCodingSample(args[0]));
     std::cout << guess.Coding.Name() << ' ' << (guess.Detected ? "erkannt" : "Vorgabe") << '\n';
     return 0;
 }
@@ -69,14 +54,7 @@ int RunDecodeCommand(const TCliArgs& args)
         return CommandUsage("decode");
     }
     const std::string& fileName = args[2];
-    TTextCoding coding = kDefaultCoding;
-    if (args[1] == "auto") {
-        coding = DetectTextCoding(ReadHead(fileName)).Coding;
-    } else if (const auto named = CodingFromName(args[1])) {
-        coding = *named;
-    } else {
-        throw Exception("Unbekannte Kodierung: " + args[1]);
-    }
+    const TTextCoding coding = CliCoding(args[1], fileName);
     TCodingConverter converter{coding};
     TFileStream input(fileName, TFileMode::fmOpenRead);
     // Whole lines go to the converter, so no character is cut between two reads;

@@ -26,7 +26,7 @@ const TCliCommand kCommands[] = {
      "tokens [--as pas|dfm] [--version dvDelphi1..dvDelphi2005] [--package-source 0|1] FILE"},
     {"stats", RunStatsCommand, "stats FILE"},
     {"form2text", RunForm2TextCommand, "form2text [--utf8|--textconv] FILE"},
-    {"cat", RunCatCommand, "cat [--html] [--line-numbers] FILE"},
+    {"cat", RunCatCommand, "cat [--html] [--line-numbers] [--coding NAME|auto] FILE"},
     {"outline", RunOutlineCommand, "outline [--json] [--locals] FILE"},
     {"definition", RunDefinitionCommand, "definition [--project FOLDER|PROJECTFILE] FILE LINE COL"},
     {"form2svg", RunForm2SvgCommand, "form2svg FILE"},

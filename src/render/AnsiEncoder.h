@@ -10,7 +10,10 @@
 // as 24-bit values. Every line ends with the attributes reset.
 class TAnsiEncoder final : public TLookEncoder {
 public:
+    explicit TAnsiEncoder(TByteCoding coding = TByteCoding::bcWindows1252) : m_coding(coding) {}
+
     TUtf8Escape Escape() const override { return TUtf8Escape::ueTerminal; }
+    TByteCoding Coding() const override { return m_coding; }
     TLookCode LineStart() const override;
     TLookCode Code(const TTokenLook& look, int lookId) override;
 
@@ -20,4 +23,7 @@ public:
 
     // The select-graphic-rendition sequence that sets exactly this look.
     static std::string Sgr(const TTokenLook& look);
+
+private:
+    TByteCoding m_coding;
 };

@@ -29,9 +29,9 @@ int DigitCount(int value)
 std::unique_ptr<TLookEncoder> CreateEncoder(const THighlightedOptions& options)
 {
     if (options.format == THighlightedFormat::hfHtml) {
-        return std::make_unique<THtmlEncoder>(options.title);
+        return std::make_unique<THtmlEncoder>(options.title, options.coding);
     }
-    return std::make_unique<TAnsiEncoder>();
+    return std::make_unique<TAnsiEncoder>(options.coding);
 }
 
 } // namespace

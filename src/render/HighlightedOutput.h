@@ -24,6 +24,7 @@ struct THighlightedOptions {
     THighlightedFormat format = THighlightedFormat::hfAnsi;
     bool lineNumbers = false;
     std::string title; // the HTML page's title, UTF-8
+    TByteCoding coding = TByteCoding::bcWindows1252; // how the lines' bytes are read
 };
 
 using THighlightedSink = TOutputSink;

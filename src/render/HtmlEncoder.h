@@ -8,8 +8,11 @@
 
 class THtmlEncoder final : public TLookEncoder {
 public:
-    // A standalone page with this title (UTF-8) around the text.
-    explicit THtmlEncoder(std::string title) : m_title(std::move(title)) {}
+    // A standalone page with this title (UTF-8) around the text, the bytes read in the given coding.
+    explicit THtmlEncoder(std::string title, TByteCoding coding = TByteCoding::bcWindows1252)
+        : m_title(std::move(title)), m_coding(coding)
+    {
+    }
     // A fragment for the clipboard: a pre block in the view's colours, control bytes as
     // blanks as the view draws them, the bytes read in the given coding.
     THtmlEncoder(TColor background, TColor font, TByteCoding coding)

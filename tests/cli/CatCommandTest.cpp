@@ -82,6 +82,34 @@ TEST(CatCommand, HtmlPage)
     EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
 }
 
+TEST(CatCommand, CodingReadsTheTextAsItsWindowWould)
+{
+    const TScratchDir dir;
+    // "Привет" in a comment, in Windows-1251, in UTF-8 and in UTF-16 with its mark.
+    const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    const std::string utf8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    const std::string utf16 = "\xFF\xFE{\0 \0\x1F\x04\x40\x04\x38\x04\x32\x04\x35\x04\x42\x04 \0}\0"s;
+    const std::string expected = kComment + "{ " + utf8 + " }" + kReset + "\n";
+    const struct {
+        const char* coding;
+        std::string file;
+    } cases[] = {
+        {"windows-1251", "{ " + cyrillic + " }"},
+        {"utf-8", "{ " + utf8 + " }"},
+        {"utf-16le", utf16},
+        {"auto", "{ " + utf8 + " }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coding);
+        const auto result = RunCli({"cat", "--coding", c.coding, dir.Write("a.pas", c.file)});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, expected);
+    }
+    const auto unknown = RunCli({"cat", "--coding", "klingon", dir.Write("b.pas", "x")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("Unbekannte Kodierung: klingon"), std::string::npos) << unknown.err;
+}
+
 TEST(CatCommand, ErrorsAndUsage)
 {
     const TScratchDir dir;
@@ -91,10 +119,10 @@ TEST(CatCommand, ErrorsAndUsage)
     EXPECT_NE(missing.err.find("none.pas"), std::string::npos);
     const std::string file = dir.Write("a.pas", "x");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"cat"}, {"cat", "--ansi", file}, {"cat", file, file}}) {
+             {"cat"}, {"cat", "--ansi", file}, {"cat", file, file}, {"cat", file, "--coding"}}) {
         const auto result = RunCli(args);
         EXPECT_EQ(result.exitCode, 2) << args.size();
-        EXPECT_EQ(result.err, "usage: quellora-cli cat [--html] [--line-numbers] FILE\n");
+        EXPECT_EQ(result.err, "usage: quellora-cli cat [--html] [--line-numbers] [--coding NAME|auto] FILE\n");
     }
 }
 
