@@ -1,43 +1,13 @@
 // The objects of a form, read by the form reader, as outline entries.
 #include "code/FormOutline.h"
 
+#include "documents/LineList.h"
 #include "forms/FormModel.h"
 #include "forms/FormTextReader.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <vector>
 
 namespace {
-
-// Where each line starts, and the text of one line without its break.
-class TLines {
-public:
-    explicit TLines(std::string_view text) : m_text(text)
-    {
-        m_starts.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                m_starts.push_back(i + 1);
-            }
-        }
-    }
-    int Count() const { return static_cast<int>(m_starts.size()); }
-    std::string_view Line(int index) const
-    {
-        const auto at = static_cast<std::size_t>(std::clamp(index, 0, Count() - 1));
-        const std::size_t begin = m_starts[at];
-        std::size_t end = at + 1 < m_starts.size() ? m_starts[at + 1] - 1 : m_text.size();
-        if (end > begin && m_text[end - 1] == '\r') {
-            --end;
-        }
-        return m_text.substr(begin, end - begin);
-    }
-
-private:
-    std::string_view m_text;
-    std::vector<std::size_t> m_starts;
-};
 
 std::int32_t Column(std::size_t offset) { return static_cast<std::int32_t>(offset); }
 
@@ -46,7 +16,8 @@ std::int32_t Column(std::size_t offset) { return static_cast<std::int32_t>(offse
 TUnitOutline ReadFormOutline(std::string_view textForm)
 {
     const TFormTree tree = ReadFormText(textForm);
-    const TLines lines(textForm);
+    TLineList lines;
+    lines.LoadFromBytes(textForm);
     TUnitOutline outline;
     outline.symbols.reserve(tree.objects.size());
     for (const TFormObject& object : tree.objects) {
