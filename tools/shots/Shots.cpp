@@ -246,9 +246,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quellora-shots: cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    bool ok = ShootSamples(folder);
+    // The given files first: the samples end with the project panel, which stays in later windows.
+    bool ok = true;
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         ok &= ShootFile(folder, arguments.at(i));
     }
+    ok &= ShootSamples(folder);
     return ok ? 0 : 1;
 }
