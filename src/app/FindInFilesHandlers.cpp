@@ -83,7 +83,7 @@ void TMainForm::OpenSearchMatch(const QString& path, int line, int column, int l
 {
     ShowDocument(path);
     TMDIChild* child = ActiveMdiChild();
-    if (child == nullptr || NativePath::Encode(child->FileName()) != NativePath::Encode(path)) {
+    if (child == nullptr || child->File() != TFilePath(path)) {
         return;
     }
     child->SelectMatch({column, line}, length);

@@ -22,7 +22,7 @@
 #include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
-#include "shell/NativePath.h"
+#include "shell/FilePath.h"
 #include "shell/TMdiTabs_class.h"
 #include "shell/TPersistentFormPos_class.h"
 #include "shell/ViewerSettings.h"
@@ -385,7 +385,7 @@ void TMainForm::ActiveChildChanged()
     ShowActiveProgress();
     ShowTruncated();
     if (const TMDIChild* child = ActiveMdiChild()) {
-        m_projectPanel->SelectFile(child->FileName());
+        m_projectPanel->SelectFile(child->File());
     }
     m_structurePanel->Follow(ActiveMdiChild());
 }
@@ -454,8 +454,9 @@ void TMainForm::UpdatePosition() { m_positionField->ShowPositionOf(ActiveMdiChil
 
 void TMainForm::OpenDocuments(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        if (TProjectPanel::OpensAsProject(NativePath::Resolve(path))) {
+    for (const QString& entered : paths) {
+        const TFilePath path = TFilePath::Entered(entered);
+        if (TProjectPanel::OpensAsProject(path)) {
             OpenProject(path);
         } else {
             OpenDocument(path);
@@ -465,8 +466,9 @@ void TMainForm::OpenDocuments(const QStringList& paths)
 
 void TMainForm::ShowDocuments(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        if (TProjectPanel::OpensAsProject(NativePath::Resolve(path))) {
+    for (const QString& entered : paths) {
+        const TFilePath path = TFilePath::Entered(entered);
+        if (TProjectPanel::OpensAsProject(path)) {
             OpenProject(path);
         } else if (QMdiSubWindow* open = WindowShowing(path)) {
             m_mdiArea->setActiveSubWindow(open);
@@ -476,26 +478,26 @@ void TMainForm::ShowDocuments(const QStringList& paths)
     }
 }
 
-QMdiSubWindow* TMainForm::WindowShowing(const QString& requested) const
+QMdiSubWindow* TMainForm::WindowShowing(const TFilePath& path) const
 {
     // The same file by device and inode, so a link or another spelling of the path finds it too.
-    const std::optional<TFileIdentity> wanted = FileIdentityOf(NativePath::Encode(NativePath::Resolve(requested)));
+    const std::optional<TFileIdentity> wanted = FileIdentityOf(path.Native());
     if (!wanted) {
         return nullptr;
     }
     for (QMdiSubWindow* window : MdiChildren()) {
         const auto* child = qobject_cast<TMDIChild*>(window);
-        if (child != nullptr && FileIdentityOf(NativePath::Encode(child->FileName())) == wanted) {
+        if (child != nullptr && FileIdentityOf(child->File().Native()) == wanted) {
             return window;
         }
     }
     return nullptr;
 }
 
-void TMainForm::OpenDocument(const QString& requested)
+void TMainForm::OpenDocument(const QString& path) { OpenDocument(TFilePath::Entered(path)); }
+
+void TMainForm::OpenDocument(const TFilePath& path)
 {
-    // The open dialog gives a name that is no UTF-8 only as it shows it.
-    const QString path = NativePath::Resolve(requested);
     const QRect geometry = NewChildGeometry();
     // A reader who works with maximised windows gets the new one maximised too.
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
@@ -508,9 +510,9 @@ void TMainForm::OpenDocument(const QString& requested)
     } else {
         child->show();
     }
-    child->setWindowTitle(NativePath::Display(path));
-    child->SetHint(NativePath::Display(path));
-    child->SetTabName(NativePath::DisplayFileName(path));
+    child->setWindowTitle(path.Display());
+    child->SetHint(path.Display());
+    child->SetTabName(path.DisplayFileName());
     m_mdiTabs->AddMdiChild(child);
     // The window became active before it had its name.
     UpdateTitle();
@@ -521,7 +523,7 @@ void TMainForm::OpenDocument(const QString& requested)
     ShowActiveProgress();
     ShowTruncated();
     UpdateActions();
-    m_recentFiles->Remember(path);
+    m_recentFiles->Remember(path.Text());
     m_readingOptions->Apply(*child);
     ShowActiveCoding();
     m_projectPanel->SelectFile(path);

@@ -22,6 +22,7 @@ class TDeclarationFinder;
 class TJumpHistory;
 class TStructurePanel;
 struct TJumpPlace;
+class TFilePath;
 class TFindCommand;
 class TFindDialog;
 class TFindInFilesDialog;
@@ -236,7 +237,9 @@ private:
     // Connects what a new document window reports to the window's parts.
     void WatchChild(TMDIChild* child);
     // The document window that shows the file at path, or nullptr.
-    QMdiSubWindow* WindowShowing(const QString& path) const;
+    QMdiSubWindow* WindowShowing(const TFilePath& path) const;
+    void OpenDocument(const TFilePath& path);
+    void OpenProject(const TFilePath& path);
     void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();

@@ -6,7 +6,7 @@
 #include "project/FormPartner.h"
 #include "project/ProjectEntry.h"
 #include "shell/ChildWin.h"
-#include "shell/NativePath.h"
+#include "shell/FilePath.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,24 +23,25 @@ void TMainForm::FileOpenFolderExecute()
     OpenProject(m_openFolderDialog->Chosen());
 }
 
-void TMainForm::OpenProject(const QString& path)
+void TMainForm::OpenProject(const QString& path) { OpenProject(TFilePath::Entered(path)); }
+
+void TMainForm::OpenProject(const TFilePath& path)
 {
-    const QString resolved = NativePath::Resolve(path);
-    if (!TProjectPanel::OpensAsProject(resolved) && !TProjectPanel::IsProjectFile(resolved)) {
+    if (!TProjectPanel::OpensAsProject(path) && !TProjectPanel::IsProjectFile(path)) {
         // Anything else still opens: as the document it is.
-        OpenDocument(resolved);
+        OpenDocument(path);
         return;
     }
     DockProjectPanel();
-    m_projectPanel->Open(resolved);
+    m_projectPanel->Open(path.Text());
 }
 
 void TMainForm::ShowDocument(const QString& path)
 {
-    const std::string wanted = NativePath::Encode(path);
+    const TFilePath wanted(path);
     for (QMdiSubWindow* window : MdiChildren()) {
         auto* child = qobject_cast<TMDIChild*>(window);
-        if (child != nullptr && NativePath::Encode(child->FileName()) == wanted) {
+        if (child != nullptr && child->File() == wanted) {
             if (child->isMinimized()) {
                 child->showNormal();
             }
@@ -48,7 +49,7 @@ void TMainForm::ShowDocument(const QString& path)
             return;
         }
     }
-    OpenDocument(path);
+    OpenDocument(wanted);
 }
 
 void TMainForm::ViewFormPartnerExecute()
@@ -57,9 +58,9 @@ void TMainForm::ViewFormPartnerExecute()
     if (child == nullptr) {
         return;
     }
-    const std::string path = NativePath::Encode(child->FileName());
+    const std::string& path = child->File().Native();
     if (const std::optional<std::string> partner = FindFormPartner(path)) {
-        ShowDocument(NativePath::Decode(*partner));
+        ShowDocument(TFilePath::FromNative(*partner).Text());
         TMDIChild* form = ActiveMdiChild();
         if (m_formPictureLastUsed && form != nullptr && form->IsForm() && !form->FormPreviewShown()) {
             form->ShowFormPreview(true);

@@ -11,6 +11,7 @@
 #include "project/ProjectModel.h"
 #include "project/ProjectPath.h"
 #include "project/UnitResolver.h"
+#include "shell/FilePath.h"
 #include "shell/NativePath.h"
 #include "shell/ViewerSettings.h"
 
@@ -111,14 +112,11 @@ void TProjectPanel::SetSettings(TViewerSettings* settings)
     }
 }
 
-bool TProjectPanel::IsProjectFile(const QString& path)
-{
-    return IsProjectFileName(NativePath::Encode(path));
-}
+bool TProjectPanel::IsProjectFile(const TFilePath& path) { return IsProjectFileName(path.Native()); }
 
-bool TProjectPanel::OpensAsProject(const QString& path)
+bool TProjectPanel::OpensAsProject(const TFilePath& path)
 {
-    const std::string bytes = NativePath::Encode(path);
+    const std::string& bytes = path.Native();
     if (IsFolder(bytes)) {
         return true;
     }
@@ -304,9 +302,9 @@ void TProjectPanel::OpenCurrentOrFirst()
     OpenIndex(index);
 }
 
-void TProjectPanel::SelectFile(const QString& path)
+void TProjectPanel::SelectFile(const TFilePath& path)
 {
-    m_wanted = path.isEmpty() ? std::string() : NativePath::Encode(path);
+    m_wanted = path.Native();
     SelectWanted();
 }
 

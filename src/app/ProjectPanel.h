@@ -19,6 +19,7 @@ class QModelIndex;
 class QSortFilterProxyModel;
 class QTimer;
 class QTreeView;
+class TFilePath;
 class TProjectTreeModel;
 class TUnitResolver;
 class TViewerSettings;
@@ -62,13 +63,13 @@ public:
     std::shared_ptr<TUnitResolver> UnitResolver() const { return m_resolver; }
 
     // Puts the tree's current row on the file, now or when the walk brings it.
-    void SelectFile(const QString& path);
+    void SelectFile(const TFilePath& path);
 
     // Whether a path opens in the panel rather than as a document: a folder, or a
     // project file that is not a Pascal source (.lpi .lpk .dproj).
-    static bool OpensAsProject(const QString& path);
+    static bool OpensAsProject(const TFilePath& path);
     // The project files the "Ordner öffnen" dialog offers: all of them, sources included.
-    static bool IsProjectFile(const QString& path);
+    static bool IsProjectFile(const TFilePath& path);
 
 signals:
     // A file to open as a document, decoded as NativePath does.

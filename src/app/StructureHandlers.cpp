@@ -82,7 +82,7 @@ void TMainForm::GotoDeclarationAt(TMDIChild* child, TBufferCoord at)
     std::optional<TCodeLocation> found;
     if (!child->IsForm()) {
         const TBusyCursor busy;
-        found = m_declarations->Find(NativePath::Encode(child->FileName()), lines,
+        found = m_declarations->Find(child->File().Native(), lines,
                                      TCodePos{at.Line - 1, static_cast<std::int32_t>(begin)});
     }
     if (!found) {
@@ -123,7 +123,7 @@ TJumpPlace TMainForm::Here() const
     if (child == nullptr) {
         return {};
     }
-    return {NativePath::Encode(child->FileName()), PosOf(child->CaretXY())};
+    return {child->File().Native(), PosOf(child->CaretXY())};
 }
 
 void TMainForm::JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end)
@@ -137,7 +137,7 @@ void TMainForm::JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end
     target->ShowRange(begin, end);
     if (!from.path.empty()) {
         // The caret ends after the name, and that is where coming back finds it.
-        m_jumps->Record(from, TJumpPlace{NativePath::Encode(target->FileName()), PosOf(end)});
+        m_jumps->Record(from, TJumpPlace{target->File().Native(), PosOf(end)});
     }
     UpdateCommand(TCommandId::GotoBack);
     UpdateCommand(TCommandId::GotoForward);
@@ -149,7 +149,7 @@ void TMainForm::WalkJumps(bool back)
     const auto usable = [this](const TJumpPlace& place) {
         for (QMdiSubWindow* window : MdiChildren()) {
             const auto* child = qobject_cast<TMDIChild*>(window);
-            if (child != nullptr && NativePath::Encode(child->FileName()) == place.path) {
+            if (child != nullptr && child->File().Native() == place.path) {
                 return true;
             }
         }

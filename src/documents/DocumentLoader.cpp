@@ -16,8 +16,13 @@ TLoadOutcome LoadDocumentLines(const std::string& fileName, TLineList& lines)
 
 TOpenedDocument OpenDocumentFile(const std::string& fileName)
 {
-    if (!FileSystem::FileExists(fileName)) {
+    switch (FileSystem::KindOf(fileName)) {
+    case FileSystem::TPathKind::pkNone:
         return {};
+    case FileSystem::TPathKind::pkFolder:
+        return {TLoadOutcome::loMissing, nullptr, true};
+    case FileSystem::TPathKind::pkFile:
+        break;
     }
     if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
         return {TLoadOutcome::loForm, nullptr};

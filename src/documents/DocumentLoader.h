@@ -26,6 +26,7 @@ TLoadOutcome LoadDocumentLines(const std::string& fileName, TLineList& lines);
 struct TOpenedDocument {
     TLoadOutcome outcome = TLoadOutcome::loMissing;
     std::unique_ptr<TStream> stream; // plain files only
+    bool isFolder = false;           // missing because the path names a folder
 };
 TOpenedDocument OpenDocumentFile(const std::string& fileName);
 // The rest: fills lines from what OpenDocumentFile gave.

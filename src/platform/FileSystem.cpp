@@ -9,17 +9,18 @@
 
 namespace FileSystem {
 
-bool FileExists(const std::string& path)
+TPathKind KindOf(const std::string& path)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0) {
+        return TPathKind::pkNone;
+    }
+    return S_ISDIR(info.st_mode) ? TPathKind::pkFolder : TPathKind::pkFile;
 }
 
-bool DirectoryExists(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool FileExists(const std::string& path) { return KindOf(path) == TPathKind::pkFile; }
+
+bool DirectoryExists(const std::string& path) { return KindOf(path) == TPathKind::pkFolder; }
 
 bool ForceDirectories(const std::string& path)
 {

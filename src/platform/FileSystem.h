@@ -5,6 +5,9 @@
 
 namespace FileSystem {
 
+enum class TPathKind { pkNone, pkFile, pkFolder };
+// What the path names, links followed; anything that exists and is no folder counts as a file.
+TPathKind KindOf(const std::string& path);
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -151,7 +151,6 @@ int TMemIniFile::ReadInteger(std::string_view section, std::string_view ident, i
     return entry && TryParseInteger(entry->Value, value) ? value : defaultValue;
 }
 
-bool TMemIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
 
 bool TMemIniFile::ValueExists(std::string_view section, std::string_view ident) const
 {

@@ -23,7 +23,6 @@ public:
     // Decimal, "$" hexadecimal and "0x"/"0X" hexadecimal, with an optional sign;
     // a missing key or anything else gives defaultValue.
     int ReadInteger(std::string_view section, std::string_view ident, int defaultValue) const;
-    bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view ident) const;
 
     // An existing key keeps its place; a new key goes to the end of its

@@ -81,13 +81,6 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
     return static_cast<std::int64_t>(m_position);
 }
 
-TByteBuffer TMemoryStream::TakeData()
-{
-    TByteBuffer bytes(std::move(m_mapping), m_size);
-    Clear();
-    return bytes;
-}
-
 void TMemoryStream::Clear()
 {
     m_mapping = TMemoryMapping();

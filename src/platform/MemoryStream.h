@@ -25,8 +25,6 @@ public:
     {
         return m_mapping.Data() != nullptr ? std::string_view(m_mapping.Data(), m_size) : std::string_view("");
     }
-    // Hands the bytes over without copying them and leaves the stream empty at position 0.
-    TByteBuffer TakeData();
     void Clear();
 
 private:

@@ -15,13 +15,6 @@ std::int64_t TStream::Size()
     return size;
 }
 
-void TStream::ReadBuffer(void* buffer, std::size_t count)
-{
-    if (count != 0 && Read(buffer, count) != count) {
-        throw EReadError(std::string(Messages::SReadError));
-    }
-}
-
 void TStream::WriteBuffer(const void* buffer, std::size_t count)
 {
     if (count != 0 && Write(buffer, count) != count) {

@@ -24,8 +24,6 @@ public:
     void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
     virtual std::int64_t Size();
 
-    // Reads exactly count bytes or raises EReadError "Stream-Lesefehler".
-    void ReadBuffer(void* buffer, std::size_t count);
     // Writes exactly count bytes or raises EStreamError.
     void WriteBuffer(const void* buffer, std::size_t count);
     // Copies everything from source's position to its end; returns the byte count.

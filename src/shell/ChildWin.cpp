@@ -104,28 +104,28 @@ void TMDIChild::closeEvent(QCloseEvent* event)
     }
 }
 
-void TMDIChild::LoadDocument(const QString& fileName)
+void TMDIChild::LoadDocument(const TFilePath& file)
 {
     m_load.reset();
     m_placeAfterLoad.reset();
     m_selectAfterLoad = nullptr;
-    m_fileName = fileName;
+    m_file = file;
     m_changedOnDisk = false;
     m_partialForm.reset();
     m_showsPartialForm = false;
     m_noticeBar->Clear();
     m_noticeButton = TNoticeButton::nbNone;
     WatchFile();
-    const std::string path = NativePath::Encode(fileName);
+    const std::string& path = m_file.Native();
     TLineList lines;
     lines.SetMaxLines(m_tuning->reading.maxLines);
     TOpenedDocument opened;
     try {
+        opened = OpenDocumentFile(path);
         // A folder where a file is expected cannot be read like any other unreadable file.
-        if (FileSystem::DirectoryExists(path)) {
+        if (opened.isFolder) {
             RaiseOpenError(path, EISDIR);
         }
-        opened = OpenDocumentFile(path);
         if (opened.outcome == TLoadOutcome::loPlain && opened.stream->Size() >= m_tuning->backgroundFromBytes) {
             StartBackgroundLoad(std::move(opened.stream), false);
             return;
@@ -225,7 +225,7 @@ void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
     m_editor->SetDocument(std::move(lines));
     if (m_preview != nullptr) {
         if (m_isForm) {
-            m_preview->LoadForm(NativePath::Encode(m_fileName));
+            m_preview->LoadForm(m_file.Native());
         } else {
             ShowFormPreview(false);
         }
@@ -320,10 +320,10 @@ void TMDIChild::CancelLoad()
 void TMDIChild::Reload()
 {
     // A file that can no longer be read keeps the text shown; the open error says why.
-    const std::string path = NativePath::Encode(m_fileName);
-    if (!FileSystem::FileExists(path)) {
+    const std::string& path = m_file.Native();
+    if (const FileSystem::TPathKind kind = FileSystem::KindOf(path); kind != FileSystem::TPathKind::pkFile) {
         ShowFileGone();
-        RaiseOpenError(path, FileSystem::DirectoryExists(path) ? EISDIR : ENOENT);
+        RaiseOpenError(path, kind == FileSystem::TPathKind::pkFolder ? EISDIR : ENOENT);
     }
     {
         // Opened once beforehand, so an unreadable file raises before anything is emptied.
@@ -331,7 +331,7 @@ void TMDIChild::Reload()
     }
     const TBufferCoord caret = m_editor->CaretXY();
     const int top = m_editor->TopLine();
-    LoadDocument(m_fileName);
+    LoadDocument(TFilePath(m_file));
     if (Loading()) {
         m_placeAfterLoad.emplace(caret, top);
         return;
@@ -348,7 +348,7 @@ void TMDIChild::WatchFile()
             m_changedOnDisk = true;
             // A file saved by writing a new one and renaming it is no longer watched.
             WatchFile();
-            if (QFileInfo::exists(m_fileName)) {
+            if (QFileInfo::exists(m_file.Text())) {
                 m_noticeButton = TNoticeButton::nbReload;
                 m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Die Datei wurde geändert."),
                                   QStringLiteral("Neu laden"));
@@ -362,8 +362,8 @@ void TMDIChild::WatchFile()
         m_watcher->removePaths(m_watcher->files());
     }
     // Qt's watcher cannot name a file whose name is no UTF-8; such a file goes unwatched.
-    if (NativePath::QtCanReach(m_fileName) && QFileInfo::exists(m_fileName)) {
-        m_watcher->addPath(m_fileName);
+    if (NativePath::QtCanReach(m_file.Text()) && QFileInfo::exists(m_file.Text())) {
+        m_watcher->addPath(m_file.Text());
     }
 }
 
@@ -389,7 +389,7 @@ void TMDIChild::ShowFormPreview(bool show)
         m_faces->addWidget(m_preview);
         m_faces->show();
         m_preview->SetZoom(m_fontSize > 0 ? static_cast<double>(m_fontSize) / TViewStyle::kDefaultPointSize : 1.0);
-        m_preview->LoadForm(NativePath::Encode(m_fileName));
+        m_preview->LoadForm(m_file.Native());
         SelectObjectOfCaret();
         connect(m_preview, &TFormPreview::ControlClicked, this, &TMDIChild::SelectObjectLine);
     }

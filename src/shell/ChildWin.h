@@ -2,6 +2,7 @@
 #pragma once
 
 #include "search/BufferCoord.h"
+#include "shell/FilePath.h"
 #include "shell/TabedMdiChild.h"
 
 #include <QElapsedTimer>
@@ -52,7 +53,7 @@ public:
     // that cannot be opened raises the open error and also leaves it empty. A
     // large plain file is read in the background: the view stays empty until
     // LoadFinished, and Loading() is true meanwhile.
-    void LoadDocument(const QString& fileName);
+    void LoadDocument(const TFilePath& file);
     bool Loading() const { return m_load != nullptr; }
     // Stops a background load; the window stays empty, as for a missing file.
     void CancelLoad();
@@ -62,7 +63,8 @@ public:
     std::uint64_t LoadedBytes() const;
     std::uint64_t LoadTotalBytes() const;
     // The file last given to LoadDocument.
-    const QString& FileName() const { return m_fileName; }
+    const TFilePath& File() const { return m_file; }
+    const QString& FileName() const { return m_file.Text(); }
     // Reads the file again; the caret keeps its place and the view its first
     // visible row, as far as the new text has them. Fails as LoadDocument does.
     void Reload();
@@ -184,7 +186,7 @@ private:
     TPasHighlighter* m_pasHighlighter = nullptr;
     TDfmHighlighter* m_dfmHighlighter = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
-    QString m_fileName;
+    TFilePath m_file;
     bool m_changedOnDisk = false;
     std::unique_ptr<TLoadTuning> m_tuning;
     std::unique_ptr<TBackgroundLoad> m_load;

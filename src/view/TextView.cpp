@@ -56,9 +56,7 @@ TTextView::~TTextView() = default;
 
 TViewOptions TTextView::DefaultOptions()
 {
-    return {TViewOption::eoAutoIndent,   TViewOption::eoDragDropEditing, TViewOption::eoGroupUndo,
-            TViewOption::eoSmartTabs,    TViewOption::eoTabsToSpaces,    TViewOption::eoScrollPastEol,
-            TViewOption::eoShowScrollHint, TViewOption::eoEnhanceEndKey};
+    return {TViewOption::eoScrollPastEol, TViewOption::eoShowScrollHint, TViewOption::eoEnhanceEndKey};
 }
 
 // ---- document and highlighter ----

@@ -6,11 +6,6 @@
 #include <cstdint>
 
 enum class TViewOption : std::uint8_t {
-    eoAutoIndent,
-    eoDragDropEditing,
-    eoGroupUndo,
-    eoSmartTabs,
-    eoTabsToSpaces,
     eoScrollPastEof,
     eoScrollPastEol,
     eoEnhanceEndKey,

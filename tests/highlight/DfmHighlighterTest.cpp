@@ -130,7 +130,7 @@ TEST(DfmHighlighter, ConvertedBinaryFormScannedAsAWhole)
     TMemoryStream output;
     BinaryFormToText(input, output);
     TLineList lines;
-    lines.LoadFromBytes(output.TakeData().View());
+    lines.LoadFromBytes(output.Data());
 
     const std::string assign = "{space} {symbol}={space} ";
     const std::vector<std::string> expected = {

@@ -143,7 +143,7 @@ TEST_F(MemIniFileOnDisk, MissingFileReadsEmptyAndWritingCreatesIt)
 {
     const fs::path file = m_dir / "FormSettings.ini";
     TMemIniFile ini(file.string());
-    EXPECT_FALSE(ini.SectionExists("FormPos"));
+    EXPECT_EQ(ini.ReadInteger("FormPos", "Top", -1), -1);
     for (const char* key : {"State", "Top", "Left", "Width", "Height"}) {
         ini.WriteInteger("FormPos", key, 0);
     }

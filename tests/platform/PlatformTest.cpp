@@ -78,7 +78,6 @@ TEST(MemoryStream, ReadsWritesAndSeeksPastTheEnd)
     EXPECT_EQ(stream.Seek(10, TSeekOrigin::soCurrent), 13);
     char byte = 0;
     EXPECT_EQ(stream.Read(&byte, 1), 0U);
-    EXPECT_THROW(stream.ReadBuffer(&byte, 1), EReadError);
     stream.WriteBuffer("!", 1);
     EXPECT_EQ(stream.Size(), 14);
 }
@@ -98,13 +97,6 @@ TEST(MemoryStream, KeepsItsBytesWhileGrowing)
     stream.SetPosition(100000);
     stream.WriteBuffer("z", 1);
     EXPECT_EQ(stream.Data(), std::string(100000, '\0') + "z");
-    const char* const held = stream.Data().data();
-    const TByteBuffer taken = stream.TakeData();
-    EXPECT_EQ(taken.Size(), 100001U);
-    EXPECT_EQ(taken.Data(), held) << "handed over, not copied";
-    EXPECT_EQ(taken.View(), std::string(100000, '\0') + "z");
-    EXPECT_EQ(stream.Data(), "");
-    EXPECT_EQ(stream.Position(), 0);
 }
 
 TEST(MemoryMapping, KeepsItsFirstBytesWhenResizedAndReleasesAtZero)

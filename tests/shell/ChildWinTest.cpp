@@ -109,7 +109,7 @@ TEST_F(ChildWin, EachKindOfFileBindsItsHighlighter)
         SetUp();
         const QString path = c.bytes != nullptr ? Write(c.name, c.bytes)
                                                 : QString::fromStdString((m_dir / c.name).string());
-        m_child->LoadDocument(path);
+        m_child->LoadDocument(TFilePath(path));
         EXPECT_EQ(m_child->Editor()->Lines().Count(), c.lines);
         const TCustomHighlighter* expected[] = {nullptr, m_child->PasHighlighter(), m_child->DfmHighlighter()};
         EXPECT_EQ(m_child->Editor()->Highlighter(), expected[c.highlighter]);
@@ -119,7 +119,7 @@ TEST_F(ChildWin, EachKindOfFileBindsItsHighlighter)
 TEST_F(ChildWin, BinaryFormShowsItsTextForm)
 {
     const std::string fixtures = std::string(QUELLORA_FIXTURES) + "/forms/";
-    m_child->LoadDocument(QString::fromStdString(fixtures + "AllValues.dfm"));
+    m_child->LoadDocument(TFilePath::FromNative(fixtures + "AllValues.dfm"));
     TLineList expected;
     expected.LoadFromBytes([&] {
         std::ifstream in(fixtures + "AllValues.txt", std::ios::binary);
@@ -136,7 +136,7 @@ TEST_F(ChildWin, BinaryFormShowsItsTextForm)
 
 TEST_F(ChildWin, TypingChangesNothing)
 {
-    m_child->LoadDocument(Write("a.pas", "begin"));
+    m_child->LoadDocument(TFilePath(Write("a.pas", "begin")));
     TTextView* view = m_child->Editor();
     for (int key : {Qt::Key_X, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_X ? QStringLiteral("x") : QString());

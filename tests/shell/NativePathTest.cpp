@@ -1,4 +1,5 @@
-// File names as bytes: every byte survives decoding, people see U+FFFD, URLs and the open dialog's names find the file.
+// File names as bytes: every byte survives decoding, people see U+FFFD, URLs and the open dialog's names find the file; the path value holds both forms.
+#include "shell/FilePath.h"
 #include "shell/NativePath.h"
 
 #include "TestFiles.h"
@@ -38,6 +39,11 @@ TEST(NativePath, EveryByteStringComesBackAndShowsWithReplacements)
         const QString decoded = NativePath::Decode(c.bytes);
         EXPECT_EQ(NativePath::Encode(decoded), c.bytes) << c.what;
         EXPECT_EQ(NativePath::Display(decoded), QString::fromUtf16(c.shown)) << c.what;
+        // The path value made from either side holds both.
+        const TFilePath path = TFilePath::FromNative(c.bytes);
+        EXPECT_EQ(path, TFilePath(decoded)) << c.what;
+        EXPECT_EQ(path.Text(), decoded) << c.what;
+        EXPECT_EQ(path.Display(), QString::fromUtf16(c.shown)) << c.what;
     }
     EXPECT_EQ(NativePath::DisplayFileName(NativePath::Decode("/x\xE4/R\xE4&D.pas")), QString::fromUtf16(u"R\uFFFD&D.pas"));
     EXPECT_EQ(NativePath::Encode(QString::fromUtf16(u"\U0001F4E4")), "\xF0\x9F\x93\xA4");
@@ -92,6 +98,7 @@ TEST(NativePath, NamesFromTheOpenDialogFindTheFileTheyShow)
         } else {
             EXPECT_EQ(NativePath::Encode(resolved), (dir.Path() / c.found).string()) << c.what;
         }
+        EXPECT_EQ(TFilePath::Entered(c.asked).Text(), resolved) << c.what;
     }
 }
 
