@@ -34,7 +34,6 @@ std::size_t LastLineEnd(std::string_view bytes, TTextCoding coding)
     return 0;
 }
 
-void WriteOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 } // namespace
 
@@ -68,7 +67,7 @@ int RunDecodeCommand(const TCliArgs& args)
         pending.resize(kept + got);
         const std::size_t end = got == 0 ? pending.size() : LastLineEnd(pending, coding);
         if (end > 0) {
-            WriteOut(converter.ToUtf8(std::string_view(pending).substr(0, end), textStart));
+            WriteStdout(converter.ToUtf8(std::string_view(pending).substr(0, end), textStart));
             textStart = false;
             pending.erase(0, end);
         }

@@ -28,3 +28,5 @@ int RunGrepCommand(const TCliArgs& args);
 
 // Prints the usage line of one command to stderr and returns the exit code for a usage error.
 int CommandUsage(std::string_view name);
+// Writes the bytes to stdout as they are.
+void WriteStdout(std::string_view text);

@@ -24,7 +24,6 @@ constexpr int kExitError = 2;
 // many matches and names the rest in a warning.
 constexpr std::size_t kMaxPrintedPerFile = 10'000'000;
 
-void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // Decodes UTF-8 (as typed on the command line) into Windows-1252; nullopt when
 // it is no UTF-8 or names a character that code page lacks, and the bytes are used as they are.
@@ -77,7 +76,7 @@ void PrintText(const TGrepFileResult& result)
         record += ':';
         record += result.lines[match.text];
         record += '\n';
-        Put(record);
+        WriteStdout(record);
     }
 }
 
@@ -85,13 +84,13 @@ void PrintJson(const TGrepFileResult& result)
 {
     const std::string path = JsonString(result.path);
     for (const TGrepMatch& match : result.matches) {
-        Put("{\"path\":" + path + ",\"line\":" + std::to_string(match.line) + ",\"column\":" +
+        WriteStdout("{\"path\":" + path + ",\"line\":" + std::to_string(match.line) + ",\"column\":" +
             std::to_string(match.column) + ",\"length\":" + std::to_string(match.length) +
             (result.convertedForm ? ",\"form\":true" : "") + ",\"text\":" + JsonString(result.lines[match.text]) +
             "}\n");
     }
     if (result.status != TGrepFileStatus::gfsSearched) {
-        Put("{\"path\":" + path + ",\"problem\":" + JsonString(result.reason) + "}\n");
+        WriteStdout("{\"path\":" + path + ",\"problem\":" + JsonString(result.reason) + "}\n");
     }
 }
 
@@ -179,7 +178,7 @@ int Run(const TCliArgs& args)
     }
     if (json) {
         const TFolderGrepTotals& totals = grep.Totals();
-        Put("{\"summary\":{\"files\":" + std::to_string(totals.files) + ",\"matchedFiles\":" +
+        WriteStdout("{\"summary\":{\"files\":" + std::to_string(totals.files) + ",\"matchedFiles\":" +
             std::to_string(totals.matchedFiles) + ",\"matches\":" + std::to_string(totals.matches) + "}}\n");
     }
     if (failed) {

@@ -67,6 +67,8 @@ int Run(const TCliCommand& command, const TCliArgs& args)
 
 } // namespace
 
+void WriteStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 int CommandUsage(std::string_view name)
 {
     for (const TCliCommand& command : kCommands) {

@@ -1,5 +1,6 @@
 // quellora-cli outline and definition: a Pascal file's structure, and where a name is declared.
 #include "cli/CliDocument.h"
+#include "cli/CliJson.h"
 #include "cli/Commands.h"
 
 #include "code/DeclarationFinder.h"
@@ -72,25 +73,6 @@ std::string Plain(std::string_view text)
     return out;
 }
 
-void JsonString(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < ' ') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 std::optional<int> PositiveNumber(const std::string& text)
 {
     int value = 0;
@@ -148,27 +130,27 @@ int RunOutlineCommand(const TCliArgs& args)
                    std::to_string(s.nameBegin.column + 1) + ",\"endLine\":" + std::to_string(s.end.line + 1) +
                    ",\"endColumn\":" + std::to_string(s.end.column + 1) + ",\"depth\":" + std::to_string(s.depth) +
                    ",\"kind\":";
-            JsonString(out, CodeSymbolKindName(s.kind));
+            out += JsonString(CodeSymbolKindName(s.kind));
             out += ",\"name\":";
-            JsonString(out, s.name);
+            out += JsonString(s.name);
             out += ",\"detail\":";
-            JsonString(out, detail);
+            out += JsonString(detail);
             if (s.file != 0) {
                 out += ",\"path\":";
-                JsonString(out, outline.files[static_cast<std::size_t>(s.file)]);
+                out += JsonString(outline.files[static_cast<std::size_t>(s.file)]);
             }
             if (s.paired >= 0) {
                 const TCodeSymbol& p = outline.symbols[static_cast<std::size_t>(s.paired)];
                 if (p.file != s.file) {
                     out += ",\"pairedPath\":";
-                    JsonString(out, outline.files[static_cast<std::size_t>(p.file)]);
+                    out += JsonString(outline.files[static_cast<std::size_t>(p.file)]);
                 }
                 out += ",\"pairedLine\":" + std::to_string(p.nameBegin.line + 1) + ",\"pairedColumn\":" +
                        std::to_string(p.nameBegin.column + 1);
             }
             if (s.branch >= 0) {
                 out += ",\"branch\":";
-                JsonString(out, outline.BranchLabel(s.branch));
+                out += JsonString(outline.BranchLabel(s.branch));
             }
             out += "}";
         } else {

@@ -21,7 +21,6 @@ constexpr std::string_view SUnitNotFound = "Unit %s nicht gefunden.";
 constexpr std::string_view SNoSuchFile = "Datei %s nicht gefunden.";
 constexpr std::string_view SNoRegularFile = "keine gewöhnliche Datei";
 
-void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // One record per line: a tab, line break or backslash inside a name is written as \t, \n, \r or \\.
 std::string LineSafe(std::string_view text)
@@ -52,42 +51,42 @@ std::string LineSafe(std::string_view text)
 void PrintText(const TProjectModel& model)
 {
     for (const TProjectEntry& entry : model.Entries()) {
-        Put(ProjectEntryKindName(entry.kind));
-        Put("\t");
-        Put(LineSafe(entry.unit));
-        Put("\t");
-        Put(LineSafe(entry.path));
-        Put("\n");
+        WriteStdout(ProjectEntryKindName(entry.kind));
+        WriteStdout("\t");
+        WriteStdout(LineSafe(entry.unit));
+        WriteStdout("\t");
+        WriteStdout(LineSafe(entry.path));
+        WriteStdout("\n");
     }
 }
 
 void PrintJson(const TProjectModel& model)
 {
-    Put("{\"root\": ");
-    Put(JsonString(model.Root()));
-    Put(", \"kind\": ");
-    Put(model.IsProject() ? "\"project\"" : "\"folder\"");
-    Put(",\n \"entries\": [");
+    WriteStdout("{\"root\": ");
+    WriteStdout(JsonString(model.Root()));
+    WriteStdout(", \"kind\": ");
+    WriteStdout(model.IsProject() ? "\"project\"" : "\"folder\"");
+    WriteStdout(",\n \"entries\": [");
     bool first = true;
     for (const TProjectEntry& entry : model.Entries()) {
-        Put(first ? "\n  " : ",\n  ");
+        WriteStdout(first ? "\n  " : ",\n  ");
         first = false;
-        Put("{\"kind\": \"");
-        Put(ProjectEntryKindName(entry.kind));
-        Put("\", \"unit\": ");
-        Put(JsonString(entry.unit));
-        Put(", \"path\": ");
-        Put(JsonString(entry.path));
-        Put("}");
+        WriteStdout("{\"kind\": \"");
+        WriteStdout(ProjectEntryKindName(entry.kind));
+        WriteStdout("\", \"unit\": ");
+        WriteStdout(JsonString(entry.unit));
+        WriteStdout(", \"path\": ");
+        WriteStdout(JsonString(entry.path));
+        WriteStdout("}");
     }
-    Put("],\n \"problems\": [");
+    WriteStdout("],\n \"problems\": [");
     first = true;
     for (const std::string& problem : model.Problems()) {
-        Put(first ? "" : ", ");
+        WriteStdout(first ? "" : ", ");
         first = false;
-        Put(JsonString(problem));
+        WriteStdout(JsonString(problem));
     }
-    Put("]}\n");
+    WriteStdout("]}\n");
 }
 
 // A path the user typed must exist before anything reads it.
@@ -141,8 +140,8 @@ int RunPartnerCommand(const TCliArgs& args)
                   << Messages::Format(IsFormFileName(path) ? SNoUnitPartner : SNoFormPartner, {path}) << '\n';
         return 1;
     }
-    Put(LineSafe(*partner));
-    Put("\n");
+    WriteStdout(LineSafe(*partner));
+    WriteStdout("\n");
     return 0;
 }
 
@@ -174,7 +173,7 @@ int RunResolveCommand(const TCliArgs& args)
         std::cerr << "error: " << Messages::Format(SUnitNotFound, {unit}) << '\n';
         return 1;
     }
-    Put(LineSafe(*file));
-    Put("\n");
+    WriteStdout(LineSafe(*file));
+    WriteStdout("\n");
     return 0;
 }

@@ -75,7 +75,6 @@ std::optional<TTokensOptions> ParseTokensOptions(const TCliArgs& args)
     return options;
 }
 
-void WriteToStdout(std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); }
 
 void AppendInt(TOutputBuffer& out, std::int64_t value)
 {
@@ -114,7 +113,7 @@ int RunTokensCommand(const TCliArgs& args)
         pascal->SetPackageSource(*options->packageSource);
     }
 
-    TOutputBuffer out(WriteToStdout);
+    TOutputBuffer out(WriteStdout);
     for (int i = 0; i < lines.Count(); ++i) {
         AppendInt(out, lines.RangeState(i));
         StartLineScan(*highlighter, lines, i);

@@ -2,6 +2,7 @@
 #include "coding/CodingDetector.h"
 
 #include "coding/CodingConverter.h"
+#include "platform/Utf8.h"
 
 #include <unicode/ucsdet.h>
 #include <unicode/uenum.h>
@@ -207,7 +208,7 @@ TCodingGuess DetectTextCoding(std::string_view text)
 {
     const bool cut = text.size() > kCodingSampleSize;
     const std::string_view sample = text.substr(0, kCodingSampleSize);
-    if (StartsWith(sample, "\xEF\xBB\xBF")) {
+    if (Utf8::StartsWithBom(sample)) {
         return {TTextCoding(ciUtf8), true};
     }
     if (StartsWith(sample, "\xFF\xFE")) {

@@ -566,7 +566,7 @@ TFormValue TParser::Collection(int depth)
 
 std::string DecodeText(std::string_view bytes)
 {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    if (Utf8::StartsWithBom(bytes)) {
         bytes.remove_prefix(3);
     }
     return Utf8::IsValid(bytes) ? std::string(bytes) : Win1252::ToUtf8(bytes);

@@ -12,7 +12,7 @@ constexpr std::string_view kObjectRest = "bject";
 constexpr std::string_view kInheritedRest = "nherited";
 constexpr std::string_view kInlineRest = "nline";
 
-constexpr std::string_view kDefaultFilter = "Borland Form Files (*.dfm;*.xfm)|*.dfm;*.xfm";
+constexpr std::string_view kDfmFilter = "Borland Form Files (*.dfm;*.xfm)|*.dfm;*.xfm";
 
 // The characters the rules treat as part of a word: ASCII only.
 constexpr std::array<bool, 256> MakeWordTable()
@@ -57,7 +57,7 @@ TDfmHighlighter::TDfmHighlighter()
     SetDefaultAttribute(daWhitespace, m_spaceAttri);
     SetDefaultAttribute(daSymbol, m_symbolAttri);
     InitDispatchTable();
-    SetDefaultFilter(std::string(kDefaultFilter));
+    SetDefaultFilter(std::string(kDfmFilter));
     ResetRangeState();
 }
 

@@ -15,7 +15,7 @@ using enum TDelphiVersion;
 
 namespace {
 
-constexpr std::string_view kDefaultFilter =
+constexpr std::string_view kPasFilter =
     "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc";
 
 // Characters at which a run inside a comment, directive or string must look closer:
@@ -130,7 +130,7 @@ TPasHighlighter::TPasHighlighter()
     InitDispatchTable();
     m_range = rsNormal;
     m_asmStart = false;
-    SetDefaultFilter(std::string(kDefaultFilter));
+    SetDefaultFilter(std::string(kPasFilter));
 }
 
 TCharSet TPasHighlighter::IdentifierChars() const

@@ -56,6 +56,9 @@ TSequence Decode(std::string_view text, std::size_t at);
 // False at the first invalid sequence; sets multiByte when a sequence longer than a byte is seen.
 bool Valid(std::string_view text, bool& multiByte);
 
+// Whether the text begins with UTF-8's byte-order mark, EF BB BF.
+inline bool StartsWithBom(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF"; }
+
 inline bool IsValid(std::string_view text)
 {
     bool multiByte = false;

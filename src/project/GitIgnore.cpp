@@ -1,6 +1,8 @@
 // git's ignore rules: the glob, the line syntax and the last-match-wins order.
 #include "project/GitIgnore.h"
 
+#include "platform/Utf8.h"
+
 #include <cctype>
 
 namespace {
@@ -218,7 +220,7 @@ bool WildMatch(std::string_view pattern, std::string_view text)
 
 void TGitIgnore::Add(std::string_view text)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    if (Utf8::StartsWithBom(text)) {
         text.remove_prefix(3);
     }
     std::size_t start = 0;

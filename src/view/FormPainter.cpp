@@ -272,7 +272,13 @@ void TPainter::Tabs(std::size_t control)
             option.state |= QStyle::State_Selected;
         }
         m_p.setFont(FontOf(Object(owner)));
-        m_style.drawControl(QStyle::CE_TabBarTab, &option, &m_p);
+        // The shape from the style, the caption centred by us: the style's own label keeps
+        // margins wider than the tab the form gives, and would cut the caption at both ends.
+        m_style.drawControl(QStyle::CE_TabBarTabShape, &option, &m_p);
+        const QRect label = option.rect.adjusted(3, 0, -3, 0);
+        m_style.drawItemText(&m_p, label, Qt::AlignCenter | Qt::TextSingleLine, option.palette, true,
+                             m_p.fontMetrics().elidedText(option.text, Qt::ElideRight, label.width()),
+                             QPalette::WindowText);
     }
 }
 

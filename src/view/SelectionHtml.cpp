@@ -4,6 +4,7 @@
 #include "documents/LineList.h"
 #include "highlight/Highlighter.h"
 #include "highlight/RangeScan.h"
+#include "platform/Utf8.h"
 #include "render/HtmlEncoder.h"
 #include "render/LineRuns.h"
 #include "render/OutputBuffer.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-bool StartsWithBom(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 // The first cell boundary at or after byte `at`: a cell belongs to the run its first byte lies in.
 std::size_t BoundaryFrom(std::string_view text, std::size_t at, TCellCoding coding)
@@ -58,7 +58,7 @@ std::string SelectionHtml(const TLineList& lines, TCustomHighlighter* highlighte
                 return;
             }
             const int lookId = runs.LookId(look);
-            if (utf8 && runBegin == 0 && StartsWithBom(text)) {
+            if (utf8 && runBegin == 0 && Utf8::StartsWithBom(text)) {
                 // The mark is drawn as nothing; a line of only the mark still shows its look.
                 runBegin = 3;
                 runs.EnterLook(lookId);

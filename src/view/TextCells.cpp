@@ -9,14 +9,13 @@ namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-bool StartsWithBom(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 } // namespace
 
 TCellCoding DetectCoding(std::string_view text)
 {
     bool multiByte = false;
-    if (StartsWithBom(text) || (Utf8::Valid(text, multiByte) && multiByte)) {
+    if (Utf8::StartsWithBom(text) || (Utf8::Valid(text, multiByte) && multiByte)) {
         return TCellCoding::ccUtf8;
     }
     return TCellCoding::ccWindows1252;
@@ -27,7 +26,7 @@ TCellCoding DetectCoding(const TLineList& lines)
     if (lines.Empty()) {
         return TCellCoding::ccWindows1252;
     }
-    if (StartsWithBom(lines.Line(0))) {
+    if (Utf8::StartsWithBom(lines.Line(0))) {
         return TCellCoding::ccUtf8;
     }
     bool multiByte = false;
@@ -44,7 +43,7 @@ TCell CellAt(std::string_view text, std::size_t at, TCellCoding coding)
     if (coding == TCellCoding::ccWindows1252) {
         return {at + 1, Win1252::ToUnicode(static_cast<std::uint8_t>(text[at]))};
     }
-    if (at == 0 && StartsWithBom(text)) {
+    if (at == 0 && Utf8::StartsWithBom(text)) {
         if (text.size() == 3) {
             return {3, U' '};
         }
@@ -60,7 +59,7 @@ std::size_t CellStart(std::string_view text, std::size_t at, TCellCoding coding)
     if (coding == TCellCoding::ccWindows1252 || at == 0 || at >= text.size()) {
         return at;
     }
-    if (StartsWithBom(text) && at < CellAt(text, 0, coding).end) {
+    if (Utf8::StartsWithBom(text) && at < CellAt(text, 0, coding).end) {
         return 0;
     }
     // A cell starts at a byte that is no continuation byte; only such a byte
@@ -94,7 +93,7 @@ std::size_t PrevCellStart(std::string_view text, std::size_t at, TCellCoding cod
 void AppendUtf16(std::u16string& out, std::string_view text, TCellCoding coding)
 {
     // A byte-order mark is dropped, but only where it opens the text.
-    std::size_t i = coding == TCellCoding::ccUtf8 && StartsWithBom(text) ? 3 : 0;
+    std::size_t i = coding == TCellCoding::ccUtf8 && Utf8::StartsWithBom(text) ? 3 : 0;
     while (i < text.size()) {
         const TCell cell = CellAt(text, i, coding);
         const char32_t cp = cell.codePoint;

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportCollector.h"
 #include "TestFiles.h"
 
 #include <cstring>
@@ -35,17 +36,6 @@
 #include <memory>
 
 namespace {
-
-QStringList* g_reports = nullptr;
-
-// Without the program's application object, a reported failure goes out as a warning.
-void CollectReport(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (g_reports != nullptr && type == QtWarningMsg && context.category != nullptr &&
-        std::strcmp(context.category, "quellora.report") == 0) {
-        g_reports->append(message);
-    }
-}
 
 // Answers the modal windows the commands bring up, from the event loop: types the next
 // queued text into an open dialog and confirms it with Enter, and closes message boxes.
@@ -56,20 +46,13 @@ public:
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
         m_timer.start(5);
-        g_reports = &m_reports;
-        m_oldHandler = qInstallMessageHandler(CollectReport);
-    }
-    ~TModalAnswerer()
-    {
-        qInstallMessageHandler(m_oldHandler);
-        g_reports = nullptr;
     }
     TModalAnswerer(const TModalAnswerer&) = delete;
     TModalAnswerer& operator=(const TModalAnswerer&) = delete;
 
     void TypeInOpenDialog(const QString& text) { m_typed.append(text); }
-    const QStringList& Reports() const { return m_reports; }
-    void ClearReports() { m_reports.clear(); }
+    const QStringList& Reports() const { return m_reports.Reports(); }
+    void ClearReports() { m_reports.Clear(); }
 
 private:
     void Answer()
@@ -88,8 +71,7 @@ private:
 
     QTimer m_timer;
     QStringList m_typed;
-    QStringList m_reports;
-    QtMessageHandler m_oldHandler = nullptr;
+    TReportCollector m_reports;
 };
 
 class CommandFailure : public TMainFormFixture {

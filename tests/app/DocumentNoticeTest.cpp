@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportCollector.h"
 #include "TestFiles.h"
 
 #include <cstring>
@@ -25,32 +26,8 @@
 
 namespace {
 
-QStringList* g_reports = nullptr;
-
-// Without the program's application object a reported failure goes out as a warning.
-void CollectReport(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (g_reports != nullptr && type == QtWarningMsg && context.category != nullptr &&
-        std::strcmp(context.category, "quellora.report") == 0) {
-        g_reports->append(message);
-    }
-}
-
 class DocumentNotice : public TMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        TMainFormFixture::SetUp();
-        g_reports = &m_reports;
-        m_oldHandler = qInstallMessageHandler(CollectReport);
-    }
-    void TearDown() override
-    {
-        qInstallMessageHandler(m_oldHandler);
-        g_reports = nullptr;
-        TMainFormFixture::TearDown();
-    }
-
     TMDIChild* Open(const QString& path)
     {
         m_form->OpenDocument(path);
@@ -66,8 +43,8 @@ protected:
         return Write("cut.dfm", whole.substr(0, static_cast<std::size_t>(bytes)));
     }
 
-    QStringList m_reports;
-    QtMessageHandler m_oldHandler = nullptr;
+    TReportCollector m_collector;
+    const QStringList& m_reports = m_collector.Reports();
 };
 
 TEST_F(DocumentNotice, EmptyWindowsSayWhyAndKeepTheirDocument)

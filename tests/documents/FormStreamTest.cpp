@@ -67,7 +67,7 @@ TEST(FormStreamToText, BinaryFormStartsAtTheInputPosition)
     EXPECT_EQ(result.inputPosition, static_cast<std::int64_t>(2 + file.size() - 26));
 }
 
-struct THeaderCase {
+struct TStreamHeaderCase {
     const char* what;
     std::string file;
     const char* errorClass; // "" for success
@@ -78,7 +78,7 @@ TEST(ReadFormResourceHeader, Cases)
 {
     const std::string form = TinyForm();
     const std::string signatureOnly = "TPF0";
-    const THeaderCase cases[] = {
+    const TStreamHeaderCase cases[] = {
         {"empty name", FormResource(form, ""), "", ""},
         {"76-character name", FormResource(form, std::string(76, 'N')), "", ""},
         {"77-character name", FormResource(form, std::string(77, 'N')), "EReadError", "Ungültiges Stream-Format"},
@@ -92,7 +92,7 @@ TEST(ReadFormResourceHeader, Cases)
         {"cut in signature", FormResource("TPF"), "EReadError", "Stream-Lesefehler"},
         {"no form after signature", FormResource(signatureOnly), "EReadError", "Stream-Lesefehler"},
     };
-    for (const THeaderCase& c : cases) {
+    for (const TStreamHeaderCase& c : cases) {
         const TConversion result = ConvertFormFile(c.file);
         EXPECT_EQ(result.format, TFormStreamFormat::fsfBinary) << c.what;
         EXPECT_EQ(result.errorClass, c.errorClass) << c.what;

@@ -20,13 +20,6 @@ std::vector<TGrepFileResult> TakeAll(TBackgroundGrep& grep)
     return results;
 }
 
-TGrepQuery Literal(const std::string& pattern)
-{
-    TGrepQuery query;
-    query.pattern = pattern;
-    return query;
-}
-
 TEST(BackgroundGrep, DeliversEveryMatchingFileInTheWalksOrderAndFinalTotals)
 {
     const TTempDir folder;
@@ -35,7 +28,7 @@ TEST(BackgroundGrep, DeliversEveryMatchingFileInTheWalksOrderAndFinalTotals)
     folder.Write("c.dfm", "nothing\n");
     folder.Write("d.txt", "hit\n");
     TFolderGrepOptions options;
-    options.query = Literal("hit");
+    options.query = TGrepQuery{"hit"};
     options.fileNames = TFileNamePatterns(kPascalFilePatterns);
     TBackgroundGrep grep(options, {folder.Path().string()});
     const std::vector<TGrepFileResult> results = TakeAll(grep);
@@ -55,7 +48,7 @@ TEST(BackgroundGrep, DeliversEveryMatchingFileInTheWalksOrderAndFinalTotals)
 TEST(BackgroundGrep, ARejectedPatternRaisesBeforeAnyThreadStarts)
 {
     TFolderGrepOptions options;
-    options.query = Literal("(unclosed");
+    options.query = TGrepQuery{"(unclosed"};
     options.query.regex = true;
     EXPECT_THROW(TBackgroundGrep(options, {"."}), EGrepPattern);
 }
@@ -67,7 +60,7 @@ TEST(BackgroundGrep, CancelEndsTheSearchAndTheEndIsStillReported)
         folder.Write("f" + std::to_string(i) + ".pas", std::string(20'000, 'x') + " hit\n");
     }
     TFolderGrepOptions options;
-    options.query = Literal("hit");
+    options.query = TGrepQuery{"hit"};
     options.threads = 1;
     TBackgroundGrep grep(options, {folder.Path().string()});
     grep.Cancel();
@@ -85,7 +78,7 @@ TEST(BackgroundGrep, GoingAwayWhileRunningWaitsForTheWorkers)
         folder.Write("f" + std::to_string(i) + ".pas", "hit\n");
     }
     TFolderGrepOptions options;
-    options.query = Literal("hit");
+    options.query = TGrepQuery{"hit"};
     auto grep = std::make_unique<TBackgroundGrep>(options, std::vector<std::string>{folder.Path().string()});
     grep.reset(); // under the sanitizers, a worker left running would be caught here
     SUCCEED();

@@ -19,7 +19,7 @@ using enum TDelphiVersion;
 
 constexpr std::int32_t State(TPasRangeState range) { return static_cast<std::int32_t>(range); }
 
-struct TLineCase {
+struct TPasLineCase {
     std::string line;
     std::string markup;
     std::int32_t start = State(rsNormal);
@@ -28,21 +28,21 @@ struct TLineCase {
     bool packageSource = true;
 };
 
-void PrintTo(const TLineCase& c, std::ostream* os)
+void PrintTo(const TPasLineCase& c, std::ostream* os)
 {
     *os << ::testing::PrintToString(c.line) << " from " << RangeName(c.start);
 }
 
-class PasLine : public ::testing::TestWithParam<TLineCase> {};
+class PasLine : public ::testing::TestWithParam<TPasLineCase> {};
 
-std::string LineCaseName(const ::testing::TestParamInfo<TLineCase>& info)
+std::string LineCaseName(const ::testing::TestParamInfo<TPasLineCase>& info)
 {
     return TestNames::ReadableName(info.index, info.param.line);
 }
 
 TEST_P(PasLine, GivesTheExpectedTokensAndEndState)
 {
-    const TLineCase& c = GetParam();
+    const TPasLineCase& c = GetParam();
     TPasHighlighter highlighter;
     highlighter.SetDelphiVersion(c.version);
     highlighter.SetPackageSource(c.packageSource);
@@ -60,104 +60,104 @@ TEST_P(PasLine, GivesTheExpectedTokensAndEndState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, PasLine, ::testing::Values(
-    TLineCase{"x := 1.5e-3", "{identifier}x{space} {symbol}:={space} {float}1.5e-3"},
-    TLineCase{"1..2", "{number}1{symbol}..{number}2"},
-    TLineCase{"1.2.3 3- 2e+ 7E5", "{float}1.2.3{space} {number}3{symbol}-{space} {float}2e+{space} {float}7E5"},
-    TLineCase{"3.", "{float}3."},
-    TLineCase{"5+2 5e2-1", "{number}5{symbol}+{number}2{space} {float}5e2{symbol}-{number}1"},
-    TLineCase{"12abc 0x1F", "{number}12{identifier}abc{space} {number}0{identifier}x1F"},
-    TLineCase{"$FF $G1 $", "{hex}$FF{space} {hex}${identifier}G1{space} {hex}$"},
-    TLineCase{"#13#$0A #13#10 # #AB", "{char}#13{char}#$0A{space} {char}#13{char}#10{space} {char}#{space} {char}#AB"},
-    TLineCase{"'it''s' '' 'abc", "{string}'it''s'{space} {string}''{space} {string}'abc"},
-    TLineCase{"'a'b'", "{string}'a'{identifier}b{string}'"},
-    TLineCase{"{$R+}", "{directive}{$R+}"},
-    TLineCase{"{$IFDEF X", "{directive}{$IFDEF X", State(rsNormal), State(rsDirective)},
-    TLineCase{"x }", "{directive}x }", State(rsDirective)},
-    TLineCase{"(* a", "{comment}(* a", State(rsNormal), State(rsParenComment)},
-    TLineCase{"b *) c", "{comment}b *){space} {identifier}c", State(rsParenComment)},
-    TLineCase{"(*)", "{comment}(*)", State(rsNormal), State(rsParenComment)},
-    TLineCase{"(**) {} x", "{comment}(**){space} {comment}{}{space} {identifier}x"},
-    TLineCase{"x (*", "{identifier}x{space} {comment}(*", State(rsNormal), State(rsParenComment)},
-    TLineCase{"{ a } }", "{comment}{ a }{space} {symbol}}"},
-    TLineCase{"", "", State(rsBraceComment), State(rsBraceComment)},
-    TLineCase{"", "", 200, 200},
-    TLineCase{"still } x", "{comment}still }{space} {identifier}x", State(rsBraceComment)},
-    TLineCase{"( (. .) <> <= >= := @@ @", "{symbol}({space} {symbol}(.{space} {symbol}.){space} {symbol}<>{space} {symbol}<={space} {symbol}>={space} {symbol}:={space} {symbol}@@{space} {symbol}@"},
-    TLineCase{"a@b", "{identifier}a{symbol}@{identifier}b"},
-    TLineCase{"< > : . ..", "{symbol}<{space} {symbol}>{space} {symbol}:{space} {symbol}.{space} {symbol}.."},
-    TLineCase{"!\"%&)*+,-=?[\\]^`}~", "{symbol}!{symbol}\"{symbol}%{symbol}&{symbol}){symbol}*{symbol}+{symbol},{symbol}-{symbol}={symbol}?{symbol}[{symbol}\\{symbol}]{symbol}^{symbol}`{symbol}}{symbol}~"},
-    TLineCase{"| \xE9\x7F\x80", "{unknown}|{space} {unknown}\xE9{unknown}\x7F{unknown}\x80"},
-    TLineCase{"// text", "{comment}// text"},
-    TLineCase{"// text", "{symbol}/{symbol}/{space} {identifier}text", State(rsNormal), State(rsNormal), dvDelphi1, false},
-    TLineCase{"a/b", "{identifier}a{symbol}/{identifier}b"},
-    TLineCase{"\t\f  x", "{space}\t\f  {identifier}x"},
-    TLineCase{"\x01\x1F", "{space}\x01\x1F"},
-    TLineCase{"a\r\nb \r\n", "{identifier}a{space}\r\n{identifier}b{space} {space}\r\n"},
-    TLineCase{"a\n\rb", "{identifier}a{space}\n{space}\r{identifier}b"},
-    TLineCase{"'ab\rcd'", "{string}'ab{space}\r{identifier}cd{string}'"},
-    TLineCase{"// c\nx", "{comment}// c{space}\n{identifier}x"},
-    TLineCase{"ab\r\ncd} x", "{comment}ab{space}\r\n{comment}cd}{space} {identifier}x", State(rsBraceComment)},
-    TLineCase{"(*\nx*)", "{comment}(*{space}\n{comment}x*)"},
-    TLineCase{"x\0y"s, "{identifier}x"},
-    TLineCase{"{ a\0}"s, "{comment}{ a", State(rsNormal), State(rsBraceComment)},
-    TLineCase{"'a\0'"s, "{string}'a"},
-    TLineCase{"\0"s, ""}), LineCaseName);
+    TPasLineCase{"x := 1.5e-3", "{identifier}x{space} {symbol}:={space} {float}1.5e-3"},
+    TPasLineCase{"1..2", "{number}1{symbol}..{number}2"},
+    TPasLineCase{"1.2.3 3- 2e+ 7E5", "{float}1.2.3{space} {number}3{symbol}-{space} {float}2e+{space} {float}7E5"},
+    TPasLineCase{"3.", "{float}3."},
+    TPasLineCase{"5+2 5e2-1", "{number}5{symbol}+{number}2{space} {float}5e2{symbol}-{number}1"},
+    TPasLineCase{"12abc 0x1F", "{number}12{identifier}abc{space} {number}0{identifier}x1F"},
+    TPasLineCase{"$FF $G1 $", "{hex}$FF{space} {hex}${identifier}G1{space} {hex}$"},
+    TPasLineCase{"#13#$0A #13#10 # #AB", "{char}#13{char}#$0A{space} {char}#13{char}#10{space} {char}#{space} {char}#AB"},
+    TPasLineCase{"'it''s' '' 'abc", "{string}'it''s'{space} {string}''{space} {string}'abc"},
+    TPasLineCase{"'a'b'", "{string}'a'{identifier}b{string}'"},
+    TPasLineCase{"{$R+}", "{directive}{$R+}"},
+    TPasLineCase{"{$IFDEF X", "{directive}{$IFDEF X", State(rsNormal), State(rsDirective)},
+    TPasLineCase{"x }", "{directive}x }", State(rsDirective)},
+    TPasLineCase{"(* a", "{comment}(* a", State(rsNormal), State(rsParenComment)},
+    TPasLineCase{"b *) c", "{comment}b *){space} {identifier}c", State(rsParenComment)},
+    TPasLineCase{"(*)", "{comment}(*)", State(rsNormal), State(rsParenComment)},
+    TPasLineCase{"(**) {} x", "{comment}(**){space} {comment}{}{space} {identifier}x"},
+    TPasLineCase{"x (*", "{identifier}x{space} {comment}(*", State(rsNormal), State(rsParenComment)},
+    TPasLineCase{"{ a } }", "{comment}{ a }{space} {symbol}}"},
+    TPasLineCase{"", "", State(rsBraceComment), State(rsBraceComment)},
+    TPasLineCase{"", "", 200, 200},
+    TPasLineCase{"still } x", "{comment}still }{space} {identifier}x", State(rsBraceComment)},
+    TPasLineCase{"( (. .) <> <= >= := @@ @", "{symbol}({space} {symbol}(.{space} {symbol}.){space} {symbol}<>{space} {symbol}<={space} {symbol}>={space} {symbol}:={space} {symbol}@@{space} {symbol}@"},
+    TPasLineCase{"a@b", "{identifier}a{symbol}@{identifier}b"},
+    TPasLineCase{"< > : . ..", "{symbol}<{space} {symbol}>{space} {symbol}:{space} {symbol}.{space} {symbol}.."},
+    TPasLineCase{"!\"%&)*+,-=?[\\]^`}~", "{symbol}!{symbol}\"{symbol}%{symbol}&{symbol}){symbol}*{symbol}+{symbol},{symbol}-{symbol}={symbol}?{symbol}[{symbol}\\{symbol}]{symbol}^{symbol}`{symbol}}{symbol}~"},
+    TPasLineCase{"| \xE9\x7F\x80", "{unknown}|{space} {unknown}\xE9{unknown}\x7F{unknown}\x80"},
+    TPasLineCase{"// text", "{comment}// text"},
+    TPasLineCase{"// text", "{symbol}/{symbol}/{space} {identifier}text", State(rsNormal), State(rsNormal), dvDelphi1, false},
+    TPasLineCase{"a/b", "{identifier}a{symbol}/{identifier}b"},
+    TPasLineCase{"\t\f  x", "{space}\t\f  {identifier}x"},
+    TPasLineCase{"\x01\x1F", "{space}\x01\x1F"},
+    TPasLineCase{"a\r\nb \r\n", "{identifier}a{space}\r\n{identifier}b{space} {space}\r\n"},
+    TPasLineCase{"a\n\rb", "{identifier}a{space}\n{space}\r{identifier}b"},
+    TPasLineCase{"'ab\rcd'", "{string}'ab{space}\r{identifier}cd{string}'"},
+    TPasLineCase{"// c\nx", "{comment}// c{space}\n{identifier}x"},
+    TPasLineCase{"ab\r\ncd} x", "{comment}ab{space}\r\n{comment}cd}{space} {identifier}x", State(rsBraceComment)},
+    TPasLineCase{"(*\nx*)", "{comment}(*{space}\n{comment}x*)"},
+    TPasLineCase{"x\0y"s, "{identifier}x"},
+    TPasLineCase{"{ a\0}"s, "{comment}{ a", State(rsNormal), State(rsBraceComment)},
+    TPasLineCase{"'a\0'"s, "{string}'a"},
+    TPasLineCase{"\0"s, ""}), LineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Asm, PasLine, ::testing::Values(
-    TLineCase{"asm mov ax, 1 { c } end;", "{key}asm{space} {asm}mov{space} {asm}ax{asm},{space} {asm}1{space} {comment}{ c }{space} {key}end{symbol};"},
-    TLineCase{"asm", "{key}asm", State(rsNormal), State(rsAsm)},
-    TLineCase{"{ only a comment }", "{comment}{ only a comment }", State(rsAsm), State(rsAsm)},
-    TLineCase{"mov eax, [ebx+4] // x", "{asm}mov{space} {asm}eax{asm},{space} {asm}[{asm}ebx{asm}+{asm}4{asm}]{space} {comment}// x", State(rsAsm), State(rsAsm)},
-    TLineCase{"{$IFDEF X} db 'a', $FF, #1", "{directive}{$IFDEF X}{space} {asm}db{space} {asm}'a'{asm},{space} {asm}$FF{asm},{space} {asm}#1", State(rsAsm), State(rsAsm)},
-    TLineCase{"(* c *) @@1: asm", "{comment}(* c *){space} {asm}@@{asm}1{asm}:{space} {key}asm", State(rsAsm), State(rsAsm)},
-    TLineCase{"{ open", "{comment}{ open", State(rsAsm), State(rsBraceCommentAsm)},
-    TLineCase{"x } nop", "{comment}x }{space} {asm}nop", State(rsBraceCommentAsm), State(rsAsm)},
-    TLineCase{"{$I x", "{directive}{$I x", State(rsAsm), State(rsDirectiveAsm)},
-    TLineCase{"x} nop", "{directive}x}{space} {asm}nop", State(rsDirectiveAsm), State(rsAsm)},
-    TLineCase{"(* open", "{comment}(* open", State(rsAsm), State(rsParenCommentAsm)},
-    TLineCase{"x *) nop", "{comment}x *){space} {asm}nop", State(rsParenCommentAsm), State(rsAsm)},
-    TLineCase{"mov property x", "{asm}mov{space} {key}property{space} {identifier}x", State(rsAsm), State(rsProperty)},
-    TLineCase{"nop; end", "{asm}nop{asm};{space} {key}end", State(rsAsm)}), LineCaseName);
+    TPasLineCase{"asm mov ax, 1 { c } end;", "{key}asm{space} {asm}mov{space} {asm}ax{asm},{space} {asm}1{space} {comment}{ c }{space} {key}end{symbol};"},
+    TPasLineCase{"asm", "{key}asm", State(rsNormal), State(rsAsm)},
+    TPasLineCase{"{ only a comment }", "{comment}{ only a comment }", State(rsAsm), State(rsAsm)},
+    TPasLineCase{"mov eax, [ebx+4] // x", "{asm}mov{space} {asm}eax{asm},{space} {asm}[{asm}ebx{asm}+{asm}4{asm}]{space} {comment}// x", State(rsAsm), State(rsAsm)},
+    TPasLineCase{"{$IFDEF X} db 'a', $FF, #1", "{directive}{$IFDEF X}{space} {asm}db{space} {asm}'a'{asm},{space} {asm}$FF{asm},{space} {asm}#1", State(rsAsm), State(rsAsm)},
+    TPasLineCase{"(* c *) @@1: asm", "{comment}(* c *){space} {asm}@@{asm}1{asm}:{space} {key}asm", State(rsAsm), State(rsAsm)},
+    TPasLineCase{"{ open", "{comment}{ open", State(rsAsm), State(rsBraceCommentAsm)},
+    TPasLineCase{"x } nop", "{comment}x }{space} {asm}nop", State(rsBraceCommentAsm), State(rsAsm)},
+    TPasLineCase{"{$I x", "{directive}{$I x", State(rsAsm), State(rsDirectiveAsm)},
+    TPasLineCase{"x} nop", "{directive}x}{space} {asm}nop", State(rsDirectiveAsm), State(rsAsm)},
+    TPasLineCase{"(* open", "{comment}(* open", State(rsAsm), State(rsParenCommentAsm)},
+    TPasLineCase{"x *) nop", "{comment}x *){space} {asm}nop", State(rsParenCommentAsm), State(rsAsm)},
+    TPasLineCase{"mov property x", "{asm}mov{space} {key}property{space} {identifier}x", State(rsAsm), State(rsProperty)},
+    TPasLineCase{"nop; end", "{asm}nop{asm};{space} {key}end", State(rsAsm)}), LineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PasLine, ::testing::Values(
-    TLineCase{"property X: Integer read FX write FX; read", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {key}read{space} {identifier}FX{space} {key}write{space} {identifier}FX{symbol};{space} {identifier}read"},
-    TLineCase{"property X: Integer", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer", State(rsNormal), State(rsProperty)},
-    TLineCase{"  read FX;", "{space}  {key}read{space} {identifier}FX{symbol};", State(rsProperty)},
-    TLineCase{"property X: Integer { c } read FX", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {comment}{ c }{space} {identifier}read{space} {identifier}FX"},
-    TLineCase{"property X: Integer // c", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {comment}// c", State(rsNormal), State(rsProperty)},
-    TLineCase{"property P: Integer index 2 read GetP name", "{key}property{space} {identifier}P{symbol}:{space} {identifier}Integer{space} {key}index{space} {number}2{space} {key}read{space} {identifier}GetP{space} {identifier}name", State(rsNormal), State(rsProperty)},
-    TLineCase{"stored nodefault readonly writeonly implements default", "{key}stored{space} {key}nodefault{space} {key}readonly{space} {key}writeonly{space} {key}implements{space} {key}default", State(rsProperty), State(rsProperty)},
-    TLineCase{"stored nodefault readonly writeonly implements", "{identifier}stored{space} {identifier}nodefault{space} {identifier}readonly{space} {identifier}writeonly{space} {identifier}implements"},
-    TLineCase{"readonly writeonly implements", "{identifier}readonly{space} {identifier}writeonly{space} {identifier}implements", State(rsProperty), State(rsProperty), dvDelphi2, false},
-    TLineCase{"readonly writeonly implements", "{key}readonly{space} {key}writeonly{space} {identifier}implements", State(rsProperty), State(rsProperty), dvDelphi3},
-    TLineCase{"implements", "{key}implements", State(rsProperty), State(rsProperty), dvDelphi4},
-    TLineCase{"exports Foo index 1 name Bar; name index", "{key}exports{space} {identifier}Foo{space} {key}index{space} {number}1{space} {key}name{space} {identifier}Bar{symbol};{space} {identifier}name{space} {identifier}index"},
-    TLineCase{"name read", "{key}name{space} {identifier}read", State(rsExports), State(rsExports)},
-    TLineCase{"x {$R+} name", "{identifier}x{space} {directive}{$R+}{space} {identifier}name", State(rsExports)},
-    TLineCase{"x (* *) name", "{identifier}x{space} {comment}(* *){space} {identifier}name", State(rsExports)},
-    TLineCase{"x; y", "{identifier}x{symbol};{space} {identifier}y", 200, 200},
-    TLineCase{"x; (* c", "{identifier}x{symbol};{space} {comment}(* c", 200, State(rsParenComment)},
-    TLineCase{"{ c } x", "{comment}{ c }{space} {identifier}x", 255},
-    TLineCase{"x end", "{identifier}x{space} {key}end", State(rsNone)},
-    TLineCase{"x", "{identifier}x", State(rsNone), State(rsNone)},
-    TLineCase{"mov", "{asm}mov", 0x103, State(rsAsm)},
-    TLineCase{"x", "{identifier}x", -1, 255},
-    TLineCase{"property", "{key}property", State(rsExports), State(rsProperty)},
-    TLineCase{"exports", "{key}exports", State(rsProperty), State(rsExports)}), LineCaseName);
+    TPasLineCase{"property X: Integer read FX write FX; read", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {key}read{space} {identifier}FX{space} {key}write{space} {identifier}FX{symbol};{space} {identifier}read"},
+    TPasLineCase{"property X: Integer", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer", State(rsNormal), State(rsProperty)},
+    TPasLineCase{"  read FX;", "{space}  {key}read{space} {identifier}FX{symbol};", State(rsProperty)},
+    TPasLineCase{"property X: Integer { c } read FX", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {comment}{ c }{space} {identifier}read{space} {identifier}FX"},
+    TPasLineCase{"property X: Integer // c", "{key}property{space} {identifier}X{symbol}:{space} {identifier}Integer{space} {comment}// c", State(rsNormal), State(rsProperty)},
+    TPasLineCase{"property P: Integer index 2 read GetP name", "{key}property{space} {identifier}P{symbol}:{space} {identifier}Integer{space} {key}index{space} {number}2{space} {key}read{space} {identifier}GetP{space} {identifier}name", State(rsNormal), State(rsProperty)},
+    TPasLineCase{"stored nodefault readonly writeonly implements default", "{key}stored{space} {key}nodefault{space} {key}readonly{space} {key}writeonly{space} {key}implements{space} {key}default", State(rsProperty), State(rsProperty)},
+    TPasLineCase{"stored nodefault readonly writeonly implements", "{identifier}stored{space} {identifier}nodefault{space} {identifier}readonly{space} {identifier}writeonly{space} {identifier}implements"},
+    TPasLineCase{"readonly writeonly implements", "{identifier}readonly{space} {identifier}writeonly{space} {identifier}implements", State(rsProperty), State(rsProperty), dvDelphi2, false},
+    TPasLineCase{"readonly writeonly implements", "{key}readonly{space} {key}writeonly{space} {identifier}implements", State(rsProperty), State(rsProperty), dvDelphi3},
+    TPasLineCase{"implements", "{key}implements", State(rsProperty), State(rsProperty), dvDelphi4},
+    TPasLineCase{"exports Foo index 1 name Bar; name index", "{key}exports{space} {identifier}Foo{space} {key}index{space} {number}1{space} {key}name{space} {identifier}Bar{symbol};{space} {identifier}name{space} {identifier}index"},
+    TPasLineCase{"name read", "{key}name{space} {identifier}read", State(rsExports), State(rsExports)},
+    TPasLineCase{"x {$R+} name", "{identifier}x{space} {directive}{$R+}{space} {identifier}name", State(rsExports)},
+    TPasLineCase{"x (* *) name", "{identifier}x{space} {comment}(* *){space} {identifier}name", State(rsExports)},
+    TPasLineCase{"x; y", "{identifier}x{symbol};{space} {identifier}y", 200, 200},
+    TPasLineCase{"x; (* c", "{identifier}x{symbol};{space} {comment}(* c", 200, State(rsParenComment)},
+    TPasLineCase{"{ c } x", "{comment}{ c }{space} {identifier}x", 255},
+    TPasLineCase{"x end", "{identifier}x{space} {key}end", State(rsNone)},
+    TPasLineCase{"x", "{identifier}x", State(rsNone), State(rsNone)},
+    TPasLineCase{"mov", "{asm}mov", 0x103, State(rsAsm)},
+    TPasLineCase{"x", "{identifier}x", -1, 255},
+    TPasLineCase{"property", "{key}property", State(rsExports), State(rsProperty)},
+    TPasLineCase{"exports", "{key}exports", State(rsProperty), State(rsExports)}), LineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Keywords, PasLine, ::testing::Values(
-    TLineCase{"BEGIN Begin begin bEgIn", "{key}BEGIN{space} {key}Begin{space} {key}begin{space} {key}bEgIn"},
-    TLineCase{"begin1 begin_ end_of x_end _begin", "{identifier}begin1{space} {identifier}begin_{space} {identifier}end_of{space} {identifier}x_end{space} {identifier}_begin"},
-    TLineCase{"end\xE9", "{key}end{unknown}\xE9", State(rsProperty)},
-    TLineCase{"ZZZZZZZZ zzzzzzz yyyyyyyy", "{identifier}ZZZZZZZZ{space} {identifier}zzzzzzz{space} {identifier}yyyyyyyy"},
-    TLineCase{"on default message name index", "{key}on{space} {key}default{space} {key}message{space} {identifier}name{space} {identifier}index"},
-    TLineCase{"Resourcestring Stringresource", "{key}Resourcestring{space} {key}Stringresource", State(rsNormal), State(rsNormal), dvDelphi3},
-    TLineCase{"Resourcestring Stringresource", "{identifier}Resourcestring{space} {identifier}Stringresource", State(rsNormal), State(rsNormal), dvDelphi2, false},
-    TLineCase{"package contains requires", "{key}package{space} {key}contains{space} {key}requires"},
-    TLineCase{"package contains requires", "{identifier}package{space} {identifier}contains{space} {identifier}requires", State(rsNormal), State(rsNormal), dvDelphi2005, false},
-    TLineCase{"ends endx en e", "{identifier}ends{space} {identifier}endx{space} {identifier}en{space} {identifier}e"},
-    TLineCase{"end2 End", "{identifier}end2{space} {key}End", State(rsProperty)},
-    TLineCase{"unit Math; uses A, B;", "{key}unit{space} {identifier}Math{symbol};{space} {key}uses{space} {identifier}A{symbol},{space} {identifier}B{symbol};"}), LineCaseName);
+    TPasLineCase{"BEGIN Begin begin bEgIn", "{key}BEGIN{space} {key}Begin{space} {key}begin{space} {key}bEgIn"},
+    TPasLineCase{"begin1 begin_ end_of x_end _begin", "{identifier}begin1{space} {identifier}begin_{space} {identifier}end_of{space} {identifier}x_end{space} {identifier}_begin"},
+    TPasLineCase{"end\xE9", "{key}end{unknown}\xE9", State(rsProperty)},
+    TPasLineCase{"ZZZZZZZZ zzzzzzz yyyyyyyy", "{identifier}ZZZZZZZZ{space} {identifier}zzzzzzz{space} {identifier}yyyyyyyy"},
+    TPasLineCase{"on default message name index", "{key}on{space} {key}default{space} {key}message{space} {identifier}name{space} {identifier}index"},
+    TPasLineCase{"Resourcestring Stringresource", "{key}Resourcestring{space} {key}Stringresource", State(rsNormal), State(rsNormal), dvDelphi3},
+    TPasLineCase{"Resourcestring Stringresource", "{identifier}Resourcestring{space} {identifier}Stringresource", State(rsNormal), State(rsNormal), dvDelphi2, false},
+    TPasLineCase{"package contains requires", "{key}package{space} {key}contains{space} {key}requires"},
+    TPasLineCase{"package contains requires", "{identifier}package{space} {identifier}contains{space} {identifier}requires", State(rsNormal), State(rsNormal), dvDelphi2005, false},
+    TPasLineCase{"ends endx en e", "{identifier}ends{space} {identifier}endx{space} {identifier}en{space} {identifier}e"},
+    TPasLineCase{"end2 End", "{identifier}end2{space} {key}End", State(rsProperty)},
+    TPasLineCase{"unit Math; uses A, B;", "{key}unit{space} {identifier}Math{symbol};{space} {key}uses{space} {identifier}A{symbol},{space} {identifier}B{symbol};"}), LineCaseName);
 
 // The version from which each version-bound word is a keyword, in the range it needs.
 struct TVersionedWord {
