@@ -1,14 +1,22 @@
-// Laying out and painting a form of 1,000 controls with the desktop style, as the picture face does.
+// Laying out and painting a form of 1,000 controls with the desktop style, as the picture face does;
+// opening it as a picture beside opening it as text.
+#include "BenchInput.h"
+
 #include "forms/FormFile.h"
 #include "forms/FormLayout.h"
 #include "forms/FormTextReader.h"
+#include "shell/ChildWin.h"
+#include "shell/FilePath.h"
 #include "view/FormPainter.h"
+#include "view/FormPreview.h"
+#include "view/TextView.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -48,6 +56,38 @@ void BM_FormPreviewLayoutAndPaint(benchmark::State& state)
     state.counters["controls"] = static_cast<double>(file.tree.objects.size());
 }
 BENCHMARK(BM_FormPreviewLayoutAndPaint)->Unit(benchmark::kMillisecond);
+
+// The same form file opened in a document window as text (read, highlighted, painted), and
+// then shown as a picture (read, laid out, painted); picture_vs_text is the second's time
+// over the first's.
+void BM_OpenFormAsTextAndAsPicture(benchmark::State& state)
+{
+    const std::string path = BenchFile("Many.dfm", ManyControls());
+    using TClock = std::chrono::steady_clock;
+    TClock::duration text{};
+    TClock::duration picture{};
+    for (auto _ : state) {
+        const TClock::time_point start = TClock::now();
+        TMDIChild child;
+        child.resize(1300, 1000);
+        child.LoadDocument(TFilePath::FromNative(path));
+        benchmark::DoNotOptimize(child.Editor()->grab());
+        const TClock::time_point textDone = TClock::now();
+        TFormPreview preview;
+        preview.resize(1300, 1000);
+        preview.LoadForm(path);
+        benchmark::DoNotOptimize(preview.Canvas()->grab());
+        picture += TClock::now() - textDone;
+        text += textDone - start;
+    }
+    const auto ms = [&state](TClock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["text_ms"] = ms(text);
+    state.counters["picture_ms"] = ms(picture);
+    state.counters["picture_vs_text"] = ms(picture) / ms(text);
+}
+BENCHMARK(BM_OpenFormAsTextAndAsPicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
