@@ -22,11 +22,6 @@
 
 namespace {
 
-void WriteToStdout(std::string_view piece)
-{
-    std::fwrite(piece.data(), 1, piece.size(), stdout);
-}
-
 // A form file may need converting first, so it is loaded whole. One that cannot be converted
 // shows what was converted and then fails, so the reader sees where and why it stopped.
 void CatFormFile(const std::string& fileName, const THighlightedOptions& options, TCodingConverter* converter)
@@ -38,7 +33,7 @@ void CatFormFile(const std::string& fileName, const THighlightedOptions& options
     }
     TDfmHighlighter highlighter;
     StyleAsDocument(highlighter);
-    WriteHighlighted(lines, &highlighter, options, WriteToStdout);
+    WriteHighlighted(lines, &highlighter, options, WriteStdout);
     if (failure) {
         std::fflush(stdout);
         std::rethrow_exception(failure);
@@ -57,7 +52,7 @@ void CatConvertedFile(const std::string& fileName, const THighlightedOptions& op
     lines.LoadFromBytes(converter.ToUtf8(bytes, true));
     TPasHighlighter highlighter;
     StyleAsDocument(highlighter);
-    WriteHighlighted(lines, &highlighter, options, WriteToStdout);
+    WriteHighlighted(lines, &highlighter, options, WriteStdout);
 }
 
 // A plain source goes from the file to the output line by line, so its size costs no memory.
@@ -69,7 +64,7 @@ void CatPlainFile(const std::string& fileName, const THighlightedOptions& option
     const int lineCount = options.lineNumbers ? TLineReader::CountLines(stream) : 0;
     TPasHighlighter highlighter;
     StyleAsDocument(highlighter);
-    THighlightedWriter writer(&highlighter, options, lineCount, WriteToStdout);
+    THighlightedWriter writer(&highlighter, options, lineCount, WriteStdout);
     TLineReader reader(stream);
     std::string_view lines;
     // Blocks of lines save splitting them; they give the same lines below the line limit.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class TLineList;
+class TLineReader;
 
 // The highlighter a document window binds for this kind of document.
 std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind);
@@ -15,3 +16,5 @@ std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind);
 // Tokens before the line ends over all lines, scanned in one pass from the first line;
 // the stored end states are neither read nor written.
 std::int64_t CountTokens(TCustomHighlighter& highlighter, const TLineList& lines);
+// The same for the lines a reader gives, counted into lineCount as they come.
+std::int64_t CountTokens(TCustomHighlighter& highlighter, TLineReader& reader, int& lineCount);

@@ -3,9 +3,12 @@
 #include "cli/CliHighlighter.h"
 #include "cli/Commands.h"
 
+#include "documents/DocumentKind.h"
+#include "documents/LineReader.h"
 #include "highlight/HighlighterBinding.h"
 #include "highlight/PasHighlighter.h"
 #include "highlight/RangeScan.h"
+#include "platform/FileStream.h"
 #include "render/OutputBuffer.h"
 
 #include <array>
@@ -138,11 +141,27 @@ int RunStatsCommand(const TCliArgs& args)
     if (args.size() != 1) {
         return CommandUsage("stats");
     }
+    const std::string& fileName = args[0];
+    RequireCliFile(fileName);
+    // The count needs no stored end states, so the lines are scanned once, without a binding.
+    if (DocumentKindOf(fileName) != TDocumentKind::dkFormFile) {
+        TFileStream stream(fileName, TFileMode::fmOpenRead);
+        const std::int64_t size = stream.Size();
+        // Below the line limit a plain source is counted as it is read, so its size costs no
+        // memory; at the limit a loaded list ends its text where the reader would not.
+        if (size < TLineReader::kMaxLines) {
+            TPasHighlighter highlighter;
+            TLineReader reader(stream);
+            int lines = 0;
+            const std::int64_t tokens = CountTokens(highlighter, reader, lines);
+            std::cout << "lines=" << lines << " tokens=" << tokens << " bytes=" << size << '\n';
+            return 0;
+        }
+    }
     TLineList lines;
-    const TLoadOutcome outcome = LoadCliDocument(args[0], lines);
+    const TLoadOutcome outcome = LoadCliDocument(fileName, lines);
     const auto highlighter =
         CreateHighlighterFor(outcome == TLoadOutcome::loForm ? TDocumentKind::dkFormFile : TDocumentKind::dkPlainSource);
-    // The count needs no stored end states, so the lines are scanned once, without a binding.
     std::cout << "lines=" << lines.Count() << " tokens=" << CountTokens(*highlighter, lines)
               << " bytes=" << lines.ByteCount() << '\n';
     return 0;
