@@ -104,6 +104,8 @@ TEST(StatsCommand, CountsLinesTokensAndBytes)
     EXPECT_EQ(RunCli({"stats", dir.Write("a.pas", kSample)}).out, "lines=4 tokens=25 bytes=63\n");
     EXPECT_EQ(RunCli({"stats", dir.Write("empty.pas", "")}).out, "lines=0 tokens=0 bytes=0\n");
     EXPECT_EQ(RunCli({"stats", dir.Write("nl.pas", "\n")}).out, "lines=2 tokens=0 bytes=1\n");
+    // A lone CR ends a line, and a comment goes on into the next.
+    EXPECT_EQ(RunCli({"stats", dir.Write("cr.pas", "{a\rb}\rx")}).out, "lines=3 tokens=3 bytes=7\n");
 }
 
 TEST(TokensCommand, MissingFileFails)
