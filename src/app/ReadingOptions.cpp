@@ -124,7 +124,9 @@ void TReadingOptions::Apply(TMDIChild& child)
 void TReadingOptions::ShowCodingOf(const TMDIChild* child)
 {
     if (m_statusField != nullptr) {
-        m_statusField->setText(child != nullptr ? CodingName(child->CellCoding()) : QString());
+        // Under Automatisch the field says that the window's bytes chose the coding.
+        const QString detected = m_encoding == TEncodingChoice::ecAutomatic ? QStringLiteral(" (erkannt)") : QString();
+        m_statusField->setText(child != nullptr ? CodingName(child->CellCoding()) + detected : QString());
     }
 }
 

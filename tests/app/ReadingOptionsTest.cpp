@@ -155,9 +155,9 @@ TEST_F(ReadingOptions, CodingFromTheMenuReachesEveryViewAndTheStatusBar)
     ChooseCoding(Qt::Key_A);
     EXPECT_EQ(utf8->CellCoding(), TCellCoding::ccUtf8);
     EXPECT_EQ(ansi->CellCoding(), TCellCoding::ccWindows1252);
-    EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252"));
+    EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252 (erkannt)"));
     m_form->MdiArea()->setActiveSubWindow(m_form->MdiChildren().first());
-    EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8 (erkannt)"));
 
     // A window opened later takes the setting too.
     ChooseCoding(Qt::Key_U);
