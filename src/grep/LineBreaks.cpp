@@ -19,19 +19,26 @@ std::size_t Count(std::string_view text)
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes a step; a CR counts unless the byte after it is an LF, so the
-    // LF mask is also taken one byte further on (hence the 17-byte reach).
+    // LF test is also made one byte further on (hence the 17-byte reach). Each hit
+    // adds one to its byte of the tally (a match compares as -1, subtracted), and the
+    // bytes are summed before any of them can pass 255. Neither step needs the
+    // population count, which the baseline x86-64 has no instruction for.
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 17 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        count += static_cast<std::size_t>(__builtin_popcount(lfMask));
-        if (hasCR) {
-            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-            const auto crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-            const auto lfAfter = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(after, lf)));
-            count += static_cast<std::size_t>(__builtin_popcount(crMask & ~lfAfter));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 17 <= n) {
+        __m128i tally = zero;
+        for (int steps = 0; steps < 255 && i + 17 <= n; ++steps, i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(block, lf));
+            if (hasCR) {
+                const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+                tally = _mm_sub_epi8(tally, _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(block, cr)));
+            }
         }
+        const __m128i sums = _mm_sad_epu8(tally, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; i < n; ++i) {
