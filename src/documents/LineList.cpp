@@ -1,6 +1,7 @@
 // Line splitting and the per-line state of a document.
 #include "documents/LineList.h"
 
+#include "documents/LineEnds.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
 // Calls onBreakByte(pos) for every CR and LF in data[0, size), in order. Sixteen
 // bytes at a time: lines are short, so a call per line would cost more than the scan.
 template <typename OnBreakByte>

@@ -1,19 +1,16 @@
 // Lines split off a stream chunk by chunk.
 #include "documents/LineReader.h"
 
+#include "documents/LineEnds.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
-
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
 
 // The first CR or LF in [p, end), or end.
 const char* FindBreak(const char* p, const char* end)
@@ -46,36 +43,6 @@ const char* FindLastBreak(const char* begin, const char* end)
         }
     }
     return nullptr;
-}
-
-// The line breaks in [data, data + size): every CR, and every LF that no CR comes right
-// before. crBefore says whether the byte before data is a CR, and is left saying whether
-// the last byte is. Counted sixteen bytes at a time, without looking at the lines.
-std::uint64_t CountBreaks(const char* data, std::size_t size, bool& crBefore)
-{
-    std::uint64_t breaks = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8(kCR);
-    const __m128i lf = _mm_set1_epi8(kLF);
-    unsigned carry = crBefore ? 1u : 0u;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        const unsigned afterCr = ((crs << 1) | carry) & 0xFFFF;
-        breaks += static_cast<std::uint64_t>(std::popcount(crs) + std::popcount(lfs & ~afterCr));
-        carry = crs >> 15;
-    }
-    crBefore = carry != 0;
-#endif
-    for (; i < size; ++i) {
-        if (data[i] == kCR || (data[i] == kLF && !crBefore)) {
-            ++breaks;
-        }
-        crBefore = data[i] == kCR;
-    }
-    return breaks;
 }
 
 // A buffer for capacity bytes of text, the NUL after the last line, and zeroed padding.
@@ -238,7 +205,7 @@ int TLineReader::CountLines(TStream& stream, std::size_t chunkSize, int maxLines
         }
         readAny = true;
         left -= static_cast<std::int64_t>(got);
-        breaks += CountBreaks(buffer.get(), got, crBefore);
+        breaks += CountLineBreaks(buffer.get(), got, crBefore);
     }
     if (!readAny) {
         return 0;
