@@ -2,6 +2,7 @@
 #include "highlight/IncrementalRangeScan.h"
 
 #include "TestFiles.h"
+#include "RangeStates.h"
 #include "documents/LineList.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::int32_t> States(const TLineList& lines)
-{
-    std::vector<std::int32_t> states;
-    for (int i = 0; i < lines.Count(); ++i) {
-        states.push_back(lines.RangeState(i));
-    }
-    return states;
-}
 
 class TRandom {
 public:
@@ -87,7 +79,7 @@ std::vector<std::int32_t> ScanInSlices(TCustomHighlighter& highlighter, TLineLis
             EXPECT_EQ(lines.RangeState(scan.ScannedLines()), kNotScanned);
         }
     }
-    return States(lines);
+    return RangeStates(lines);
 }
 
 std::vector<std::int32_t> FullScanStates(TCustomHighlighter& highlighter, const std::string& text)
@@ -95,7 +87,7 @@ std::vector<std::int32_t> FullScanStates(TCustomHighlighter& highlighter, const 
     TLineList lines;
     lines.LoadFromBytes(text);
     ScanAllRanges(highlighter, lines);
-    return States(lines);
+    return RangeStates(lines);
 }
 
 TEST(IncrementalRangeScan, StoresTheFullScansStatesWhateverHappensBetweenSlices)

@@ -2,6 +2,7 @@
 #include "highlight/RangeScan.h"
 
 #include "TestHighlighter.h"
+#include "RangeStates.h"
 #include "documents/LineList.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace {
 
 // Counts the lines it is asked to scan, to check where scans start and stop.
-class TCountingHighlighter : public TTestHighlighter {
+class TRecordingHighlighter : public TTestHighlighter {
 public:
     void StartLine(std::string_view line, int lineIndex) override
     {
@@ -21,15 +22,6 @@ public:
     }
     std::vector<int> scanned;
 };
-
-std::vector<std::int32_t> States(const TLineList& lines)
-{
-    std::vector<std::int32_t> states;
-    for (int i = 0; i < lines.Count(); ++i) {
-        states.push_back(lines.RangeState(i));
-    }
-    return states;
-}
 
 // "kind:text" for every token of one line, scanned from a given start state.
 std::string Tokens(TCustomHighlighter& highlighter, std::string text, std::int32_t start)
@@ -80,9 +72,9 @@ TEST(RangeScan, FullScanStoresEveryEndStateIncludingTheLast)
 {
     TLineList lines;
     lines.LoadFromBytes("a\n{b\nc\nd}\ne{\n");
-    TCountingHighlighter h;
+    TRecordingHighlighter h;
     ScanAllRanges(h, lines);
-    EXPECT_EQ(States(lines), (std::vector<std::int32_t>{0, 1, 1, 0, 1, 1}));
+    EXPECT_EQ(RangeStates(lines), (std::vector<std::int32_t>{0, 1, 1, 0, 1, 1}));
     EXPECT_EQ(h.scanned, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
@@ -93,13 +85,13 @@ TEST(RangeScan, FullScanStartsFromResetStateWhateverWasLeftBefore)
     TTestHighlighter h;
     h.SetRangeState(TTestHighlighter::rsComment);
     ScanAllRanges(h, lines);
-    EXPECT_EQ(States(lines), (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(RangeStates(lines), (std::vector<std::int32_t>{0, 0}));
 }
 
 TEST(RangeScan, FullScanOfNoLinesScansNothing)
 {
     TLineList lines;
-    TCountingHighlighter h;
+    TRecordingHighlighter h;
     ScanAllRanges(h, lines);
     EXPECT_TRUE(h.scanned.empty());
 }
@@ -130,10 +122,10 @@ TEST(RangeScan, ScanFromStopsAtTheFirstUnchangedEndState)
         for (int i = 0; i < lines.Count(); ++i) {
             lines.SetRangeState(i, c.stored[static_cast<std::size_t>(i)]);
         }
-        TCountingHighlighter h;
+        TRecordingHighlighter h;
         EXPECT_EQ(ScanRangesFrom(h, lines, c.from), c.result) << c.what;
         EXPECT_EQ(h.scanned, c.scanned) << c.what;
-        EXPECT_EQ(States(lines), c.after) << c.what;
+        EXPECT_EQ(RangeStates(lines), c.after) << c.what;
     }
 }
 

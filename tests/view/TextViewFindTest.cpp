@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CoordText.h"
+
 #include <memory>
 #include <string>
 
@@ -12,7 +14,6 @@ namespace {
 
 using enum TTextSearchOption;
 
-std::string Coord(TBufferCoord c) { return std::to_string(c.Char) + "," + std::to_string(c.Line); }
 
 class TextViewFind : public ::testing::Test {
 protected:
@@ -60,9 +61,9 @@ TEST_F(TextViewFind, ForwardSelectsTheMatchWithTheCaretAfterIt)
     Load("program p;\nbegin\n  x := y; { begin }\nend.");
     view.SetCaretXY({3, 2});
     ASSERT_TRUE(view.FindAndSelect("BEGIN", {}));
-    EXPECT_EQ(Coord(view.BlockBegin()), "13,3");
-    EXPECT_EQ(Coord(view.BlockEnd()), "18,3");
-    EXPECT_EQ(Coord(view.CaretXY()), "18,3");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "13,3");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "18,3");
+    EXPECT_EQ(CoordText(view.CaretXY()), "18,3");
     EXPECT_EQ(view.SelText(), "begin");
 }
 
@@ -71,9 +72,9 @@ TEST_F(TextViewFind, BackwardSelectsTheMatchWithTheCaretBeforeIt)
     Load("program p;\nbegin\n  x := y; { begin }\nend.");
     view.SetCaretXY({13, 3});
     ASSERT_TRUE(view.FindAndSelect("begin", {tsoBackwards}));
-    EXPECT_EQ(Coord(view.BlockBegin()), "1,2");
-    EXPECT_EQ(Coord(view.BlockEnd()), "6,2");
-    EXPECT_EQ(Coord(view.CaretXY()), "1,2");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "1,2");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "6,2");
+    EXPECT_EQ(CoordText(view.CaretXY()), "1,2");
     EXPECT_EQ(view.SelText(), "begin");
 }
 
@@ -83,12 +84,12 @@ TEST_F(TextViewFind, PressingFindAgainWalksAndTurningRoundReselects)
     const char* const forward[] = {"3,1", "6,1", "6,2"};
     for (const char* caret : forward) {
         ASSERT_TRUE(view.FindAndSelect("ab", {}));
-        EXPECT_EQ(Coord(view.CaretXY()), caret);
+        EXPECT_EQ(CoordText(view.CaretXY()), caret);
     }
     EXPECT_FALSE(view.FindAndSelect("ab", {}));
     ASSERT_TRUE(view.FindAndSelect("ab", {tsoBackwards}));
-    EXPECT_EQ(Coord(view.BlockBegin()), "4,2") << "the match just found, once more";
-    EXPECT_EQ(Coord(view.CaretXY()), "4,2");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "4,2") << "the match just found, once more";
+    EXPECT_EQ(CoordText(view.CaretXY()), "4,2");
 }
 
 TEST_F(TextViewFind, NothingFoundLeavesTheViewAsItWas)
@@ -99,8 +100,8 @@ TEST_F(TextViewFind, NothingFoundLeavesTheViewAsItWas)
     EXPECT_FALSE(view.FindAndSelect("missing", {}));
     EXPECT_FALSE(view.FindAndSelect("", {}));
     EXPECT_FALSE(view.FindAndSelect("line 1\n", {tsoBackwards}));
-    EXPECT_EQ(Coord(view.BlockBegin()), "1,60");
-    EXPECT_EQ(Coord(view.CaretXY()), "5,60");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "1,60");
+    EXPECT_EQ(CoordText(view.CaretXY()), "5,60");
     EXPECT_EQ(view.TopLine(), 50);
 }
 
@@ -214,7 +215,7 @@ TEST_F(TextViewFind, ScrollsSidewaysToTheMatchWithoutWrap)
     Load("start\n" + far + "needle\n");
     const int width = view.CharsInWindow();
     ASSERT_TRUE(view.FindAndSelect("needle", {}));
-    EXPECT_EQ(Coord(view.CaretXY()), "307,2");
+    EXPECT_EQ(CoordText(view.CaretXY()), "307,2");
     EXPECT_EQ(view.LeftChar(), 307 - width + 1);
 
     ASSERT_TRUE(view.FindAndSelect("start", {tsoBackwards}));
@@ -285,7 +286,7 @@ TEST_F(TextViewFind, GotoLineScrollsAsAFindThere)
         view.SetTopLine(c.top);
         view.GotoLine(c.line);
         EXPECT_EQ(view.TopLine(), foundTop) << c.top;
-        EXPECT_EQ(Coord(view.CaretXY()), Coord({1, c.line})) << c.top;
+        EXPECT_EQ(CoordText(view.CaretXY()), CoordText({1, c.line})) << c.top;
         EXPECT_EQ(view.LeftChar(), 1) << c.top;
         EXPECT_FALSE(view.SelAvail());
     }
@@ -305,7 +306,7 @@ TEST_F(TextViewFind, Utf8ViewFoldsAndDelimitsWholeCharacters)
     EXPECT_EQ(view.SelText(), "GR\xC3\x96\xC3\x9F" "E");
     view.SetCaretXY({1, 1});
     ASSERT_TRUE(view.FindAndSelect("ber", {tsoWholeWord}));
-    EXPECT_EQ(Coord(view.BlockBegin()), "7,1");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "7,1");
 }
 
 } // namespace

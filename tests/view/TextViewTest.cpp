@@ -13,13 +13,14 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "CoordText.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string Coord(TBufferCoord c) { return std::to_string(c.Char) + "," + std::to_string(c.Line); }
 
 class TextView : public ::testing::Test {
 protected:
@@ -83,7 +84,7 @@ TEST_F(TextView, KeyboardMovesTheCaret)
     for (const Case& c : cases) {
         view.SetCaretXY(c.start);
         Keys(c.keys);
-        EXPECT_EQ(Coord(view.CaretXY()), Coord(c.caret)) << c.what;
+        EXPECT_EQ(CoordText(view.CaretXY()), CoordText(c.caret)) << c.what;
         EXPECT_FALSE(view.SelAvail()) << c.what;
     }
 }
@@ -94,9 +95,9 @@ TEST_F(TextView, WithoutScrollPastEndOfLineRightWrapsToTheNextLine)
     view.SetOptions(TTextView::DefaultOptions() - TViewOption::eoScrollPastEol);
     view.SetCaretXY({3, 1});
     Keys({{Qt::Key_Right, Qt::NoModifier}});
-    EXPECT_EQ(Coord(view.CaretXY()), "1,2");
+    EXPECT_EQ(CoordText(view.CaretXY()), "1,2");
     view.SetCaretXY({9, 1}); // clamped to the line's end
-    EXPECT_EQ(Coord(view.CaretXY()), "3,1");
+    EXPECT_EQ(CoordText(view.CaretXY()), "3,1");
 }
 
 TEST_F(TextView, PlainEndKeyGoesToTheEnd)
@@ -104,7 +105,7 @@ TEST_F(TextView, PlainEndKeyGoesToTheEnd)
     Load("ab  ");
     view.SetOptions(TTextView::DefaultOptions() - TViewOption::eoEnhanceEndKey);
     Keys({{Qt::Key_End, Qt::NoModifier}});
-    EXPECT_EQ(Coord(view.CaretXY()), "5,1");
+    EXPECT_EQ(CoordText(view.CaretXY()), "5,1");
 }
 
 TEST_F(TextView, ShiftExtendsTheSelectionFromTheAnchor)
@@ -112,12 +113,12 @@ TEST_F(TextView, ShiftExtendsTheSelectionFromTheAnchor)
     Load("alpha\nbeta\ngamma");
     view.SetCaretXY({2, 1});
     Keys({{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}});
-    EXPECT_EQ(Coord(view.BlockBegin()), "2,1");
-    EXPECT_EQ(Coord(view.BlockEnd()), "3,2");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "2,1");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "3,2");
     EXPECT_EQ(view.SelText(), "lpha\r\nbe");
     Keys({{Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier}});
-    EXPECT_EQ(Coord(view.BlockBegin()), "1,1");
-    EXPECT_EQ(Coord(view.BlockEnd()), "2,1");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "1,1");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "2,1");
     Keys({{Qt::Key_Right, Qt::NoModifier}});
     EXPECT_FALSE(view.SelAvail());
 }
@@ -126,13 +127,13 @@ TEST_F(TextView, SelectionIsOrderedAndClampedToTheText)
 {
     Load("one\ntwo\nthree");
     view.SetSelection({3, 3}, {2, 1});
-    EXPECT_EQ(Coord(view.BlockBegin()), "2,1");
-    EXPECT_EQ(Coord(view.BlockEnd()), "3,3");
-    EXPECT_EQ(Coord(view.CaretXY()), "2,1");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "2,1");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "3,3");
+    EXPECT_EQ(CoordText(view.CaretXY()), "2,1");
     EXPECT_EQ(view.SelText(), "ne\r\ntwo\r\nth");
 
     view.SetSelection({0, -5}, {99, 99});
-    EXPECT_EQ(Coord(view.BlockBegin()), "1,1");
+    EXPECT_EQ(CoordText(view.BlockBegin()), "1,1");
     EXPECT_EQ(view.BlockEnd().Line, 3);
     EXPECT_EQ(view.SelText(), "one\r\ntwo\r\nthree");
 }
@@ -170,7 +171,7 @@ TEST_F(TextView, CopyPutsUnicodeTextOnTheClipboard)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 
     view.SelectAll();
-    EXPECT_EQ(Coord(view.BlockEnd()), "1,3");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "1,3");
     view.CopyToClipboard();
     // Lines are joined with this platform's line end, so the text pastes back line for line.
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("x\u00E4\u20AC\u00FF\ny\tz\n"));
@@ -221,12 +222,12 @@ TEST_F(TextView, ANewDocumentResetsCaretSelectionAndScroll)
     view.SetSelection({1, 50}, {3, 60});
     view.SetTopLine(40);
     Load("fresh");
-    EXPECT_EQ(Coord(view.CaretXY()), "1,1");
+    EXPECT_EQ(CoordText(view.CaretXY()), "1,1");
     EXPECT_FALSE(view.SelAvail());
     EXPECT_EQ(view.TopLine(), 1);
     view.SetDocument(TLineList());
     EXPECT_EQ(view.Lines().Count(), 0);
-    EXPECT_EQ(Coord(view.CaretXY()), "1,1");
+    EXPECT_EQ(CoordText(view.CaretXY()), "1,1");
 }
 
 TEST_F(TextView, TopLineIsClampedByScrollPastEndOfFile)
@@ -289,7 +290,7 @@ TEST_F(TextView, WordWrapMapsRowsAndTheGutterCountsLines)
     // Down walks rows, not lines.
     view.SetCaretXY({3, 1});
     Keys({{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}});
-    EXPECT_EQ(Coord(view.CaretXY()), std::to_string(columns + 3) + ",2");
+    EXPECT_EQ(CoordText(view.CaretXY()), std::to_string(columns + 3) + ",2");
 
     view.SetWordWrap(false);
     EXPECT_EQ(view.DisplayRowCount(), 3);
@@ -336,7 +337,7 @@ TEST_F(TextView, ClickDragAndDoubleClickSelect)
     view.SetHighlighter(view.AdoptHighlighter(std::make_unique<TTestHighlighter>()));
 
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(3, 1));
-    EXPECT_EQ(Coord(view.CaretXY()), "3,1");
+    EXPECT_EQ(CoordText(view.CaretXY()), "3,1");
 
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 1));
     QTest::mouseMove(view.viewport(), CellCentre(4, 2));
@@ -347,7 +348,7 @@ TEST_F(TextView, ClickDragAndDoubleClickSelect)
     EXPECT_EQ(view.SelText(), "irst line\r\nsec");
 
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 3));
-    EXPECT_EQ(Coord(view.BlockEnd()), "2,3");
+    EXPECT_EQ(CoordText(view.BlockEnd()), "2,3");
 
     // "_" joins a word, the word-break character "-" ends it.
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(3, 2));
@@ -400,7 +401,7 @@ TEST_F(TextView, EmptyDocumentTakesEveryCommand)
     Keys({{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::NoModifier},
           {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_A, Qt::ControlModifier}});
     view.SetWordWrap(true);
-    EXPECT_EQ(Coord(view.CaretXY()), "1,1");
+    EXPECT_EQ(CoordText(view.CaretXY()), "1,1");
     EXPECT_EQ(view.SelText(), "");
     EXPECT_EQ(view.DisplayRowOf({5, 5}), 1);
     EXPECT_FALSE(view.grab().isNull());
