@@ -4,7 +4,7 @@
 #include "app/FindInFilesDialog.h"
 #include "app/PanelDocks.h"
 #include "app/ProjectPanel.h"
-#include "app/ReadingOptions.h"
+#include "app/CodingMenu.h"
 #include "app/SearchResultsPanel.h"
 #include "project/DirectoryCache.h"
 #include "shell/ChildWin.h"
@@ -54,7 +54,9 @@ void TMainForm::SearchFindInFilesExecute()
     if (const TMDIChild* child = ActiveMdiChild()) {
         selected = child->SelectionInOneLine();
     }
-    const bool utf8 = m_readingOptions->Encoding() == TEncodingChoice::ecUtf8;
+    // Files are searched in the coding new windows get: UTF-8 as such, any other byte by byte.
+    const TCodingChoice coding = m_codingMenu->Default();
+    const bool utf8 = !coding.automatic && coding.coding.Id() == TCodingId::ciUtf8;
     m_findInFilesDialog->Prepare(selected, SearchFolder(), utf8);
     if (m_findInFilesDialog->exec() != QDialog::Accepted) {
         return;
@@ -64,7 +66,7 @@ void TMainForm::SearchFindInFilesExecute()
     options.maxStoredTotal = kShownTotal;
     DockSearchResults();
     m_searchResults->Start(std::move(options), NativePath::Absolute(m_findInFilesDialog->Folder()),
-                           m_readingOptions->Encoding());
+                           coding);
 }
 
 void TMainForm::SearchNextResultExecute() { StepSearchResult(true); }

@@ -10,6 +10,7 @@
 #include "app/MainCommands.h"
 #include "app/PanelDocks.h"
 #include "app/ProjectPanel.h"
+#include "app/CodingMenu.h"
 #include "app/ReadingOptions.h"
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
@@ -114,6 +115,10 @@ TMainForm::TMainForm(QWidget* parent)
     CreateActions();
     m_readingOptions = new TReadingOptions(this);
     connect(m_readingOptions, &TReadingOptions::Changed, this, &TMainForm::ApplyReadingOptions);
+    m_codingMenu = new TCodingMenu(this);
+    connect(m_codingMenu, &TCodingMenu::Chosen, this,
+            [this](TCodingChoice choice) { RunGuarded([this, choice] { ChooseCoding(choice); }); });
+    connect(m_codingMenu, &TCodingMenu::ChosenForAll, this, Guarded(this, &TMainForm::CodingForAll));
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -179,6 +184,7 @@ void TMainForm::FormCreate()
     m_viewerSettings = std::make_unique<TViewerSettings>(TViewerSettings::DefaultFileName());
     m_recentFiles->SetSettings(m_viewerSettings.get());
     m_readingOptions->Restore(*m_viewerSettings);
+    m_codingMenu->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
     m_projectPanel->SetSettings(m_viewerSettings.get());
     m_panelDocks->AddPanel(m_structurePanel->Dock(), Qt::RightDockWidgetArea, TPanelStart::psAsLastRun);
@@ -264,6 +270,8 @@ void TMainForm::CreateMenus()
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
     AddMenuEntry(m_viewMenu, ViewWordWrap(), QStringLiteral("&Zeilenumbruch"));
     m_viewMenu->addAction(ViewSaveFormPos());
+    m_viewMenu->addSeparator();
+    m_codingMenu->AddTo(m_viewMenu);
     m_readingOptions->AddToMenu(m_viewMenu);
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(ViewFormPreview());
@@ -341,7 +349,7 @@ void TMainForm::CreateStatusBar()
     statusBar()->addPermanentWidget(m_scanProgress);
     m_positionField = new TCaretPositionField(statusBar());
     statusBar()->addPermanentWidget(m_positionField);
-    m_readingOptions->AddStatusField(statusBar());
+    m_codingMenu->AddStatusField(statusBar());
 }
 
 void TMainForm::WatchHints()
@@ -518,6 +526,7 @@ void TMainForm::OpenDocument(const TFilePath& path)
     UpdateTitle();
     WatchChild(child);
     child->SetLoadTuning(*m_loadTuning);
+    child->SetCodingChoice(m_codingMenu->ChoiceFor(path.Native()));
     child->LoadDocument(path);
     child->SetWordWrap(m_wrapLines);
     ShowActiveProgress();
@@ -570,7 +579,7 @@ void TMainForm::ApplyReadingOptions()
     ShowActiveCoding();
 }
 
-void TMainForm::ShowActiveCoding() { m_readingOptions->ShowCodingOf(ActiveMdiChild()); }
+void TMainForm::ShowActiveCoding() { m_codingMenu->ShowActive(ActiveMdiChild()); }
 
 // A document read in the background arrived (or did not): it takes the reading
 // options as a document loaded at once does, which for the automatic coding

@@ -1,6 +1,7 @@
 // The main window: the frame of the document windows, with the program's commands.
 #pragma once
 
+#include "coding/CodingChoice.h"
 #include "app/CommandId.h"
 #include "search/BufferCoord.h"
 
@@ -34,6 +35,7 @@ class TOpenFolderDialog;
 class TPanelDocks;
 class TProjectPanel;
 class TPersistentFormPos;
+class TCodingMenu;
 class TReadingOptions;
 class TRecentFilesMenu;
 class TScanProgress;
@@ -102,6 +104,7 @@ public:
     TViewerSettings* ViewerSettings() const { return m_viewerSettings.get(); }
     // The coding and zoom of every view, with their commands.
     TReadingOptions* ReadingOptions() const { return m_readingOptions; }
+    TCodingMenu* CodingMenu() const { return m_codingMenu; }
     // Side panels: a part hands its dock widget to this to have it placed.
     TPanelDocks* PanelDocks() const { return m_panelDocks; }
     // The "Projekt" panel: the opened folder or project.
@@ -251,6 +254,9 @@ private:
     void FindAgain(bool down);
     void ApplyReadingOptions();
     void ShowActiveCoding();
+    // Ansicht → Kodierung: a choice for the active window and its file, or for every window.
+    void ChooseCoding(TCodingChoice choice);
+    void CodingForAll();
     // The status bar's progress follows the active window's load or scan.
     void ShowActiveProgress();
     void LoadFinished(TMDIChild* child);
@@ -279,6 +285,7 @@ private:
     TRecentFilesMenu* m_recentFiles = nullptr;
     TCaretPositionField* m_positionField = nullptr;
     TReadingOptions* m_readingOptions = nullptr;
+    TCodingMenu* m_codingMenu = nullptr;
     TPanelDocks* m_panelDocks = nullptr;
     TProjectPanel* m_projectPanel = nullptr;
     TStructurePanel* m_structurePanel = nullptr;

@@ -3,6 +3,7 @@
 
 #include "code/DeclarationFinder.h"
 
+#include "app/CodingMenu.h"
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
 #include "app/GotoLineDialog.h"
@@ -172,4 +173,37 @@ void TMainForm::WindowMinimizeAll2Execute()
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         (*it)->showMinimized();
     }
+}
+
+void TMainForm::ChooseCoding(TCodingChoice choice)
+{
+    TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        m_codingMenu->SetDefault(choice);
+        ShowActiveCoding();
+        return;
+    }
+    try {
+        child->SetCodingChoice(choice);
+    } catch (...) {
+        ShowActiveCoding(); // the menu shows the coding that stayed
+        throw;
+    }
+    m_codingMenu->RememberFor(child->File().Native(), choice);
+    ShowActiveCoding();
+}
+
+void TMainForm::CodingForAll()
+{
+    const TMDIChild* active = ActiveMdiChild();
+    const TCodingChoice choice = active != nullptr ? active->CodingChoice() : m_codingMenu->Default();
+    m_codingMenu->SetDefault(choice);
+    for (QMdiSubWindow* window : MdiChildren()) {
+        if (auto* child = qobject_cast<TMDIChild*>(window)) {
+            // A file's own choice would outlive this one when it is opened again.
+            m_codingMenu->ForgetFor(child->File().Native());
+            child->SetCodingChoice(choice);
+        }
+    }
+    ShowActiveCoding();
 }

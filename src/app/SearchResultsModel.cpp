@@ -20,7 +20,7 @@ constexpr std::size_t kMaxLineText = 500;
 
 TSearchResultsModel::TSearchResultsModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void TSearchResultsModel::Reset(std::string base, TEncodingChoice coding)
+void TSearchResultsModel::Reset(std::string base, TCodingChoice coding)
 {
     beginResetModel();
     m_files.clear();
@@ -80,8 +80,7 @@ QString TSearchResultsModel::RelativePath(const TGrepFileResult& file) const
 
 bool TSearchResultsModel::ShowsAsUtf8(std::string_view line) const
 {
-    return m_coding == TEncodingChoice::ecUtf8 ||
-           (m_coding == TEncodingChoice::ecAutomatic && DetectCoding(line) == TCellCoding::ccUtf8);
+    return m_coding.automatic ? DetectCoding(line) == TCellCoding::ccUtf8 : m_coding.coding.Id() == TCodingId::ciUtf8;
 }
 
 QString TSearchResultsModel::DecodeLine(std::string_view bytes, bool utf8)

@@ -1,7 +1,7 @@
 // The results of a search in files as a tree for the list: each file, under it its matches.
 #pragma once
 
-#include "app/ReadingOptions.h"
+#include "coding/CodingChoice.h"
 #include "grep/FileGrep.h"
 
 #include <QAbstractItemModel>
@@ -28,7 +28,7 @@ public:
 
     // Empties the list. Paths are shown below base (a folder, bytes); lines are
     // decoded as the views show them under `coding`.
-    void Reset(std::string base, TEncodingChoice coding);
+    void Reset(std::string base, TCodingChoice coding);
     void Append(std::vector<TGrepFileResult>&& files);
 
     int FileCount() const { return static_cast<int>(m_files.size()); }
@@ -63,7 +63,7 @@ private:
 
     std::vector<TGrepFileResult> m_files;
     std::string m_base;
-    TEncodingChoice m_coding = TEncodingChoice::ecWindows1252;
+    TCodingChoice m_coding;
     std::int64_t m_matchCount = 0;
     std::int64_t m_shownMatches = 0;
     int m_matchedFiles = 0;

@@ -96,7 +96,7 @@ void TSearchResultsPanel::CreateWidgets(QWidget* window)
     m_cancelButton->installEventFilter(keys);
 }
 
-void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TEncodingChoice coding)
+void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding)
 {
     std::string root = NativePath::Encode(folder);
     // Constructed before anything changes: a rejected pattern leaves the last results.

@@ -1,7 +1,7 @@
 // The "Suchergebnisse" panel: a search in files run in the background, its results as a tree that fills as they come.
 #pragma once
 
-#include "app/ReadingOptions.h"
+#include "coding/CodingChoice.h"
 #include "grep/FolderGrep.h"
 
 #include <QElapsedTimer>
@@ -46,7 +46,7 @@ public:
     // panel with the focus in the list. Raises EGrepPattern, with nothing changed,
     // when the pattern is rejected. The caps on stored matches in options decide what
     // the list can show; the counts stay exact.
-    void Start(TFolderGrepOptions options, const QString& folder, TEncodingChoice coding);
+    void Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding);
     void Cancel();
     bool Running() const { return m_search != nullptr; }
     // Whether there is a match row to step to.

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 
 #include "coding/CodingConverter.h"
+#include "coding/LineDecoding.h"
 #include "documents/DocumentKind.h"
 #include "documents/LineReader.h"
 #include "highlight/DfmHighlighter.h"
@@ -29,7 +30,7 @@ void CatFormFile(const std::string& fileName, const THighlightedOptions& options
     TLineList lines;
     const std::exception_ptr failure = LoadCliFormText(fileName, lines);
     if (converter != nullptr) {
-        lines.LoadFromBytes(converter->ToUtf8(JoinedLines(lines), true));
+        lines = DecodeLines(lines, *converter);
     }
     TDfmHighlighter highlighter;
     StyleAsDocument(highlighter);
@@ -48,8 +49,7 @@ void CatConvertedFile(const std::string& fileName, const THighlightedOptions& op
     TFileStream stream(fileName, TFileMode::fmOpenRead);
     std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(stream.Size(), 0)), '\0');
     bytes.resize(stream.Read(bytes.data(), bytes.size()));
-    TLineList lines;
-    lines.LoadFromBytes(converter.ToUtf8(bytes, true));
+    const TLineList lines = DecodeText(bytes, converter);
     TPasHighlighter highlighter;
     StyleAsDocument(highlighter);
     WriteHighlighted(lines, &highlighter, options, WriteStdout);

@@ -140,7 +140,7 @@ void TMDIChild::LoadDocument(const TFilePath& file)
             ReadOpenedDocument(opened, path, lines);
         }
     } catch (...) {
-        m_editor->SetDocument(TLineList());
+        ShowLines(TLineList());
         emit DocumentShown();
         throw;
     }
@@ -222,7 +222,7 @@ QString TMDIChild::Notice() const { return m_noticeBar->Text(); }
 void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
 {
     m_isForm = outcome == TLoadOutcome::loForm;
-    m_editor->SetDocument(std::move(lines));
+    ShowLines(std::move(lines));
     if (m_preview != nullptr) {
         if (m_isForm) {
             m_preview->LoadForm(m_file.Native());
@@ -243,10 +243,12 @@ void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
     emit DocumentShown();
 }
 
+void TMDIChild::ShowLines(TLineList&& lines) { m_coding.Present(*m_editor, std::move(lines), m_file.Native(), m_isForm); }
+
 void TMDIChild::StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form)
 {
     // Empty, without a highlighter, until the text is there.
-    m_editor->SetDocument(TLineList());
+    ShowLines(TLineList());
     m_editor->SetHighlighter(nullptr);
     emit DocumentShown();
     m_loadClock.start();
@@ -310,7 +312,7 @@ void TMDIChild::CancelLoad()
     m_load.reset();
     m_placeAfterLoad.reset();
     m_selectAfterLoad = nullptr;
-    m_editor->SetDocument(TLineList());
+    ShowLines(TLineList());
     m_noticeButton = TNoticeButton::nbNone;
     m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Laden abgebrochen – F5 lädt neu"));
     emit DocumentShown();
@@ -425,13 +427,26 @@ void TMDIChild::SelectObjectLine(int line, const QString& description)
 
 void TMDIChild::SetWordWrap(bool wrap) { m_editor->SetWordWrap(wrap); }
 
-TCellCoding TMDIChild::CellCoding() const { return m_editor->CellCoding(); }
+TCodingChoice TMDIChild::CodingChoice() const { return m_coding.Choice(); }
 
-TCellCoding TMDIChild::DetectedCoding() const { return DetectCoding(m_editor->Lines()); }
-
-void TMDIChild::SetReading(TCellCoding coding, int fontSize)
+void TMDIChild::SetCodingChoice(TCodingChoice choice)
 {
-    m_editor->SetCellCoding(coding);
+    if (Loading()) {
+        m_coding.SetChoice(choice); // applied when the text is there
+        return;
+    }
+    if (choice != m_coding.Choice()) {
+        m_coding.Choose(*m_editor, choice, m_file.Native(), m_isForm);
+        emit DocumentShown();
+    }
+}
+
+TTextCoding TMDIChild::ShownCoding() const { return m_coding.Shown(); }
+
+bool TMDIChild::CodingDetected() const { return m_coding.Detected(); }
+
+void TMDIChild::SetFontSize(int fontSize)
+{
     m_editor->SetFontSize(fontSize);
     // The zoom keys enlarge the picture as they do the text.
     m_fontSize = fontSize;
@@ -488,10 +503,13 @@ void TMDIChild::ShowRange(TBufferCoord begin, TBufferCoord end)
 void TMDIChild::SelectMatch(TBufferCoord start, int length)
 {
     if (Loading()) {
-        m_selectAfterLoad = [this, start, length] { m_editor->SelectMatch(start, length); };
+        m_selectAfterLoad = [this, start, length] { SelectMatch(start, length); };
         return;
     }
-    m_editor->SelectMatch(start, length);
+    // The file's bytes may be shown converted.
+    const TBufferCoord shownStart = m_coding.ToShown(*m_editor, start);
+    const TBufferCoord shownEnd = m_coding.ToShown(*m_editor, {start.Char + length, start.Line});
+    m_editor->SelectMatch(shownStart, shownEnd.Char - shownStart.Char);
 }
 
 void TMDIChild::FocusView() { m_editor->setFocus(); }

@@ -1,7 +1,9 @@
 // A document window: one file, read-only, in a view with line numbers and highlighting.
 #pragma once
 
+#include "coding/CodingChoice.h"
 #include "search/BufferCoord.h"
+#include "shell/DocumentCoding.h"
 #include "shell/FilePath.h"
 #include "shell/TabedMdiChild.h"
 
@@ -21,7 +23,6 @@ class TFormPreview;
 class TDfmHighlighter;
 class TPasHighlighter;
 class TTextView;
-enum class TCellCoding : std::uint8_t;
 enum class TLoadOutcome;
 struct TLoadTuning;
 struct TOpenedDocument;
@@ -88,10 +89,14 @@ public:
 
     // What the frame needs of the view.
     void SetWordWrap(bool wrap);
-    // The coding the text is shown in, and the one its bytes suggest.
-    TCellCoding CellCoding() const;
-    TCellCoding DetectedCoding() const;
-    void SetReading(TCellCoding coding, int fontSize);
+    // How the window reads its bytes: one coding, or Automatisch, which detects one
+    // for every text loaded. A new choice shows the text again at once.
+    TCodingChoice CodingChoice() const;
+    void SetCodingChoice(TCodingChoice choice);
+    // The coding the text is shown in, and whether Automatisch found it in the bytes.
+    TTextCoding ShownCoding() const;
+    bool CodingDetected() const;
+    void SetFontSize(int fontSize);
     TBufferCoord CaretXY() const;
     bool SelAvail() const;
     // Characters selected (bytes in Windows-1252).
@@ -154,6 +159,8 @@ private:
     void WatchFile();
     // Shows the lines and binds the highlighter of the kind.
     void ShowDocument(TLineList&& lines, TLoadOutcome outcome);
+    // Gives the view the lines in the window's coding.
+    void ShowLines(TLineList&& lines);
     // Reads the file on the worker: its lines, or for a form its text form.
     void StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form);
     // The form file opened, when it is large enough to convert on the worker.
@@ -174,6 +181,7 @@ private:
     enum class TNoticeButton { nbNone, nbShowPartialForm, nbReload };
 
     TTextView* m_editor = nullptr;
+    TDocumentCoding m_coding;
     TNoticeBar* m_noticeBar = nullptr;
     TNoticeButton m_noticeButton = TNoticeButton::nbNone;
     std::unique_ptr<TFormFileText> m_partialForm;

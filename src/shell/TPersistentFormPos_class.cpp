@@ -2,6 +2,7 @@
 #include "shell/TPersistentFormPos_class.h"
 
 #include "platform/FileSystem.h"
+#include "project/ProjectPath.h"
 #include "platform/MemIniFile.h"
 #include "shell/NativePath.h"
 
@@ -109,11 +110,6 @@ private:
     std::optional<int> m_wantedHeight;
 };
 
-std::string FolderOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.find_last_of('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash);
-}
 
 } // namespace
 
@@ -164,7 +160,7 @@ bool TPersistentFormPos::LoadPosition()
 void TPersistentFormPos::SavePosition()
 {
     // A folder that cannot be made shows up as the create error of the write.
-    FileSystem::ForceDirectories(FolderOf(m_fileName));
+    FileSystem::ForceDirectories(ProjectPath::DirName(m_fileName));
     TMemIniFile ini(m_fileName);
     StoreFormPos(ini, *m_placement);
     ini.UpdateFile();
@@ -177,7 +173,7 @@ void TPersistentFormPos::DeleteSettings()
     }
     FileSystem::DeleteFile(m_fileName);
     // Fails harmlessly while anything else is in the folder.
-    FileSystem::RemoveDir(FolderOf(m_fileName));
+    FileSystem::RemoveDir(ProjectPath::DirName(m_fileName));
 }
 
 std::string TPersistentFormPos::GetAppDataPath()

@@ -2,6 +2,7 @@
 #include "shell/ViewerSettings.h"
 
 #include "platform/FileSystem.h"
+#include "project/ProjectPath.h"
 #include "platform/MemIniFile.h"
 #include "shell/NativePath.h"
 #include "shell/TPersistentFormPos_class.h"
@@ -20,12 +21,6 @@ std::string RecentKey(int index) { return "File" + std::to_string(index + 1); }
 bool SurvivesAsValue(const QString& path)
 {
     return !path.isEmpty() && path.trimmed() == path && !path.contains(u'\n') && !path.contains(u'\r');
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.find_last_of('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash);
 }
 
 } // namespace
@@ -90,11 +85,21 @@ int TViewerSettings::ReadInteger(std::string_view section, std::string_view key,
 
 void TViewerSettings::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (m_ini->ValueExists(section, key) && m_ini->ReadString(section, key, {}) == value) {
-        return;
+    WriteStrings(section, {{std::string(key), std::string(value)}});
+}
+
+void TViewerSettings::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        if (!m_ini->ValueExists(section, key) || m_ini->ReadString(section, key, {}) != value) {
+            m_ini->WriteString(section, key, value);
+            changed = true;
+        }
     }
-    m_ini->WriteString(section, key, value);
-    Store();
+    if (changed) {
+        Store();
+    }
 }
 
 void TViewerSettings::WriteInteger(std::string_view section, std::string_view key, int value)
@@ -105,7 +110,7 @@ void TViewerSettings::WriteInteger(std::string_view section, std::string_view ke
 void TViewerSettings::Store()
 {
     try {
-        FileSystem::ForceDirectories(FolderOf(m_fileName));
+        FileSystem::ForceDirectories(ProjectPath::DirName(m_fileName));
         if (m_ini->FileName() != m_fileName) {
             // The file could not be read at the start: replace it with what is known now.
             FileSystem::DeleteFile(m_fileName);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TMemIniFile;
 
@@ -40,6 +42,8 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
+    // Several values of one section, written to the file once.
+    void WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     void Store();

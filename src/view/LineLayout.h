@@ -14,9 +14,15 @@ inline constexpr int kTabWidth = 8;
 // kTabWidth, every other cell (NUL and control bytes included) takes one column.
 inline int CharWidth(unsigned char c, int col) { return c == '\t' ? kTabWidth - col % kTabWidth : 1; }
 
-// The same for a cell, which in UTF-8 may span several bytes; a byte-order mark
-// takes the width of the cell it joins.
-inline int CellWidth(const TCell& cell, int col) { return cell.codePoint == U'\t' ? kTabWidth - col % kTabWidth : 1; }
+// The same for a cell, which in UTF-8 may span several bytes and may be a wide
+// character of two columns; a byte-order mark takes the width of the cell it joins.
+inline int CellWidth(const TCell& cell, int col)
+{
+    if (cell.codePoint == U'\t') {
+        return kTabWidth - col % kTabWidth;
+    }
+    return cell.codePoint >= 0x1100 && IsWideCharacter(cell.codePoint) ? 2 : 1;
+}
 
 // The column reached after the cells of bytes [from, to) when byte `from` sits at column startCol.
 int ColumnAfter(std::string_view text, std::size_t from, std::size_t to, int startCol = 0,

@@ -38,6 +38,33 @@ TCellCoding DetectCoding(const TLineList& lines)
     return multiByte ? TCellCoding::ccUtf8 : TCellCoding::ccWindows1252;
 }
 
+bool IsWideCharacter(char32_t c)
+{
+    if (c < 0x1100) {
+        return false;
+    }
+    struct TRange {
+        char32_t first;
+        char32_t last;
+    };
+    // Sorted; the blocks Unicode gives the East Asian width W or F.
+    static constexpr TRange kWide[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x2E80, 0x303E},   {0x3041, 0x33FF},
+        {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},
+        {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
+        {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    for (const TRange& range : kWide) {
+        if (c < range.first) {
+            return false;
+        }
+        if (c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TCell CellAt(std::string_view text, std::size_t at, TCellCoding coding)
 {
     if (coding == TCellCoding::ccWindows1252) {

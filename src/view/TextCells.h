@@ -17,6 +17,10 @@ class TLineList;
 // The same over every line of a document; the mark counts on the first line only.
 TCellCoding DetectCoding(const TLineList& lines);
 
+// East Asian wide and fullwidth characters (ideographs, kana, Hangul, fullwidth
+// forms, pictographs) take two columns, as terminals and editors give them.
+bool IsWideCharacter(char32_t c);
+
 struct TCell {
     std::size_t end = 0;     // one past the cell's last byte
     char32_t codePoint = 0;  // what the cell shows

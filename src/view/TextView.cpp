@@ -76,6 +76,13 @@ void TTextView::SetDocument(TLineList&& lines)
     Repaint();
 }
 
+TLineList TTextView::TakeDocument()
+{
+    TLineList lines = std::move(m_lines);
+    SetDocument(TLineList());
+    return lines;
+}
+
 void TTextView::SetSearchEngine(std::unique_ptr<TTextSearchCustom> engine) { m_searchEngine = std::move(engine); }
 
 void TTextView::HighlighterChanged(TObject* /*sender*/)

@@ -42,6 +42,9 @@ public:
     // Takes the document: caret to (1,1), no selection, scrolled to the top, rows
     // laid out again, and every line scanned when a highlighter is bound.
     void SetDocument(TLineList&& lines);
+    // Hands the document back and shows an empty one: the same bytes are about to be
+    // shown in another coding.
+    TLineList TakeDocument();
     const TLineList& Lines() const { return m_lines; }
 
     template <typename T>

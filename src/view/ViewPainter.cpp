@@ -23,6 +23,10 @@ namespace {
 
 using TLook = TTokenLook;
 
+// The second column of a wide character: drawn by the glyph on the first. Cells never
+// hold U+0000 otherwise, control characters show as blanks.
+constexpr char32_t kWideTail = U'\0';
+
 // A piece of a row ready to draw: columns relative to the first visible column,
 // one character per cell (a tab already spread into blanks).
 struct TSpan {
@@ -45,7 +49,7 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
     bool missing = !raw.isValid();
     for (std::size_t i = 0; i < cells.size() && !missing; ++i) {
         const char32_t c = cells[i];
-        if (c == U' ') {
+        if (c == U' ' || c == kWideTail) {
             continue; // blanks need no glyph
         }
         const quint32 glyph = style.GlyphOf(fontStyle, c);
@@ -59,10 +63,11 @@ void DrawCells(QPainter& painter, const TViewStyle& style, TFontStyles fontStyle
         painter.setFont(style.FontFor(fontStyle));
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const char32_t c = cells[i];
-            if (c != U' ') {
+            if (c != U' ' && c != kWideTail) {
                 const int left = x + static_cast<int>(i) * style.CharWidth();
+                const int columns = i + 1 < cells.size() && cells[i + 1] == kWideTail ? 2 : 1;
                 painter.save();
-                painter.setClipRect(QRect(left, baseline - style.Ascent(), style.CharWidth(), style.LineHeight()),
+                painter.setClipRect(QRect(left, baseline - style.Ascent(), columns * style.CharWidth(), style.LineHeight()),
                                     Qt::IntersectClip);
                 painter.drawText(left, baseline, QString::fromUcs4(&c, 1));
                 painter.restore();
@@ -207,12 +212,20 @@ private:
         if (from >= to) {
             return;
         }
-        if (!m_spans.empty() && m_spans.back().look == look && m_spans.back().col + m_spans.back().width == from - firstCol) {
-            m_spans.back().width += to - from;
-            m_spans.back().cells.append(static_cast<std::size_t>(to - from), c);
+        if (m_spans.empty() || m_spans.back().look != look || m_spans.back().col + m_spans.back().width != from - firstCol) {
+            m_spans.push_back({from - firstCol, 0, look, {}});
+        }
+        TSpan& span = m_spans.back();
+        span.width += to - from;
+        if (width == 1 || c == U' ') {
+            span.cells.append(static_cast<std::size_t>(to - from), c);
             return;
         }
-        m_spans.push_back({from - firstCol, to - from, look, std::u32string(static_cast<std::size_t>(to - from), c)});
+        // A wide character: its glyph on its first column, the second holds no glyph of its own.
+        // Cut at the left edge, it shows as a blank.
+        for (int at = from; at < to; ++at) {
+            span.cells.push_back(at == col ? c : (at == col + 1 && from == col ? kWideTail : U' '));
+        }
     }
 
     void PaintRow(int line, std::string_view text, const TRowSpan& span, int y, bool wrapping)

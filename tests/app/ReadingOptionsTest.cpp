@@ -1,4 +1,4 @@
-// Coding and zoom of every document view, driven by keys, the menu and the mouse wheel.
+// Zoom of every document view, driven by keys, the menu and the mouse wheel, and finding in a view's coding.
 #include "app/Main.h"
 
 #include "app/Application.h"
@@ -10,7 +10,6 @@
 #include "view/TextView.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -80,21 +79,6 @@ protected:
         return views;
     }
 
-    // Opens Ansicht → Kodierung with the keyboard and picks the entry by its accelerator.
-    void ChooseCoding(Qt::Key accelerator)
-    {
-        QTest::keyClick(m_form.get(), Qt::Key_A, Qt::AltModifier);
-        QMenu* view = m_form->ViewMenu();
-        ASSERT_TRUE(view->isVisible());
-        QTest::keyClick(view, Qt::Key_K);
-        QMenu* coding = view->actions().at(3)->menu();
-        ASSERT_NE(coding, nullptr);
-        ASSERT_TRUE(coding->isVisible());
-        QTest::keyClick(coding, accelerator);
-    }
-
-    QString StatusCoding() const { return m_form->ReadingOptions()->StatusField()->text(); }
-
     TTempDir m_dir{"reading"};
     std::unique_ptr<TMainForm> m_form;
 };
@@ -106,12 +90,6 @@ TEST_F(ReadingOptions, TheViewMenuHasCodingAndZoomThenTheFormPicture)
     ASSERT_GE(entries.size(), 10);
     EXPECT_TRUE(entries[2]->isSeparator());
     EXPECT_EQ(entries[3]->text(), QStringLiteral("&Kodierung"));
-    QStringList codings;
-    for (QAction* action : entries[3]->menu()->actions()) {
-        codings << action->text();
-        EXPECT_FALSE(action->statusTip().isEmpty());
-    }
-    EXPECT_EQ(codings, (QStringList{"&Windows-1252", "&UTF-8", "&Automatisch"}));
     struct Row {
         QAction* action;
         const char* caption;
@@ -127,45 +105,10 @@ TEST_F(ReadingOptions, TheViewMenuHasCodingAndZoomThenTheFormPicture)
         EXPECT_EQ(rows[i].action->shortcut().toString(QKeySequence::NativeText), QString::fromUtf8(rows[i].shortcut));
         EXPECT_FALSE(rows[i].action->statusTip().isEmpty());
     }
-    // The default is the byte-per-character coding.
-    EXPECT_TRUE(options.EncodingAction(TEncodingChoice::ecWindows1252)->isChecked());
     // After them, apart, the switches between a form's picture, its text and its unit.
     EXPECT_TRUE(entries[7]->isSeparator());
     EXPECT_EQ(entries[8], m_form->ViewFormPreview());
     EXPECT_EQ(entries[9], m_form->ViewFormPartner());
-}
-
-TEST_F(ReadingOptions, CodingFromTheMenuReachesEveryViewAndTheStatusBar)
-{
-    TTextView* utf8 = Open("utf8.pas", kUtf8Source);
-    TTextView* ansi = Open("ansi.pas", kAnsiSource);
-    EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252"));
-    for (TTextView* view : {utf8, ansi}) {
-        EXPECT_EQ(view->CellCoding(), TCellCoding::ccWindows1252);
-    }
-
-    ChooseCoding(Qt::Key_U);
-    EXPECT_EQ(m_form->ReadingOptions()->Encoding(), TEncodingChoice::ecUtf8);
-    for (TTextView* view : {utf8, ansi}) {
-        EXPECT_EQ(view->CellCoding(), TCellCoding::ccUtf8);
-    }
-    EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8"));
-
-    // Automatic: each view by its own bytes; the status bar follows the active one.
-    ChooseCoding(Qt::Key_A);
-    EXPECT_EQ(utf8->CellCoding(), TCellCoding::ccUtf8);
-    EXPECT_EQ(ansi->CellCoding(), TCellCoding::ccWindows1252);
-    EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252 (erkannt)"));
-    m_form->MdiArea()->setActiveSubWindow(m_form->MdiChildren().first());
-    EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8 (erkannt)"));
-
-    // A window opened later takes the setting too.
-    ChooseCoding(Qt::Key_U);
-    EXPECT_EQ(Open("later.pas", kAnsiSource)->CellCoding(), TCellCoding::ccUtf8);
-    ChooseCoding(Qt::Key_W);
-    for (TTextView* view : Views()) {
-        EXPECT_EQ(view->CellCoding(), TCellCoding::ccWindows1252);
-    }
 }
 
 TEST_F(ReadingOptions, FindTextIsEncodedLikeTheViewShowsIt)
@@ -174,15 +117,14 @@ TEST_F(ReadingOptions, FindTextIsEncodedLikeTheViewShowsIt)
     TQuietFind find;
     const TFindOptions kDown{TFindOption::frDown};
     const QString word = QString::fromUtf8("Gr\u00F6\u00DFe");
-    m_form->ReadingOptions()->SetEncoding(TEncodingChoice::ecUtf8);
+    m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(TTextCoding(TCodingId::ciUtf8)));
     ASSERT_TRUE(find.Run(word, kDown, view));
     EXPECT_EQ(view->SelText(), "Gr\xC3\xB6\xC3\x9F" "e");
     TTextView* ansi = Open("ansi.pas", kAnsiSource);
-    m_form->ReadingOptions()->SetEncoding(TEncodingChoice::ecWindows1252);
     ASSERT_TRUE(find.Run(word, kDown, ansi));
     EXPECT_EQ(ansi->SelText(), "Gr\xF6\xDF" "e");
     // The UTF-8 bytes of the word are not in the Windows-1252 file.
-    m_form->ReadingOptions()->SetEncoding(TEncodingChoice::ecUtf8);
+    m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(TTextCoding(TCodingId::ciUtf8)));
     ansi->SetCaretXY({1, 1});
     EXPECT_FALSE(find.Run(word, kDown, ansi));
     EXPECT_FALSE(find.missed.isEmpty());
@@ -235,11 +177,10 @@ TEST_F(ReadingOptions, KeysAndTheWheelZoomEveryViewWithinBounds)
     EXPECT_TRUE(m_form->ReadingOptions()->ZoomIn()->isEnabled());
 }
 
-TEST_F(ReadingOptions, CodingAndZoomAreRememberedForTheNextStart)
+TEST_F(ReadingOptions, ZoomIsRememberedForTheNextStart)
 {
     TTextView* first = Open("a.pas", "a\n");
     const int normal = first->FontSize();
-    ChooseCoding(Qt::Key_U);
     QTest::keyClick(first, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(first, Qt::Key_Plus, Qt::ControlModifier);
 
@@ -247,44 +188,8 @@ TEST_F(ReadingOptions, CodingAndZoomAreRememberedForTheNextStart)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_form = std::make_unique<TMainForm>();
     m_form->show();
-    EXPECT_EQ(m_form->ReadingOptions()->Encoding(), TEncodingChoice::ecUtf8);
-    EXPECT_TRUE(m_form->ReadingOptions()->EncodingAction(TEncodingChoice::ecUtf8)->isChecked());
     TTextView* reopened = Open("b.pas", kAnsiSource);
     EXPECT_EQ(reopened->FontSize(), normal + 2);
-    EXPECT_EQ(reopened->CellCoding(), TCellCoding::ccUtf8);
-}
-
-TEST_F(ReadingOptions, TheCodingIsKeptByNameAndEarlierNumbersStillRead)
-{
-    struct Case {
-        const char* stored;
-        TEncodingChoice expected;
-    };
-    // Earlier versions wrote the choice's place in the menu.
-    const Case cases[] = {
-        {"UTF-8", TEncodingChoice::ecUtf8},         {"Automatisch", TEncodingChoice::ecAutomatic},
-        {"Windows-1252", TEncodingChoice::ecWindows1252}, {"1", TEncodingChoice::ecUtf8},
-        {"2", TEncodingChoice::ecAutomatic},        {"3", TEncodingChoice::ecWindows1252},
-        {"-1", TEncodingChoice::ecWindows1252},     {"utf8", TEncodingChoice::ecWindows1252},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        m_form.reset();
-        {
-            TViewerSettings settings(TViewerSettings::DefaultFileName());
-            settings.WriteString("Ansicht", "Kodierung", c.stored);
-        }
-        m_form = std::make_unique<TMainForm>();
-        EXPECT_EQ(m_form->ReadingOptions()->Encoding(), c.expected);
-    }
-
-    // A choice made now is written by its name.
-    m_form->show();
-    QApplication::setActiveWindow(m_form.get());
-    Open("a.pas", "a\n");
-    ChooseCoding(Qt::Key_A);
-    const TViewerSettings written(TViewerSettings::DefaultFileName());
-    EXPECT_EQ(written.ReadString("Ansicht", "Kodierung", {}), "Automatisch");
 }
 
 } // namespace

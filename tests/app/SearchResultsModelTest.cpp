@@ -30,7 +30,7 @@ class SearchResultsModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_model.Reset("/base", TEncodingChoice::ecWindows1252);
+        m_model.Reset("/base", TCodingChoice());
         std::vector<TGrepFileResult> files;
         files.push_back(File("/base/a.pas", {3, 7}));
         files.push_back(Problem("/base/gone.pas", TGrepFileStatus::gfsUnreadable));
@@ -100,7 +100,7 @@ TEST_F(SearchResultsModel, LinesAreShownInTheSearchedCoding)
     const std::string bytes = "Gr\xC3\xBC\xC3\x9F\tX";
     EXPECT_EQ(TSearchResultsModel::DecodeLine(bytes, true), QStringLiteral("Grüß X"));
     EXPECT_EQ(TSearchResultsModel::DecodeLine(bytes, false), QStringLiteral("GrÃ¼ÃŸ X"));
-    m_model.Reset("/base", TEncodingChoice::ecAutomatic);
+    m_model.Reset("/base", TCodingChoice::Automatic());
     EXPECT_TRUE(m_model.ShowsAsUtf8(bytes));
     EXPECT_FALSE(m_model.ShowsAsUtf8("Gr\xFC\xDF"));
 }

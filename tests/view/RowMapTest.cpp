@@ -181,6 +181,32 @@ TEST(LineLayout, Utf8CellsCountOneColumnAndStayWhole)
     EXPECT_EQ(Rows("\xE2\x82\xAC\xFF\xE2\x82\xAC", 1, utf8), "\xE2\x82\xAC|\xFF|\xE2\x82\xAC");
 }
 
+TEST(LineLayout, WideCharactersTakeTwoColumnsAndNeverSplitAcrossRows)
+{
+    struct WidthCase {
+        char32_t c;
+        int columns;
+    };
+    // Ideographs, kana, Hangul and fullwidth forms are wide; halfwidth kana, Cyrillic and the euro are not.
+    const WidthCase widths[] = {{U'a', 1},      {U'\u0416', 1}, {U'\u20AC', 1}, {U'\u4E2D', 2}, {U'\u3042', 2},
+                                {U'\uAC00', 2}, {U'\uFF21', 2}, {U'\uFF71', 1}, {U'\u3000', 2}, {U'\U00020000', 2},
+                                {U'\U0001F600', 2}, {U'\u1100', 2}, {U'\u303F', 1}};
+    for (const WidthCase& w : widths) {
+        EXPECT_EQ(CellWidth(TCell{1, w.c}, 0), w.columns) << static_cast<std::uint32_t>(w.c);
+    }
+    const TWrapRules utf8{kLetters, TCellCoding::ccUtf8};
+    const std::string zhong = "\xE4\xB8\xAD"; // one ideograph, three bytes
+    const std::string text = "a" + zhong + zhong + "b";
+    EXPECT_EQ(ColumnAfter(text, 0, text.size(), 0, TCellCoding::ccUtf8), 6);
+    EXPECT_EQ(ColumnOfByte(text, 0, 4, TCellCoding::ccUtf8), 3);
+    // A click on either half of a wide character lands before or after it, by the nearer edge.
+    EXPECT_EQ(ByteAtColumn(text, 0, text.size(), 1, TCellCoding::ccUtf8), 1u);
+    EXPECT_EQ(ByteAtColumn(text, 0, text.size(), 2, TCellCoding::ccUtf8), 4u);
+    // A wide character that does not fit in the row goes to the next one; a row of one column still takes it.
+    EXPECT_EQ(Rows(text, 4, utf8), "a" + zhong + "|" + zhong + "b");
+    EXPECT_EQ(Rows(zhong + zhong, 1, utf8), zhong + "|" + zhong);
+}
+
 TEST(RowMap, WithAHighlighterRowsEndWhereTokensEnd)
 {
     const std::string text = "x := $FF00 + 6.2831853e0; { a comment.with,marks }";
