@@ -1,5 +1,5 @@
 // The text view on a 100 MB document: one painted frame, binding (full scan), word wrap on/off and resizing;
-// and on one wrapped line of 1 MB: a frame and caret moves.
+// on one wrapped line of 1 MB: a frame and caret moves; and a frame of Chinese text.
 #include "BenchInput.h"
 
 #include "../tests/highlight/TestHighlighter.h"
@@ -21,6 +21,8 @@ constexpr std::size_t kSize = 100u << 20;
 TTextView* g_view = nullptr;
 // One view holding a single line of 1 MB, wrapped; main owns it.
 TTextView* g_longLineView = nullptr;
+// One view holding Pascal code with Chinese comments and strings, shown as UTF-8; main owns it.
+TTextView* g_cjkView = nullptr;
 
 TTextView& BigView()
 {
@@ -160,6 +162,37 @@ void BM_ResizeWrapped(benchmark::State& state)
 }
 BENCHMARK(BM_ResizeWrapped)->Iterations(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// A screen of wide characters, most of them from a font other than the view's own.
+void BM_PaintCjkFrame(benchmark::State& state)
+{
+    TTextView& view = *g_cjkView;
+    if (view.Lines().Empty()) {
+        view.resize(1000, 800);
+        view.SetShowLineNumbers(true);
+        view.show();
+        std::string text;
+        const std::string ideographs = "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB3\xA8\xE9\x87\x8A\xE5\xAD\x97\xE7\xAC\xA6";
+        for (int line = 0; line < 200; ++line) {
+            text += "  // ";
+            for (int i = 0; i < 6 + line % 5; ++i) {
+                text += ideographs;
+            }
+            text += line % 3 == 0 ? "\n  s := '" + ideographs + "';\n" : "\n";
+        }
+        TLineList lines;
+        lines.LoadFromBytes(text);
+        view.SetCellCoding(TCellCoding::ccUtf8);
+        view.SetDocument(std::move(lines));
+        view.SetHighlighter(view.AdoptHighlighter(std::make_unique<TTestHighlighter>()));
+    }
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_PaintCjkFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,6 +205,8 @@ int main(int argc, char** argv)
     g_view = view.get();
     const auto longLineView = std::make_unique<TTextView>();
     g_longLineView = longLineView.get();
+    const auto cjkView = std::make_unique<TTextView>();
+    g_cjkView = cjkView.get();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

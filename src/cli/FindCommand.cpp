@@ -1,6 +1,10 @@
 // quellora-cli find: runs the viewer's find from a caret and prints the match it selects.
+#include "cli/CliCoding.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
+
+#include "coding/CodingCharStarts.h"
+#include "platform/Exceptions.h"
 
 #include "search/FindDriver.h"
 #include "search/TextSearch.h"
@@ -46,6 +50,7 @@ int RunFindCommand(const TCliArgs& args)
     TTextSearchOptions options;
     TBufferCoord caret{1, 1};
     bool all = false;
+    std::string codingName;
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -59,6 +64,8 @@ int RunFindCommand(const TCliArgs& args)
             options.Include(TTextSearchOption::tsoBackwards);
         } else if (arg == "--all") {
             all = true;
+        } else if (arg == "--coding" && i + 1 < args.size() && codingName.empty()) {
+            codingName = args[++i];
         } else if (arg == "--caret" && i + 1 < args.size()) {
             const std::optional<TBufferCoord> parsed = ParseCaret(args[++i]);
             if (!parsed) {
@@ -76,11 +83,33 @@ int RunFindCommand(const TCliArgs& args)
     if (operands.size() != 2) {
         return Usage();
     }
-    const std::string& pattern = operands[0];
+    std::string pattern = operands[0];
 
     TLineList lines;
     LoadCliDocument(operands[1], lines);
     TTextSearch engine;
+    // The file stays bytes and the positions count bytes; the pattern, given in UTF-8, is put
+    // into the file's coding, and in a double-byte code page a match starts only at a character.
+    std::optional<TCodingCharStarts> starts;
+    if (!codingName.empty()) {
+        const TTextCoding coding = CliCoding(codingName, operands[1]);
+        if (coding.Id() == TCodingId::ciUtf8) {
+            options.Include(TTextSearchOption::tsoUtf8);
+        } else if (coding != kDefaultCoding) {
+            if (coding.IsWide()) {
+                throw Exception("find liest die Datei als Bytes; UTF-16 geht nicht: " + std::string(coding.Name()));
+            }
+            starts.emplace(coding);
+            const std::optional<std::string> encoded = starts->Encode(pattern);
+            if (!encoded) {
+                throw Exception("Der Suchtext ist in " + std::string(coding.ShortName()) + " nicht darstellbar");
+            }
+            pattern = *encoded;
+            if (NeedsCharStarts(coding)) {
+                engine.SetCharStarts(&*starts);
+            }
+        }
+    }
     do {
         const std::optional<TFindMatch> match = FindMatch(lines, engine, pattern, options, caret);
         if (!match) {

@@ -21,7 +21,7 @@ struct TCliCommand {
 
 const TCliCommand kCommands[] = {
     {"lines", RunLinesCommand, "lines FILE"},
-    {"find", RunFindCommand, "find [--match-case] [--whole-word] [--backwards] [--caret COL:LINE] [--all] PATTERN FILE"},
+    {"find", RunFindCommand, "find [--match-case] [--whole-word] [--backwards] [--caret COL:LINE] [--all] [--coding NAME|auto] PATTERN FILE"},
     {"tokens", RunTokensCommand,
      "tokens [--as pas|dfm] [--version dvDelphi1..dvDelphi2005] [--package-source 0|1] FILE"},
     {"stats", RunStatsCommand, "stats FILE"},

@@ -46,6 +46,35 @@ TEST(FindCommand, PrintsTheSelectedMatches)
     }
 }
 
+TEST(FindCommand, ACodingPutsThePatternIntoTheFileAndMatchesOnlyAtCharacters)
+{
+    const TScratchDir dir;
+    // GBK 0x81 0x41 is one character ending in the letter A; in Windows-1251 "\xCF\xF0" is "Пр".
+    const std::string gbk = dir.Write("zh.pas", "\x81\x41 A\n");
+    const std::string cyrillic = dir.Write("ru.pas", "x \xCF\xF0\n");
+    const std::string utf8 = dir.Write("de.pas", "// Gr\xC3\xB6\xC3\x9F" "e\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"find", "--all", "A", gbk}, "1:2:1\n1:4:1\nnot found\n", 0},
+        {{"find", "--all", "--coding", "gbk", "A", gbk}, "1:4:1\nnot found\n", 0},
+        {{"find", "--coding", "gbk", "\xE4\xB8\x84", gbk}, "1:1:2\n", 0},
+        {{"find", "--coding", "windows-1251", "\xD0\x9F\xD1\x80", cyrillic}, "1:3:2\n", 0},
+        {{"find", "--coding", "utf-8", "GR\xC3\x96", utf8}, "1:4:4\n", 0},
+        {{"find", "--coding", "windows-1251", "\xE4\xB8\x84", cyrillic}, "", 1},
+        {{"find", "--coding", "klingon", "x", cyrillic}, "", 1},
+    };
+    for (const Case& c : cases) {
+        const TCliResult result = RunCli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.args) << result.err;
+        EXPECT_EQ(result.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(result.err.empty(), c.exitCode == 0) << result.err;
+    }
+}
+
 TEST(FindCommand, EmptyFileAndEmptyPatternFindNothing)
 {
     const TScratchDir dir;

@@ -6,10 +6,12 @@
 // Without files it writes a fixed set of pictures of built-in samples; each
 // FILE given is also shown in a document window, once wrapped and once not.
 #include "app/Application.h"
+#include "app/CodingMenu.h"
 #include "app/CommandLine.h"
 #include "app/FindDialog.h"
 #include "app/Main.h"
 #include "app/ProjectPanel.h"
+#include "coding/CodingConverter.h"
 #include "shell/ChildWin.h"
 #include "shell/NativePath.h"
 #include "view/TextView.h"
@@ -188,6 +190,22 @@ bool ShootSamples(const QString& folder)
         const QString damaged = WriteSample(dir, QStringLiteral("Kaputt.dfm"), std::string("TPF0\x06TForm1\x05" "Form1\x04Left", 19));
         TWindowShot shot(damaged);
         ok &= Save(shot.Picture(), folder, QStringLiteral("notice-damaged-form.png"));
+    }
+    {
+        // Chinese comments saved in GBK, found by Automatisch and shown two columns a character.
+        TCodingConverter gbk{TTextCoding(TCodingId::ciGbk)};
+        const QString chinese = WriteSample(
+            dir, QStringLiteral("Zhongwen.pas"),
+            gbk.Encode("unit Zhongwen;\r\n\r\n// \xE8\xBF\x99\xE6\x98\xAF\xE4\xB8\xAD\xE6\x96\x87\xE6\xB3\xA8\xE9\x87\x8A"
+                       "\xEF\xBC\x88\xE7\xA4\xBA\xE4\xBE\x8B\xEF\xBC\x89\r\ninterface\r\n\r\nconst\r\n"
+                       "  Gruss = '\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C'; { A\xE5\xAD\x97 }\r\n\r\n"
+                       "implementation\r\n\r\nend.\r\n")
+                .value_or(std::string()));
+        TWindowShot shot(chinese);
+        shot.Form().CodingMenu()->ActionFor(TCodingChoice::Automatic())->trigger();
+        shot.Form().ActiveMdiChild()->Editor()->SetCaretXY({13, 7});
+        shot.Form().ActiveMdiChild()->Editor()->SetSelection({13, 7}, {19, 7});
+        ok &= Save(shot.Picture(), folder, QStringLiteral("coding-gbk.png"));
     }
     {
         TWindowShot shot(dir.filePath(QStringLiteral("Fehlt.pas")));
