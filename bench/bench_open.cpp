@@ -145,7 +145,7 @@ std::unique_ptr<TMDIChild> OpenAndPaint(const std::string& path, QImage& frame, 
     child->resize(1000, 700);
     // A new window wraps from the start; without wrap the rows need no layout at all.
     child->Editor()->SetWordWrap(wrap);
-    child->LoadDocument(QString::fromStdString(path));
+    child->LoadDocument(TFilePath::FromNative(path));
     child->Editor()->SetWordWrap(wrap);
     child->show();
     while (child->Loading()) {

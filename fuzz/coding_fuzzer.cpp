@@ -1,9 +1,11 @@
-// libFuzzer entry: random bytes through detection and through conversion in every coding.
+// libFuzzer entry: random bytes through detection, conversion in every coding, and a window's converted lines.
 #include "FuzzCheck.h"
 
 #include "coding/CodingCharStarts.h"
 #include "coding/CodingConverter.h"
 #include "coding/CodingDetector.h"
+#include "coding/LineDecoding.h"
+#include "documents/LineList.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -56,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TDecodedText text;
     std::vector<std::uint8_t> starts;
+    TLineList lines;
     for (const auto& converter : Converters()) {
         const bool textStart = size % 2 == 0;
         converter->Decode(bytes, text, textStart);
@@ -90,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // Whatever decodes re-encodes without a crash.
         (void)converter->Encode(text.Utf8);
+        // A window shows converted lines one for one: no character holds a line break.
+        if (!converter->Coding().IsWide()) {
+            lines.LoadFromBytes(bytes);
+            FUZZ_CHECK(DecodeLines(lines, *converter).Count() == lines.Count());
+        }
     }
     return 0;
 }
