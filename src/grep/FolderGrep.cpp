@@ -4,7 +4,9 @@
 #include "platform/Exceptions.h"
 #include "project/ProjectPath.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,6 +17,10 @@ namespace {
 
 // Small batches, so the first files reach the workers while the walk goes on.
 constexpr std::size_t kWalkBatch = 64;
+// A worker takes up to this many files at a time: fewer trips through the lock, and the
+// caller is woken once for them, not for each.
+constexpr std::size_t kWorkBatch = 8;
+constexpr std::size_t kNobody = SIZE_MAX;
 
 struct TSlot {
     std::string path;
@@ -29,6 +35,7 @@ struct TShared {
     std::condition_variable resultReady; // a slot was done, or the walk ended
     std::deque<TSlot> slots; // a deque keeps references to slots valid while it grows
     std::size_t next = 0;    // the first slot no worker has taken
+    std::size_t awaited = kNobody; // the slot the caller waits for
     bool walkDone = false;
     std::vector<TWalkProblem> walkProblems;
 };
@@ -100,20 +107,36 @@ void Work(const TFolderGrepOptions& options, TShared& shared)
 {
     const std::unique_ptr<TLineMatcher> matcher = MakeLineMatcher(options.query);
     TFileGrep grep(*matcher, options.maxStoredPerFile);
+    std::vector<TSlot*> taken;
+    taken.reserve(kWorkBatch);
     std::unique_lock lock(shared.mutex);
     while (true) {
         shared.workReady.wait(lock, [&shared] { return shared.next < shared.slots.size() || shared.walkDone; });
-        if (shared.next >= shared.slots.size()) {
+        const std::size_t waiting = shared.slots.size() - shared.next;
+        if (waiting == 0) {
             return;
         }
-        TSlot& slot = shared.slots[shared.next++];
+        // Leave the other workers their share while the walk has found only a few files.
+        const std::size_t first = shared.next;
+        const std::size_t count = std::clamp<std::size_t>(waiting / 4, 1, kWorkBatch);
+        taken.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            taken.push_back(&shared.slots[first + k]);
+        }
+        shared.next += count;
         lock.unlock();
-        if (!Cancelled(options.cancel)) {
-            grep.Search(slot.path, slot.result);
+        for (TSlot* slot : taken) {
+            if (!Cancelled(options.cancel)) {
+                grep.Search(slot->path, slot->result);
+            }
         }
         lock.lock();
-        slot.done = true;
-        shared.resultReady.notify_all();
+        for (TSlot* slot : taken) {
+            slot->done = true;
+        }
+        if (shared.awaited >= first && shared.awaited < first + count) {
+            shared.resultReady.notify_one();
+        }
     }
 }
 
@@ -140,9 +163,11 @@ void TFolderGrep::Run(const std::vector<std::string>& roots, const TResultHandle
     std::size_t stored = 0;
     for (std::size_t i = 0;; ++i) {
         std::unique_lock lock(shared.mutex);
+        shared.awaited = i;
         shared.resultReady.wait(lock, [&shared, i] {
             return (i < shared.slots.size() && shared.slots[i].done) || (shared.walkDone && i >= shared.slots.size());
         });
+        shared.awaited = kNobody;
         if (i >= shared.slots.size()) {
             break;
         }
