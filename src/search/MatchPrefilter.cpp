@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUELLORA_AVX2_DISPATCH 1
+#endif
 
 namespace {
 
@@ -34,6 +38,16 @@ int Commonness(std::uint8_t c)
     }
     return c < 0x80 ? 3 : 1;
 }
+
+#if defined(QUELLORA_AVX2_DISPATCH)
+// Where either of two bytes stands among the 32 at `at`, as a bit mask.
+__attribute__((target("avx2"))) inline std::uint32_t EitherMask32(const std::uint8_t* at, __m256i byte, __m256i other)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, byte), _mm256_cmpeq_epi8(v, other))));
+}
+#endif
 
 } // namespace
 
@@ -143,6 +157,35 @@ bool TMatchPrefilter::WindowMatches(const std::uint8_t* at) const
     return true;
 }
 
+#if defined(QUELLORA_AVX2_DISPATCH)
+// The 64-window steps of First in 32-byte registers, on processors that have them:
+// the same keys, half the instructions. Returns the first window that matches, or
+// npos with i advanced past every full step.
+__attribute__((target("avx2"))) std::size_t TMatchPrefilter::FirstAvx2(const std::uint8_t* data, std::size_t stop,
+                                                                        std::size_t& i) const
+{
+    const __m256i byte0 = _mm256_set1_epi8(static_cast<char>(m_keys[0].Byte));
+    const __m256i other0 = _mm256_set1_epi8(static_cast<char>(m_keys[0].Other));
+    const __m256i byte1 = _mm256_set1_epi8(static_cast<char>(m_keys[1].Byte));
+    const __m256i other1 = _mm256_set1_epi8(static_cast<char>(m_keys[1].Other));
+    const std::size_t offset0 = m_keys[0].Offset;
+    const std::size_t offset1 = m_keys[1].Offset;
+    for (; i + 64 <= stop; i += 64) {
+        const std::uint8_t* at = data + i;
+        const std::uint64_t low = EitherMask32(at + offset0, byte0, other0) & EitherMask32(at + offset1, byte1, other1);
+        const std::uint64_t high =
+            EitherMask32(at + 32 + offset0, byte0, other0) & EitherMask32(at + 32 + offset1, byte1, other1);
+        for (std::uint64_t mask = low | high << 32; mask != 0; mask &= mask - 1) {
+            const std::size_t found = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (WindowMatches(data + found)) {
+                return found;
+            }
+        }
+    }
+    return npos;
+}
+#endif
+
 std::size_t TMatchPrefilter::First(std::string_view text) const
 {
     const std::size_t m = m_pattern.size();
@@ -152,6 +195,14 @@ std::size_t TMatchPrefilter::First(std::string_view text) const
     const auto* const data = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t stop = text.size() - m + 1; // windows start below this
     std::size_t i = 0;
+#if defined(QUELLORA_AVX2_DISPATCH)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (m_vector && avx2) {
+        if (const std::size_t found = FirstAvx2(data, stop, i); found != npos) {
+            return found;
+        }
+    }
+#endif
 #if defined(__SSE2__)
     if (m_vector) {
         const TKeyProbe probe(m_keys);

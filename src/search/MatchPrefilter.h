@@ -37,6 +37,7 @@ private:
     class TKeyProbe;
 
     bool WindowMatches(const std::uint8_t* at) const;
+    std::size_t FirstAvx2(const std::uint8_t* data, std::size_t stop, std::size_t& i) const;
 
     std::array<std::uint8_t, 256> m_fold{};
     bool m_identity = true; // the fold table changes nothing: plain byte comparison

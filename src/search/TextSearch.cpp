@@ -92,14 +92,11 @@ std::string TTextSearch::ReplacementText(const std::string& /*occurrence*/, cons
 
 void TTextSearch::BuildFoldTable()
 {
-    char table[256];
     for (int c = 0; c < 256; ++c) {
         // Bytes of multi-byte characters fold only as whole characters, never on their own.
         const bool folds = !m_caseSensitive && (!HighBytesAreCharacters() || c < 0x80);
-        table[c] = static_cast<char>(folds ? Win1252::ToLower(static_cast<std::uint8_t>(c)) : c);
-    }
-    for (int c = 0; c < 256; ++c) {
-        m_fold[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(table[c]);
+        const auto byte = static_cast<std::uint8_t>(c);
+        m_fold[byte] = folds ? Win1252::ToLower(byte) : byte;
     }
 }
 
