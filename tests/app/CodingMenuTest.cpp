@@ -1,13 +1,13 @@
 // Ansicht → Kodierung: a coding for the active window and its file, every code page by
 // script, "Für alle Fenster", detection, and what is kept for the next start.
 #include "app/CodingMenu.h"
-#include "app/FindCommand.h"
 #include "app/Main.h"
 
 #include "app/Application.h"
 #include "shell/ChildWin.h"
 #include "shell/ViewerSettings.h"
 #include "TestFiles.h"
+#include "WatchedFind.h"
 #include "view/TextView.h"
 
 #include <QApplication>
@@ -34,15 +34,6 @@ const std::string kUtf8Source = "// Gr\xC3\xB6\xC3\x9F" "e\nx := 1;\n";
 const std::string kAnsiSource = "// Gr\xF6\xDF" "e\n";
 const std::string kCyrillicSource = "// \xCF\xD0\xC8\xC2\xC5\xD2 \xEC\xE8\xF0\nend.\n";
 const std::string kCyrillicUtf8 = "// \xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 \xD0\xBC\xD0\xB8\xD1\x80";
-
-class TQuietFind : public TFindCommand {
-public:
-    QString missed;
-
-protected:
-    void Beep() override {}
-    void ShowNotFound(const QString& message) override { missed = message; }
-};
 
 class CodingMenu : public ::testing::Test {
 protected:
@@ -205,7 +196,7 @@ TEST_F(CodingMenu, ACyrillicFileShowsCopiesAndFindsByCharacter)
     EXPECT_EQ(child->LineCount(), 3);
 
     // Find ignores case by the letters of the code page: "привет" finds "ПРИВЕТ".
-    TQuietFind find;
+    TWatchedFindCommand find;
     ASSERT_TRUE(find.Run(QString::fromUtf8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), {TFindOption::frDown},
                          child->Editor()));
     child->CopyToClipboard();
@@ -231,7 +222,7 @@ TEST_F(CodingMenu, FindNeverMatchesInsideADoubleByteCharacter)
     Choose({Qt::Key_C, Qt::Key_G});
     EXPECT_EQ(child->ShownCoding(), TTextCoding(TCodingId::ciGbk));
     EXPECT_EQ(ShownLine(child, 0), "\xE4\xB8\x84 A");
-    TQuietFind find;
+    TWatchedFindCommand find;
     ASSERT_TRUE(find.Run(QStringLiteral("a"), {TFindOption::frDown}, child->Editor()));
     EXPECT_EQ(child->CaretXY(), (TBufferCoord{6, 1}));
 }

@@ -1,6 +1,7 @@
 // One press of Find: beeps, the not-found message, and what happens to the view.
 #include "app/FindCommand.h"
 
+#include "WatchedFind.h"
 #include "search/TextSearch.h"
 #include "view/TextView.h"
 
@@ -16,16 +17,6 @@
 namespace {
 
 using enum TFindOption;
-
-class TWatchedFindCommand : public TFindCommand {
-public:
-    int beeps = 0;
-    QStringList messages;
-
-protected:
-    void Beep() override { ++beeps; }
-    void ShowNotFound(const QString& message) override { messages << message; }
-};
 
 class FindCommand : public ::testing::Test {
 protected:

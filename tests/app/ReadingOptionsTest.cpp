@@ -2,11 +2,11 @@
 #include "app/Main.h"
 
 #include "app/Application.h"
-#include "app/FindCommand.h"
 #include "app/ReadingOptions.h"
 #include "shell/ChildWin.h"
 #include "shell/ViewerSettings.h"
 #include "TestFiles.h"
+#include "WatchedFind.h"
 #include "view/TextView.h"
 
 #include <QApplication>
@@ -27,16 +27,6 @@ namespace {
 // "Größe" in UTF-8 in a Pascal comment, and a plain Windows-1252 file.
 const std::string kUtf8Source = "// Gr\xC3\xB6\xC3\x9F" "e\nx := 1;\n";
 const std::string kAnsiSource = "// Gr\xF6\xDF" "e\n";
-
-// Reports a miss instead of showing a message box.
-class TQuietFind : public TFindCommand {
-public:
-    QString missed;
-
-protected:
-    void Beep() override {}
-    void ShowNotFound(const QString& message) override { missed = message; }
-};
 
 class ReadingOptions : public ::testing::Test {
 protected:
@@ -114,7 +104,7 @@ TEST_F(ReadingOptions, TheViewMenuHasCodingAndZoomThenTheFormPicture)
 TEST_F(ReadingOptions, FindTextIsEncodedLikeTheViewShowsIt)
 {
     TTextView* view = Open("utf8.pas", kUtf8Source);
-    TQuietFind find;
+    TWatchedFindCommand find;
     const TFindOptions kDown{TFindOption::frDown};
     const QString word = QString::fromUtf8("Gr\u00F6\u00DFe");
     m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(TTextCoding(TCodingId::ciUtf8)));
@@ -127,7 +117,7 @@ TEST_F(ReadingOptions, FindTextIsEncodedLikeTheViewShowsIt)
     m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(TTextCoding(TCodingId::ciUtf8)));
     ansi->SetCaretXY({1, 1});
     EXPECT_FALSE(find.Run(word, kDown, ansi));
-    EXPECT_FALSE(find.missed.isEmpty());
+    EXPECT_FALSE(find.messages.isEmpty());
 }
 
 TEST_F(ReadingOptions, KeysAndTheWheelZoomEveryViewWithinBounds)
