@@ -23,8 +23,9 @@ class TSearchResultsModel;
 // The search runs on worker threads (TBackgroundGrep); a timer on the GUI thread
 // takes what has arrived every few milliseconds and appends it to the model in one
 // go, so the window keeps answering however much matches. The panel asks the window
-// to open a match through OpenRequested; Esc in the panel and its "Abbrechen" button
-// stop the search.
+// to open a match through OpenRequested; its "Abbrechen" button and Esc stop the
+// search (the window's Esc command calls Cancel wherever the focus is in the window;
+// the list also takes Esc itself, for when the panel floats).
 class TSearchResultsPanel : public QObject {
     Q_OBJECT
 public:
