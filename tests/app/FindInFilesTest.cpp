@@ -159,6 +159,11 @@ TEST_F(FindInFiles, TheDialogTakesTheSelectionAndTheFileFolderAndTheResultsFillB
     // Relative paths with their counts; the text file is no Pascal file.
     EXPECT_EQ(FileRows(), (QStringList{"sub/Beta.pas (1)", "Alpha.pas (2)"}));
     EXPECT_EQ(Model()->index(0, 0, Model()->index(1, 0)).data().toString(), QStringLiteral("3: procedure Target;"));
+    // Each line comes with the state it starts in, for the list to colour it as the document does.
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+        const TGrepFileResult* file = Model()->FileAt(Model()->index(row, 0));
+        EXPECT_EQ(file->lineStates.size(), file->lines.size()) << file->path;
+    }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^3 Treffer in 2 Dateien \\(\\d+,\\d s\\)$"))
                     .match(Panel()->SummaryLabel()->text())
                     .hasMatch())
