@@ -407,9 +407,19 @@ void TMainForm::UpdateCommand(TCommandId id)
     case TCommandEnabled::ceAnyWindow:
         enabled = MdiChildCount() > 0;
         break;
-    case TCommandEnabled::ceActiveLoading: {
+    case TCommandEnabled::ceStoppable: {
         const TMDIChild* active = ActiveMdiChild();
-        enabled = active != nullptr && active->Loading();
+        const bool loading = active != nullptr && active->Loading();
+        const bool searching = m_searchResults != nullptr && m_searchResults->Running();
+        enabled = loading || searching;
+        // The entry says what Esc would stop.
+        const bool stopsSearch = searching && !loading;
+        const TCommandSpec& spec = MainCommand(id);
+        const QString hint = QString::fromUtf8(spec.hint);
+        QAction* action = Command(id);
+        action->setText(stopsSearch ? QStringLiteral("Suche &abbrechen") : QString::fromUtf8(spec.caption));
+        action->setStatusTip(stopsSearch ? QStringLiteral("Hält die laufende Suche in Dateien an")
+                                         : hint.mid(hint.indexOf(u'|') + 1));
         break;
     }
     case TCommandEnabled::ceFocusedView:

@@ -163,7 +163,8 @@ public slots:
     void FileExit2Execute();
     // Reads the active document again, keeping its place.
     void FileReloadExecute();
-    // Stops reading the file of the active window, which stays empty.
+    // Esc: stops reading the file of the active window, which stays empty; when that
+    // window is not loading, stops a search in files under way.
     void FileCancelLoadExecute();
     void EditFindExecute();
     void ViewWordWrapExecute();

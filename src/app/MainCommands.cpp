@@ -57,8 +57,9 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
      &TMainForm::FileReloadExecute},
     {WindowCloseAll, "Fenster", "Alle &schließen", Qt::CTRL | Qt::SHIFT | Qt::Key_W, kNone, -1,
      "Alle schließen|Schließt alle Dokumentfenster", false, ceAnyWindow, &TMainForm::WindowCloseAllExecute},
+    // Esc stops what runs: the active window's load, else the search in files (the caption follows).
     {FileCancelLoad, "Datei", "Laden &abbrechen", QKeyCombination(Qt::Key_Escape), kNone, -1,
-     "Laden abbrechen|Bricht das Einlesen der Datei im aktiven Fenster ab", false, ceActiveLoading,
+     "Laden abbrechen|Bricht das Einlesen der Datei im aktiven Fenster ab", false, ceStoppable,
      &TMainForm::FileCancelLoadExecute},
     {FileOpenFolder, "Datei", "&Ordner öffnen...", Qt::CTRL | Qt::SHIFT | Qt::Key_O, kNone, -1,
      "Ordner öffnen|Zeigt einen Ordner oder ein Projekt im Fenster „Projekt“", false, ceAlways,

@@ -17,8 +17,9 @@ enum class TCommandEnabled : std::uint8_t {
     ceAlways,
     // At least one document window is open.
     ceAnyWindow,
-    // The active document window is reading its file in the background.
-    ceActiveLoading,
+    // The active document window is reading its file in the background, or a search
+    // in files runs: there is something for Esc to stop.
+    ceStoppable,
     // A document view has the keyboard focus, and for the second one a selection.
     ceFocusedView,
     ceFocusedSelection,

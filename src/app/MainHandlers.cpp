@@ -8,6 +8,7 @@
 #include "app/FindDialog.h"
 #include "app/GotoLineDialog.h"
 #include "app/OpenDialog.h"
+#include "app/SearchResultsPanel.h"
 #include "app/WindowArrangement.h"
 #include "shell/About.h"
 #include "shell/ChildWin.h"
@@ -56,8 +57,11 @@ void TMainForm::ViewFormPreviewExecute()
 
 void TMainForm::FileCancelLoadExecute()
 {
-    if (TMDIChild* child = ActiveMdiChild()) {
+    // The load first: it is what the reader is looking at.
+    if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->Loading()) {
         child->CancelLoad();
+    } else if (m_searchResults->Running()) {
+        m_searchResults->Cancel();
     }
 }
 

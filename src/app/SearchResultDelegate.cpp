@@ -82,48 +82,15 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->drawText(x + numberWidth - metrics.horizontalAdvance(number), baseline, number);
     x += numberWidth + metrics.horizontalAdvance(QStringLiteral("  "));
 
-    const auto matchBegin = static_cast<std::size_t>(match->column - 1);
-    const std::size_t matchEnd = std::min(line.size(), matchBegin + static_cast<std::size_t>(match->length));
-    const std::size_t from = matchBegin > kLeadBytes ? matchBegin - kLeadBytes / 2 : 0;
-    const std::size_t to = std::min(line.size(), std::max(from + kShownBytes, matchEnd));
-    if (from > 0) {
+    const std::vector<TMatchRowPiece> pieces = Pieces(file, *match);
+    if (!pieces.empty() && pieces.front().begin > 0) {
         painter->drawText(x, baseline, QStringLiteral("…"));
         x += metrics.horizontalAdvance(QStringLiteral("…"));
     }
 
-    // The runs of one look over [from, to), cut again at the match's ends.
-    struct TPiece {
-        std::size_t begin;
-        std::size_t end;
-        TTokenLook look;
-    };
-    std::vector<TPiece> pieces;
-    TCustomHighlighter* h = nullptr;
-    if (from <= kMaxScanFrom) {
-        h = DocumentKindOf(file.path) == TDocumentKind::dkFormFile ? static_cast<TCustomHighlighter*>(m_dfm.get())
-                                                                    : static_cast<TCustomHighlighter*>(m_pas.get());
-        h->ResetRangeState();
-    }
-    const TLineLooks looks(h, kDocumentColor, false, kDocumentFontColor);
-    const std::string_view scanned = h != nullptr ? line.substr(0, to) : line.substr(from, to - from);
-    const std::size_t offset = h != nullptr ? 0 : from;
-    LineRuns(h, scanned, 0, looks, [&](std::size_t begin, std::size_t end, const TTokenLook& look) {
-        begin = std::max(begin + offset, from);
-        end = std::min(end + offset, to);
-        for (const std::size_t cut : {matchBegin, matchEnd}) {
-            if (begin < cut && cut < end) {
-                pieces.push_back({begin, cut, look});
-                begin = cut;
-            }
-        }
-        if (begin < end) {
-            pieces.push_back({begin, end, look});
-        }
-    }, to);
-
     const bool utf8 = model->ShowsAsUtf8(line);
     const int right = option.rect.right();
-    for (const TPiece& piece : pieces) {
+    for (const TMatchRowPiece& piece : pieces) {
         if (x > right) {
             break;
         }
@@ -133,15 +100,58 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         font.setItalic(piece.look.style.Contains(TFontStyle::fsItalic));
         const QFontMetrics pieceMetrics(font);
         const int width = pieceMetrics.horizontalAdvance(text);
-        const bool marked = piece.begin >= matchBegin && piece.end <= matchEnd && matchEnd > matchBegin;
-        if (marked) {
+        if (piece.marked) {
             painter->fillRect(QRect(x, option.rect.top() + 1, width, option.rect.height() - 2),
                               ToQColor(kMatchMark, palette));
         }
         painter->setFont(font);
-        painter->setPen(selected && !marked ? plainPen : ToQColor(piece.look.foreground, palette));
+        painter->setPen(selected && !piece.marked ? plainPen : ToQColor(piece.look.foreground, palette));
         painter->drawText(x, baseline, text);
         x += width;
     }
     painter->restore();
+}
+
+std::vector<TMatchRowPiece> TSearchResultDelegate::Pieces(const TGrepFileResult& file, const TGrepMatch& match) const
+{
+    const std::string_view line = file.lines[match.text];
+    const auto matchBegin = static_cast<std::size_t>(match.column - 1);
+    const std::size_t matchEnd = std::min(line.size(), matchBegin + static_cast<std::size_t>(match.length));
+    const std::size_t from = matchBegin > kLeadBytes ? matchBegin - kLeadBytes / 2 : 0;
+    const std::size_t to = std::min(line.size(), std::max(from + kShownBytes, matchEnd));
+
+    // The runs of one look over [from, to), cut again at the match's ends.
+    std::vector<TMatchRowPiece> pieces;
+    TCustomHighlighter* h = nullptr;
+    if (from <= kMaxScanFrom) {
+        h = DocumentKindOf(file.path) == TDocumentKind::dkFormFile ? static_cast<TCustomHighlighter*>(m_dfm.get())
+                                                                    : static_cast<TCustomHighlighter*>(m_pas.get());
+        // The state the line starts in within its file, when the search kept it.
+        if (match.text < file.lineStates.size()) {
+            h->SetRangeState(file.lineStates[match.text]);
+        } else {
+            h->ResetRangeState();
+        }
+    }
+    const TLineLooks looks(h, kDocumentColor, false, kDocumentFontColor);
+    const std::string_view scanned = h != nullptr ? line.substr(0, to) : line.substr(from, to - from);
+    const std::size_t offset = h != nullptr ? 0 : from;
+    LineRuns(h, scanned, 0, looks, [&](std::size_t begin, std::size_t end, const TTokenLook& look) {
+        begin = std::max(begin + offset, from);
+        end = std::min(end + offset, to);
+        const auto add = [&](std::size_t pieceEnd) {
+            const bool marked = begin >= matchBegin && pieceEnd <= matchEnd && matchEnd > matchBegin;
+            pieces.push_back({begin, pieceEnd, look, marked});
+            begin = pieceEnd;
+        };
+        for (const std::size_t cut : {matchBegin, matchEnd}) {
+            if (begin < cut && cut < end) {
+                add(cut);
+            }
+        }
+        if (begin < end) {
+            add(end);
+        }
+    }, to);
+    return pieces;
 }

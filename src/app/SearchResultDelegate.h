@@ -1,21 +1,34 @@
 // Paints a match row of the search results: its line number and its line, highlighted, the match marked.
 #pragma once
 
+#include "grep/FileGrep.h"
+#include "render/ViewColors.h"
 #include "view/ViewStyle.h"
 
 #include <QStyledItemDelegate>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class TDfmHighlighter;
 class TPasHighlighter;
 
+// A stretch of a match row's line as drawn: bytes [begin, end) of the line in one look,
+// marked when it lies within the match.
+struct TMatchRowPiece {
+    std::size_t begin;
+    std::size_t end;
+    TTokenLook look;
+    bool marked;
+};
+
 // File rows are painted as plain items. A match row draws its line through the
 // same runs of one look the document view uses (LineRuns), with the highlighter a
-// document window would bind for that file, scanned from the default start state:
-// the line is seen alone, so a line inside a multi-line comment shows as code.
-// Lines are cut to what fits; a match far to the right is shown with the text
-// just before it, unhighlighted when it lies too far in to scan.
+// document window would bind for that file, from the state the line starts in
+// there (TGrepFileResult::lineStates; the default state when the search kept none,
+// so the line is seen alone). Lines are cut to what fits; a match far to the right
+// is shown with the text just before it, unhighlighted when it lies too far in to scan.
 class TSearchResultDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -24,6 +37,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The pieces a match row draws of its line, in order, cut at the match's ends as
+    // well; the first begins past 0 when the start of the line is left out.
+    std::vector<TMatchRowPiece> Pieces(const TGrepFileResult& file, const TGrepMatch& match) const;
 
 private:
     TViewStyle m_style;

@@ -80,12 +80,9 @@ void TSearchResultsPanel::CreateWidgets(QWidget* window)
     connect(m_drainTimer, &QTimer::timeout, this, &TSearchResultsPanel::Drain);
     connect(m_cancelButton, &QPushButton::clicked, this, &TSearchResultsPanel::Cancel);
     connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { Open(index, true); });
-    // Esc stops the search; Return and Enter open the current match.
+    // Return and Enter open the current match. Esc is the window's command, which
+    // reaches the list also when the panel floats.
     auto* keys = new TKeyForwarder(this, [this](int key) {
-        if (key == Qt::Key_Escape && Running()) {
-            Cancel();
-            return true;
-        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Open(m_tree->currentIndex(), true);
             return true;
@@ -99,6 +96,8 @@ void TSearchResultsPanel::CreateWidgets(QWidget* window)
 void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding)
 {
     std::string root = NativePath::Encode(folder);
+    // The list colours a line as the document shows it, inside a comment begun above too.
+    options.lineStates = true;
     // Constructed before anything changes: a rejected pattern leaves the last results.
     auto search = std::make_unique<TBackgroundGrep>(std::move(options), std::vector<std::string>{root});
     m_search.reset();

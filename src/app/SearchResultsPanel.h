@@ -23,8 +23,8 @@ class TSearchResultsModel;
 // The search runs on worker threads (TBackgroundGrep); a timer on the GUI thread
 // takes what has arrived every few milliseconds and appends it to the model in one
 // go, so the window keeps answering however much matches. The panel asks the window
-// to open a match through OpenRequested; Esc in the panel and its "Abbrechen" button
-// stop the search.
+// to open a match through OpenRequested; its "Abbrechen" button stops the search,
+// and so does the window's Esc command (Cancel) wherever the focus is in the window.
 class TSearchResultsPanel : public QObject {
     Q_OBJECT
 public:
@@ -45,7 +45,8 @@ public:
     // Stops a search under way and starts this one in `folder` (decoded), showing the
     // panel with the focus in the list. Raises EGrepPattern, with nothing changed,
     // when the pattern is rejected. The caps on stored matches in options decide what
-    // the list can show; the counts stay exact.
+    // the list can show; the counts stay exact. The search keeps each line's start
+    // state (TFolderGrepOptions::lineStates), which the list colours it from.
     void Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding);
     void Cancel();
     bool Running() const { return m_search != nullptr; }

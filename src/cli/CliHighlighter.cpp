@@ -1,21 +1,10 @@
-// Which highlighter a CLI command scans with.
+// Counting tokens for the CLI commands.
 #include "cli/CliHighlighter.h"
 
 #include "documents/LineList.h"
 #include "documents/LineReader.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
-
-std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind)
-{
-    switch (kind) {
-    case TDocumentKind::dkPlainSource:
-        return std::make_unique<TPasHighlighter>();
-    case TDocumentKind::dkFormFile:
-        return std::make_unique<TDfmHighlighter>();
-    }
-    return nullptr;
-}
 
 namespace {
 

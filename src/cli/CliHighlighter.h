@@ -1,17 +1,12 @@
-// Which highlighter a CLI command scans with.
+// Counting tokens for the CLI commands; the highlighter itself comes from DocumentHighlighter.h.
 #pragma once
 
-#include "documents/DocumentKind.h"
-#include "highlight/Highlighter.h"
+#include "highlight/DocumentHighlighter.h"
 
 #include <cstdint>
-#include <memory>
 
 class TLineList;
 class TLineReader;
-
-// The highlighter a document window binds for this kind of document.
-std::unique_ptr<TCustomHighlighter> CreateHighlighterFor(TDocumentKind kind);
 
 // Tokens before the line ends over all lines, scanned in one pass from the first line;
 // the stored end states are neither read nor written.

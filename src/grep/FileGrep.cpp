@@ -3,7 +3,9 @@
 
 #include "documents/FormStream.h"
 #include "grep/LineBreaks.h"
+#include "grep/MatchLineStates.h"
 #include "platform/Exceptions.h"
+#include "platform/HandleStream.h"
 #include "platform/MemoryStream.h"
 #include "project/ProjectEntry.h"
 #include "project/ProjectPath.h"
@@ -88,6 +90,13 @@ std::string_view GrepFileStatusText(TGrepFileStatus status)
     return {};
 }
 
+TFileGrep::TFileGrep(TLineMatcher& matcher, std::size_t maxStored, bool lineStates)
+    : m_matcher(matcher), m_maxStored(maxStored), m_lineStates(lineStates ? std::make_unique<TMatchLineStates>() : nullptr)
+{
+}
+
+TFileGrep::~TFileGrep() = default;
+
 void TFileGrep::Begin(TGrepFileResult& result)
 {
     result.status = TGrepFileStatus::gfsSearched;
@@ -96,13 +105,14 @@ void TFileGrep::Begin(TGrepFileResult& result)
     result.matchCount = 0;
     result.lines.clear();
     result.matches.clear();
+    result.lineStates.clear();
     m_result = &result;
     m_atEnd = true;
     m_line = 1;
     m_columnBase = 0;
 }
 
-void TFileGrep::SearchText(std::string_view text, TGrepFileResult& result)
+void TFileGrep::SearchText(std::string_view text, TGrepFileResult& result, TDocumentKind kind)
 {
     Begin(result);
     try {
@@ -112,6 +122,17 @@ void TFileGrep::SearchText(std::string_view text, TGrepFileResult& result)
         result.reason = STooCostly;
     }
     m_result = nullptr;
+    if (m_lineStates != nullptr && !result.lines.empty()) {
+        TMemoryStream stream(text);
+        AddLineStates(stream, kind, result);
+    }
+}
+
+void TFileGrep::AddLineStates(TStream& text, TDocumentKind kind, TGrepFileResult& result)
+{
+    if (m_lineStates != nullptr && !result.lines.empty()) {
+        m_lineStates->Fill(text, kind, result);
+    }
 }
 
 void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
@@ -137,6 +158,7 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
     std::size_t filled = 0;
     bool atEnd = false;
     bool first = true;
+    bool form = false;
     try {
         while (true) {
             if (!ReadSome(fd, m_buffer, filled, atEnd)) {
@@ -151,6 +173,7 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
                 const bool formName = IsFormFileName(ProjectPath::BaseName(path));
                 if (formName && !head.empty() &&
                     (hasNul || static_cast<unsigned char>(head.front()) == kResourceHeaderStart)) {
+                    form = true;
                     SearchForm(fd, std::string_view(m_buffer.data(), filled), result);
                     break;
                 }
@@ -185,6 +208,11 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
         result.reason = STooCostly;
     }
     m_result = nullptr;
+    // A converted form has its states from its text already; a read error leaves none.
+    if (!form && (result.status == TGrepFileStatus::gfsSearched || result.status == TGrepFileStatus::gfsTooCostly)) {
+        THandleStream stream(fd);
+        AddLineStates(stream, DocumentKindOf(path), result);
+    }
 }
 
 void TFileGrep::SearchForm(int fd, std::string_view head, TGrepFileResult& result)
@@ -223,6 +251,7 @@ void TFileGrep::SearchForm(int fd, std::string_view head, TGrepFileResult& resul
     }
     result.convertedForm = format == TFormStreamFormat::fsfBinary;
     ScanRegion(text.Data(), false);
+    AddLineStates(text, TDocumentKind::dkFormFile, result);
 }
 
 void TFileGrep::ScanRegion(std::string_view text, bool lineContinues)

@@ -1,12 +1,17 @@
 // Searching one file: read in chunks, lines split as the document splits them, binary forms as their text.
 #pragma once
 
+#include "documents/DocumentKind.h"
 #include "grep/LineMatcher.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class TMatchLineStates;
+class TStream;
 
 // gfsBinary: a NUL in the first 8 KB and no form; skipped, as ripgrep skips it.
 // gfsUnreadable: could not be opened or read ("nicht lesbar").
@@ -32,6 +37,10 @@ struct TGrepFileResult {
     std::int64_t matchCount = 0;          // exact, also beyond the stored ones
     std::vector<std::string> lines;       // the text of each line with a stored match
     std::vector<TGrepMatch> matches;      // the first ones, up to the cap
+    // When the search was asked for them: the highlighter's range state at the start
+    // of each of lines, as the document window has it; else, or when the file could not
+    // be scanned for them, empty.
+    std::vector<std::int32_t> lineStates;
 };
 
 // German names of the statuses, for lists and the CLI; empty for gfsSearched.
@@ -45,17 +54,24 @@ class TFileGrep {
 public:
     static constexpr std::size_t kMaxLine = 64u << 20;
 
-    // matcher must outlive this; at most maxStored matches are stored per file.
-    TFileGrep(TLineMatcher& matcher, std::size_t maxStored) : m_matcher(matcher), m_maxStored(maxStored) {}
+    // matcher must outlive this; at most maxStored matches are stored per file. With
+    // lineStates, a file with stored lines is scanned again for their start states
+    // (TMatchLineStates), with the highlighter its name calls for.
+    TFileGrep(TLineMatcher& matcher, std::size_t maxStored, bool lineStates = false);
+    ~TFileGrep();
+    TFileGrep(const TFileGrep&) = delete;
+    TFileGrep& operator=(const TFileGrep&) = delete;
 
     // Never raises but for running out of memory; every other failure is a status.
     void Search(const std::string& path, TGrepFileResult& result);
-    // Searches text held in memory as a whole file (used for converted forms and tests).
-    void SearchText(std::string_view text, TGrepFileResult& result);
+    // Searches text held in memory as a whole file of the given kind (for tests).
+    void SearchText(std::string_view text, TGrepFileResult& result, TDocumentKind kind = TDocumentKind::dkPlainSource);
 
 private:
     void Begin(TGrepFileResult& result);
     void SearchForm(int fd, std::string_view head, TGrepFileResult& result);
+    // The start states of the stored lines, when asked for; text is what was searched.
+    void AddLineStates(TStream& text, TDocumentKind kind, TGrepFileResult& result);
     // text is whole lines, except that the last line continues in the next call when
     // lineContinues. Counts its breaks into m_line.
     void ScanRegion(std::string_view text, bool lineContinues);
@@ -63,6 +79,7 @@ private:
 
     TLineMatcher& m_matcher;
     std::size_t m_maxStored;
+    std::unique_ptr<TMatchLineStates> m_lineStates; // none when not asked for
     std::vector<char> m_buffer;
     std::vector<TLineHit> m_hits;
     TGrepFileResult* m_result = nullptr;

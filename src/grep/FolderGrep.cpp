@@ -106,7 +106,7 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
 void Work(const TFolderGrepOptions& options, TShared& shared)
 {
     const std::unique_ptr<TLineMatcher> matcher = MakeLineMatcher(options.query);
-    TFileGrep grep(*matcher, options.maxStoredPerFile);
+    TFileGrep grep(*matcher, options.maxStoredPerFile, options.lineStates);
     std::vector<TSlot*> taken;
     taken.reserve(kWorkBatch);
     std::unique_lock lock(shared.mutex);
@@ -195,6 +195,7 @@ void TFolderGrep::Run(const std::vector<std::string>& roots, const TResultHandle
         if (result.matches.size() > room) {
             result.matches.resize(room);
             result.lines.resize(result.matches.empty() ? 0 : result.matches.back().text + 1);
+            result.lineStates.resize(std::min(result.lineStates.size(), result.lines.size()));
         }
         stored += result.matches.size();
         onResult(std::move(result));

@@ -22,6 +22,9 @@ struct TFolderGrepOptions {
     std::size_t maxStoredPerFile = 100'000;
     // Stored matches over the whole search; later files are still counted.
     std::size_t maxStoredTotal = 1'000'000;
+    // The highlighter's state at the start of each stored line (TGrepFileResult::lineStates),
+    // for a list that colours the lines; costs a scan of each file with stored matches.
+    bool lineStates = false;
     // Worker threads; 0 takes one per core.
     unsigned threads = 0;
     // Set from another thread to stop: the walk stops, files not yet begun are not searched.

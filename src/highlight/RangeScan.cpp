@@ -2,7 +2,11 @@
 #include "highlight/RangeScan.h"
 
 #include "documents/LineList.h"
+#include "documents/LineReader.h"
 #include "highlight/Highlighter.h"
+
+#include <algorithm>
+#include <climits>
 
 void SetLineStartState(TCustomHighlighter& highlighter, const TLineList& lines, int i)
 {
@@ -55,4 +59,23 @@ int ScanRangesFrom(TCustomHighlighter& highlighter, TLineList& lines, int n)
         lines.SetRangeState(i, state);
     }
     return lines.Count() - 1;
+}
+
+void ScanLineStartStates(TCustomHighlighter& highlighter, TLineReader& reader, std::span<const std::int64_t> lines,
+                         std::vector<std::int32_t>& states)
+{
+    states.clear();
+    states.reserve(lines.size());
+    highlighter.ResetRangeState();
+    std::int64_t next = 0; // the line the reader gives next
+    std::string_view line;
+    for (const std::int64_t wanted : lines) {
+        // Line indexes are ints to the highlighter; past INT_MAX they only count.
+        while (next < wanted && reader.Next(line)) {
+            highlighter.StartLine(line, static_cast<int>(std::min<std::int64_t>(next, INT_MAX)));
+            highlighter.SkipToLineEnd();
+            ++next;
+        }
+        states.push_back(highlighter.RangeState());
+    }
 }

@@ -9,16 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-void RaiseInOutError(int error)
-{
-    throw EInOutError(SystemReason(error), error);
-}
-
-} // namespace
-
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : m_fileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : THandleStream(-1), m_fileName(fileName)
 {
     if (mode == TFileMode::fmOpenRead) {
         // Non-blocking open so that a FIFO without a writer cannot hang us; reads block again after.
@@ -40,61 +31,6 @@ TFileStream::~TFileStream()
     if (m_fd >= 0) {
         ::close(m_fd);
     }
-}
-
-std::size_t TFileStream::Read(void* buffer, std::size_t count)
-{
-    std::size_t total = 0;
-    auto* out = static_cast<char*>(buffer);
-    while (total < count) {
-        const ssize_t got = ::read(m_fd, out + total, count - total);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            RaiseInOutError(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<std::size_t>(got);
-    }
-    return total;
-}
-
-std::size_t TFileStream::Write(const void* buffer, std::size_t count)
-{
-    std::size_t total = 0;
-    const auto* in = static_cast<const char*>(buffer);
-    while (total < count) {
-        const ssize_t put = ::write(m_fd, in + total, count - total);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        total += static_cast<std::size_t>(put);
-    }
-    return total;
-}
-
-std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
-{
-    int whence = SEEK_SET;
-    if (origin == TSeekOrigin::soCurrent) {
-        whence = SEEK_CUR;
-    } else if (origin == TSeekOrigin::soEnd) {
-        whence = SEEK_END;
-    }
-    const off_t result = ::lseek(m_fd, static_cast<off_t>(offset), whence);
-    if (result < 0 && errno == ESPIPE) {
-        return 0; // a pipe or socket: no position, no known size
-    }
-    if (result < 0) {
-        RaiseInOutError(errno);
-    }
-    return static_cast<std::int64_t>(result);
 }
 
 void TFileStream::Commit()

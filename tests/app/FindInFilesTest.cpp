@@ -1,11 +1,16 @@
 // Search in files from the window: the dialog by keys, the results panel filling, F4, Esc, opening a match selected.
+#include "app/FindDialog.h"
 #include "app/FindInFilesDialog.h"
 #include "app/SearchResultsModel.h"
 #include "app/SearchResultsPanel.h"
+#include "shell/ChildWin.h"
+#include "shell/LoadTuning.h"
+#include "shell/TMdiTabs_class.h"
 #include "shell/ViewerSettings.h"
 #include "view/TextView.h"
 
 #include "MainFormFixture.h"
+#include "ThreadGate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +28,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,6 +43,12 @@ protected:
         m_dir.Write("code/Alpha.pas", "unit Alpha;\ninterface\nprocedure Target;\nimplementation\nprocedure Target;\nbegin\nend;\nend.\n");
         m_dir.Write("code/sub/Beta.pas", "unit Beta;\n{ no target here, in lower case }\nvar\n  X: Integer; // Target\nend.\n");
         m_dir.Write("code/notes.txt", "Target in a text file\n");
+    }
+
+    void TearDown() override
+    {
+        m_gate->Open();
+        TMainFormFixture::TearDown();
     }
 
     TSearchResultsPanel* Panel() const { return m_form->SearchResultsPanel(); }
@@ -76,6 +90,24 @@ protected:
     }
 
     void WaitForEnd() { QTRY_VERIFY_WITH_TIMEOUT(!Panel()->Running(), 20000); }
+
+    // Starts a search over 400 files. Only the list's timer ends a search, so until the
+    // test lets events run, the search is under way whatever the workers have done.
+    void StartLongSearch()
+    {
+        if (!std::filesystem::exists(m_dir / "many")) {
+            std::filesystem::create_directories(m_dir / "many");
+            for (int i = 0; i < 400; ++i) {
+                m_dir.Write("many/u" + std::to_string(i) + ".pas", std::string(4000, ' ') + "Target\n");
+            }
+        }
+        Search(QStringLiteral("Target"), Path("many"));
+        ASSERT_TRUE(Panel()->Running());
+    }
+    bool StoppedEarly() const { return Panel()->SummaryLabel()->text().contains(QStringLiteral(", abgebrochen")); }
+
+    // Holds the background loads of the tests that start one.
+    std::shared_ptr<TThreadGate> m_gate = std::make_shared<TThreadGate>();
 
     QString ActiveFile() const
     {
@@ -127,6 +159,11 @@ TEST_F(FindInFiles, TheDialogTakesTheSelectionAndTheFileFolderAndTheResultsFillB
     // Relative paths with their counts; the text file is no Pascal file.
     EXPECT_EQ(FileRows(), (QStringList{"sub/Beta.pas (1)", "Alpha.pas (2)"}));
     EXPECT_EQ(Model()->index(0, 0, Model()->index(1, 0)).data().toString(), QStringLiteral("3: procedure Target;"));
+    // Each line comes with the state it starts in, for the list to colour it as the document does.
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+        const TGrepFileResult* file = Model()->FileAt(Model()->index(row, 0));
+        EXPECT_EQ(file->lineStates.size(), file->lines.size()) << file->path;
+    }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^3 Treffer in 2 Dateien \\(\\d+,\\d s\\)$"))
                     .match(Panel()->SummaryLabel()->text())
                     .hasMatch())
@@ -197,20 +234,84 @@ TEST_F(FindInFiles, EnterAndDoubleClickOpenTheMatchSelectedWithTheFocusInTheView
 
 TEST_F(FindInFiles, EscInTheListStopsARunningSearch)
 {
-    std::filesystem::create_directories(m_dir / "many");
-    for (int i = 0; i < 400; ++i) {
-        m_dir.Write("many/u" + std::to_string(i) + ".pas", std::string(4000, ' ') + "Target\n");
-    }
-    Search(QStringLiteral("Target"), Path("many"));
-    // Only the list's timer ends a search, so Esc reaches it before the search can end.
-    ASSERT_TRUE(Panel()->Running());
+    StartLongSearch();
     EXPECT_EQ(QApplication::focusWidget(), Tree());
     EXPECT_TRUE(Panel()->CancelButton()->isEnabled());
     QTest::keyClick(Tree(), Qt::Key_Escape);
     WaitForEnd();
-    EXPECT_TRUE(Panel()->SummaryLabel()->text().contains(QStringLiteral(", abgebrochen")))
-        << Panel()->SummaryLabel()->text().toStdString();
+    EXPECT_TRUE(StoppedEarly()) << Panel()->SummaryLabel()->text().toStdString();
     EXPECT_FALSE(Panel()->CancelButton()->isEnabled());
+}
+
+TEST_F(FindInFiles, EscStopsTheSearchWhereverTheFocusIsInTheWindow)
+{
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> places = {
+        {"document view", [this]() -> QWidget* { return m_form->ActiveMdiChild()->Editor(); }},
+        {"tab strip", [this]() -> QWidget* { return m_form->MdiTabs(); }},
+    };
+    m_form->OpenDocuments({Path("code/Alpha.pas")});
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        StartLongSearch();
+        QWidget* focus = place();
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_EQ(m_form->FileCancelLoad()->text(), QStringLiteral("Suche &abbrechen"));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        WaitForEnd();
+        EXPECT_TRUE(StoppedEarly()) << Panel()->SummaryLabel()->text().toStdString();
+        // Nothing else went: the document stays open, the command is idle again.
+        EXPECT_EQ(m_form->MdiChildCount(), 1);
+        EXPECT_FALSE(m_form->FileCancelLoad()->isEnabled());
+        EXPECT_EQ(m_form->FileCancelLoad()->text(), QStringLiteral("Laden &abbrechen"));
+    }
+}
+
+TEST_F(FindInFiles, EscCancelsALoadInTheActiveWindowBeforeItStopsTheSearch)
+{
+    // Files from 1 KB on load in the background, held after their first chunk.
+    TLoadTuning tuning;
+    tuning.backgroundFromBytes = 1024;
+    tuning.reading.chunkBytes = 4096;
+    tuning.reading.onChunkRead = [gate = m_gate](std::uint64_t) { gate->Wait(); };
+    m_form->SetLoadTuning(tuning, 0);
+    m_form->OpenDocuments({Write("big.pas", std::string(100'000, 'x'))});
+    TMDIChild* child = m_form->ActiveMdiChild();
+    ASSERT_TRUE(child->Loading());
+
+    StartLongSearch();
+    child->Editor()->setFocus();
+    EXPECT_EQ(m_form->FileCancelLoad()->text(), QStringLiteral("Laden &abbrechen"));
+    // Cancelling waits for the reader, so it may not be held; its report cannot come
+    // before the key, as no events run in between.
+    m_gate->Open();
+    QTest::keyClick(child->Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(child->Loading());
+    EXPECT_EQ(child->Notice(), QStringLiteral("Laden abgebrochen – F5 lädt neu"));
+    EXPECT_TRUE(Panel()->Running()) << "the first Esc was the load's";
+
+    QTest::keyClick(child->Editor(), Qt::Key_Escape);
+    WaitForEnd();
+    EXPECT_TRUE(StoppedEarly()) << Panel()->SummaryLabel()->text().toStdString();
+}
+
+TEST_F(FindInFiles, EscInADialogOnlyClosesTheDialog)
+{
+    m_form->OpenDocuments({Path("code/Alpha.pas")});
+    StartLongSearch();
+    QApplication::setActiveWindow(m_form.get());
+    m_form->ActiveMdiChild()->Editor()->setFocus();
+    QTest::keyClick(m_form->ActiveMdiChild()->Editor(), Qt::Key_F, Qt::ControlModifier);
+    TFindDialog* dialog = m_form->FindDialog1();
+    ASSERT_TRUE(dialog->isVisible());
+    // The offscreen platform does not activate a window as it shows; a window manager would.
+    QApplication::setActiveWindow(dialog);
+    dialog->FindEdit()->setFocus();
+    QTest::keyClick(dialog->FindEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(Panel()->Running());
+    Panel()->Cancel();
+    WaitForEnd();
 }
 
 TEST_F(FindInFiles, ABadExpressionIsNamedInTheDialogWhichStaysOpen)

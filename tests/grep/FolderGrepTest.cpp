@@ -91,10 +91,11 @@ TEST(FolderGrep, TotalCapKeepsCountsExact)
 {
     const TTempDir folder;
     folder.Write("a.txt", "x x x\n");
-    folder.Write("b.txt", "x x\n");
+    folder.Write("b.txt", "x\n{x\n");
     TFolderGrepOptions options;
     options.query.pattern = "x";
     options.maxStoredTotal = 4;
+    options.lineStates = true;
     TFolderGrepTotals totals;
     const std::vector<TGrepFileResult> results = RunGrep(options, {folder.Path().string()}, &totals);
     ASSERT_EQ(results.size(), 2u);
@@ -102,6 +103,9 @@ TEST(FolderGrep, TotalCapKeepsCountsExact)
     EXPECT_EQ(results[1].matches.size(), 1u);
     EXPECT_EQ(results[1].matchCount, 2);
     EXPECT_EQ(totals.matches, 5);
+    // The lines cut off take their states with them.
+    EXPECT_EQ(results[1].lines.size(), 1u);
+    EXPECT_EQ(results[1].lineStates.size(), 1u);
 }
 
 TEST(FolderGrep, CancelledBeforeTheStartReportsNothing)

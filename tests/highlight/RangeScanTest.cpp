@@ -4,6 +4,8 @@
 #include "TestHighlighter.h"
 #include "RangeStates.h"
 #include "documents/LineList.h"
+#include "documents/LineReader.h"
+#include "platform/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,46 @@ TEST(RangeScan, FullScanStoresEveryEndStateIncludingTheLast)
     ScanAllRanges(h, lines);
     EXPECT_EQ(RangeStates(lines), (std::vector<std::int32_t>{0, 1, 1, 0, 1, 1}));
     EXPECT_EQ(h.scanned, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(RangeScan, LineStartStatesFromAReaderAreTheFullScansAndStopEarly)
+{
+    // States at line ends: 0 1 1 0 1 1; a line's start state is the end state above it.
+    const std::string text = "a\r\n{b\nc\rd}\ne{\n";
+    const struct {
+        const char* name;
+        std::vector<std::int64_t> lines;
+        std::vector<std::int32_t> states;
+        std::vector<int> scanned;
+    } cases[] = {
+        {"every line", {0, 1, 2, 3, 4, 5}, {0, 0, 1, 1, 0, 1}, {0, 1, 2, 3, 4}},
+        {"some, the scan stops before the last", {2, 4}, {1, 0}, {0, 1, 2, 3}},
+        {"the first needs no scan", {0}, {0}, {}},
+        {"past the end, the state after the last line", {3, 99}, {1, 1}, {0, 1, 2, 3, 4, 5}},
+        {"none", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : {std::size_t{2}, TLineReader::kDefaultChunkSize}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", chunks of " << chunk);
+            TMemoryStream stream(text);
+            TLineReader reader(stream, chunk);
+            TRecordingHighlighter h;
+            h.SetRangeState(TTestHighlighter::rsComment); // left over from another file
+            std::vector<std::int32_t> states{7};
+            ScanLineStartStates(h, reader, c.lines, states);
+            EXPECT_EQ(states, c.states);
+            EXPECT_EQ(h.scanned, c.scanned);
+        }
+    }
+    // The reader splits as the line list does: its start states are the stored end states shifted down.
+    TLineList lines;
+    lines.LoadFromBytes(text);
+    TTestHighlighter h;
+    ScanAllRanges(h, lines);
+    std::vector<std::int32_t> shifted = RangeStates(lines);
+    shifted.insert(shifted.begin(), 0);
+    shifted.pop_back();
+    EXPECT_EQ(shifted, cases[0].states);
 }
 
 TEST(RangeScan, FullScanStartsFromResetStateWhateverWasLeftBefore)

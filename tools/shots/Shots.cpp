@@ -11,12 +11,14 @@
 #include "app/FindDialog.h"
 #include "app/Main.h"
 #include "app/ProjectPanel.h"
+#include "app/SearchResultsPanel.h"
 #include "coding/CodingConverter.h"
 #include "shell/ChildWin.h"
 #include "shell/NativePath.h"
 #include "view/TextView.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QPainter>
@@ -227,6 +229,22 @@ bool ShootSamples(const QString& folder)
         }
         panel->Tree()->expandAll();
         ok &= Save(shot.Picture(), folder, QStringLiteral("project-panel.png"));
+
+        // A search in files whose matches lie in comments over several lines and in code.
+        WriteSample(code, QStringLiteral("Kommentare.pas"),
+                    "unit Kommentare;\r\n{ Zeichnet die Formen.\r\n  Radius: der Abstand zur Mitte }\r\n"
+                    "(* Radius auch hier,\r\n   Radius über zwei Zeilen *)\r\ninterface\r\n"
+                    "function Radius: Integer;\r\nimplementation\r\nend.\r\n");
+        TFolderGrepOptions options;
+        options.query.pattern = "Radius";
+        options.fileNames = TFileNamePatterns("*.pas");
+        TSearchResultsPanel* results = shot.Form().SearchResultsPanel();
+        shot.Form().addDockWidget(Qt::BottomDockWidgetArea, results->Dock());
+        results->Start(std::move(options), code.path(), TCodingChoice::Automatic());
+        while (results->Running()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        ok &= Save(shot.Picture(), folder, QStringLiteral("search-results.png"));
     }
     return ok;
 }
