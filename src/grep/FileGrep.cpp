@@ -39,7 +39,9 @@ std::string WithReason(std::string_view status, int error)
 }
 
 // Fills buffer[filled, size) as far as the file goes; false on a read error (errno kept).
-bool ReadSome(int fd, std::vector<char>& buffer, std::size_t& filled, bool& atEnd)
+// `left`: the bytes the file had when opened, 0 when unknown. Once they are read the file
+// is taken as ended, which saves the read that would return nothing.
+bool ReadSome(int fd, std::vector<char>& buffer, std::size_t& filled, bool& atEnd, std::uint64_t& left)
 {
     while (filled < buffer.size()) {
         const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
@@ -54,6 +56,13 @@ bool ReadSome(int fd, std::vector<char>& buffer, std::size_t& filled, bool& atEn
             return true;
         }
         filled += static_cast<std::size_t>(got);
+        if (left != 0) {
+            left -= std::min<std::uint64_t>(left, static_cast<std::uint64_t>(got));
+            if (left == 0) {
+                atEnd = true;
+                return true;
+            }
+        }
     }
     return true;
 }
@@ -157,11 +166,13 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
     }
     std::size_t filled = 0;
     bool atEnd = false;
+    // A file that reports no size (as some special files do) is read until read says its end.
+    std::uint64_t left = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
     bool first = true;
     bool form = false;
     try {
         while (true) {
-            if (!ReadSome(fd, m_buffer, filled, atEnd)) {
+            if (!ReadSome(fd, m_buffer, filled, atEnd, left)) {
                 result.status = TGrepFileStatus::gfsUnreadable;
                 result.reason = WithReason(SUnreadable, errno);
                 break;

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kWalkBatch = 64;
 // A worker takes up to this many files at a time: fewer trips through the lock, and the
 // caller is woken once for them, not for each.
-constexpr std::size_t kWorkBatch = 8;
+constexpr std::size_t kWorkBatch = 16;
 constexpr std::size_t kNobody = SIZE_MAX;
 
 struct TSlot {
@@ -76,13 +76,22 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
         }
         TFolderWalk walk(walkOptions);
         try {
+            std::vector<std::string> found;
             walk.Run(root, [&](std::span<const TFolderFile> files) {
-                const std::lock_guard lock(shared.mutex);
+                // The paths are made before the lock is taken, which the workers wait for.
+                found.clear();
                 for (const TFolderFile& file : files) {
                     // Hidden files are left out as hidden folders are.
                     if (ProjectPath::BaseName(file.path).front() != '.' && options.fileNames.Matches(file.path)) {
-                        shared.slots.push_back({JoinRoot(root, file.path), false, {}});
+                        found.push_back(JoinRoot(root, file.path));
                     }
+                }
+                if (found.empty()) {
+                    return;
+                }
+                const std::lock_guard lock(shared.mutex);
+                for (std::string& path : found) {
+                    shared.slots.push_back({std::move(path), false, {}});
                 }
                 shared.workReady.notify_all();
             });
