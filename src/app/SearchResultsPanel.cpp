@@ -139,9 +139,13 @@ void TSearchResultsPanel::Drain()
     std::vector<TGrepFileResult> batch;
     const bool done = m_search->Take(batch);
     const bool hadMatches = HasMatches();
+    const int filesBefore = m_model->FileCount();
     m_model->Append(std::move(batch));
-    // Expanded as they come: the matches are what the reader is after.
-    m_tree->expandAll();
+    // Expanded as they come: the matches are what the reader is after. Only the new
+    // files: expanding all again would lay out every row shown so far, each time.
+    for (int row = filesBefore; row < m_model->FileCount(); ++row) {
+        m_tree->expand(m_model->index(row, 0));
+    }
     if (done) {
         for (const TWalkProblem& problem : m_search->WalkProblems()) {
             m_problems += QStringLiteral("%1: nicht lesbar (%2)\n")

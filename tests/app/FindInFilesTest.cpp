@@ -163,6 +163,7 @@ TEST_F(FindInFiles, TheDialogTakesTheSelectionAndTheFileFolderAndTheResultsFillB
     for (int row = 0; row < Model()->rowCount(); ++row) {
         const TGrepFileResult* file = Model()->FileAt(Model()->index(row, 0));
         EXPECT_EQ(file->lineStates.size(), file->lines.size()) << file->path;
+        EXPECT_TRUE(Panel()->Tree()->isExpanded(Model()->index(row, 0))) << file->path;
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^3 Treffer in 2 Dateien \\(\\d+,\\d s\\)$"))
                     .match(Panel()->SummaryLabel()->text())
@@ -230,6 +231,16 @@ TEST_F(FindInFiles, EnterAndDoubleClickOpenTheMatchSelectedWithTheFocusInTheView
     QTest::keyClick(Tree(), Qt::Key_Return);
     EXPECT_EQ(ActiveFile(), Path("code/sub/Beta.pas"));
     EXPECT_EQ(Selection(), std::make_tuple(4, 18, 24));
+}
+
+TEST_F(FindInFiles, EveryFileOfALongSearchIsShownExpanded)
+{
+    StartLongSearch();
+    WaitForEnd();
+    ASSERT_EQ(Model()->rowCount(), 400);
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+        EXPECT_TRUE(Panel()->Tree()->isExpanded(Model()->index(row, 0))) << row;
+    }
 }
 
 TEST_F(FindInFiles, EscInTheListStopsARunningSearch)

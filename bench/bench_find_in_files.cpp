@@ -1,0 +1,134 @@
+// Find in files in the window, on the Free Pascal sources: how soon the first result is in the
+// list, how long the longest piece of work on the GUI thread takes while the list fills, and a
+// frame of the list once it holds 100,000 matches.
+#include "app/Main.h"
+#include "app/SearchResultsModel.h"
+#include "app/SearchResultsPanel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+TMainForm* g_form = nullptr;
+const QString kFreePascalSources = QStringLiteral("/usr/share/fpcsrc");
+
+// The longest the event loop was kept from a timer due every millisecond: what the
+// longest piece of work on the GUI thread took, give or take a millisecond.
+class TBusyWatch {
+public:
+    TBusyWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_clock.isValid()) {
+                m_longestMs = std::max(m_longestMs, static_cast<double>(m_clock.nsecsElapsed()) / 1e6 - 1);
+            }
+            m_clock.start();
+        });
+        m_timer.start();
+    }
+
+    double LongestMs() const { return m_longestMs; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_longestMs = 0;
+};
+
+// Runs a search as the window's command does, with the window's caps on what the list keeps.
+void Search(benchmark::State& state, const char* pattern, bool ignoreCase)
+{
+    if (!std::filesystem::is_directory(kFreePascalSources.toStdString())) {
+        state.SkipWithError("the Free Pascal sources are not installed");
+        return;
+    }
+    TSearchResultsPanel& panel = *g_form->SearchResultsPanel();
+    double firstMs = 0;
+    double longestMs = 0;
+    double totalMs = 0;
+    for (auto _ : state) {
+        TFolderGrepOptions options;
+        options.query.pattern = pattern;
+        options.query.matchCase = !ignoreCase;
+        options.maxStoredPerFile = 10'000;
+        options.maxStoredTotal = 100'000;
+        const TBusyWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        panel.Start(std::move(options), kFreePascalSources, TCodingChoice());
+        firstMs = -1;
+        while (panel.Running()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (firstMs < 0 && panel.Model()->FileCount() > 0) {
+                firstMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            }
+        }
+        totalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        longestMs = watch.LongestMs();
+    }
+    state.counters["first_ms"] = firstMs;
+    state.counters["longest_event_ms"] = longestMs;
+    state.counters["total_ms"] = totalMs;
+    state.counters["shown"] = static_cast<double>(panel.Model()->ShownMatchCount());
+    state.counters["matches"] = static_cast<double>(panel.Model()->MatchCount());
+}
+
+void BM_FindInFilesLiteral(benchmark::State& state) { Search(state, "TStringList", false); }
+BENCHMARK(BM_FindInFilesLiteral)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// More matches than the list keeps: the cap is reached, the counts go on.
+void BM_FindInFilesCapped(benchmark::State& state) { Search(state, "end", true); }
+BENCHMARK(BM_FindInFilesCapped)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the list holding 100,000 matches, scrolled to the middle.
+void BM_PaintFullList(benchmark::State& state)
+{
+    QTreeView& tree = *g_form->SearchResultsPanel()->Tree();
+    if (g_form->SearchResultsPanel()->Model()->ShownMatchCount() < 100'000) {
+        state.SkipWithError("run after the capped search");
+        return;
+    }
+    tree.resize(1000, 400);
+    tree.expandAll();
+    tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum() / 2);
+    QImage image(tree.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        tree.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_PaintFullList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The window's settings go to a folder of the run's own.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    const auto form = std::make_unique<TMainForm>();
+    form->show();
+    g_form = form.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
