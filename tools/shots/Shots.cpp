@@ -21,6 +21,7 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -208,6 +209,14 @@ bool ShootSamples(const QString& folder)
         shot.Form().ActiveMdiChild()->Editor()->SetCaretXY({13, 7});
         shot.Form().ActiveMdiChild()->Editor()->SetSelection({13, 7}, {19, 7});
         ok &= Save(shot.Picture(), folder, QStringLiteral("coding-gbk.png"));
+        // Ansicht → Kodierung and its Cyrillic entries, as the menus draw themselves.
+        QMenu* menu = shot.Form().CodingMenu()->Menu();
+        ok &= Save(menu->grab(), folder, QStringLiteral("coding-menu.png"));
+        for (QAction* entry : menu->actions()) {
+            if (entry->menu() != nullptr && entry->text() == QStringLiteral("&Kyrillisch")) {
+                ok &= Save(entry->menu()->grab(), folder, QStringLiteral("coding-menu-cyrillic.png"));
+            }
+        }
     }
     {
         TWindowShot shot(dir.filePath(QStringLiteral("Fehlt.pas")));
