@@ -2,6 +2,7 @@
 #include "app/FindInFilesDialog.h"
 
 #include "app/FindDialog.h"
+#include "coding/CodingCharStarts.h"
 #include "grep/FileNamePatterns.h"
 #include "grep/LineMatcher.h"
 #include "project/DirectoryCache.h"
@@ -119,7 +120,7 @@ void TFindInFilesDialog::SetSettings(TViewerSettings* settings)
     m_patterns->setText(QString::fromStdString(patterns));
 }
 
-void TFindInFilesDialog::Prepare(const QString& text, const QString& folder, bool utf8)
+void TFindInFilesDialog::Prepare(const QString& text, const QString& folder, TCodingChoice coding)
 {
     if (!text.isEmpty()) {
         m_findEdit->setText(text.left(kMaxFindText));
@@ -127,7 +128,7 @@ void TFindInFilesDialog::Prepare(const QString& text, const QString& folder, boo
     if (!folder.isEmpty()) {
         m_folder->setEditText(folder);
     }
-    m_utf8 = utf8;
+    m_coding = coding;
     m_error->hide();
     m_findEdit->setFocus();
     m_findEdit->selectAll();
@@ -145,16 +146,30 @@ QString TFindInFilesDialog::Check(TFolderGrepOptions& options) const
     if (folder.isEmpty() || !IsFolder(NativePath::Encode(NativePath::Resolve(folder)))) {
         return QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(NativePath::Display(folder));
     }
-    // Text is searched in the coding the views show it in.
-    const std::optional<std::string> pattern = m_utf8 ? std::optional(text.toStdString()) : ToWin1252(text);
+    // Text is searched in the coding new windows show it in: the find text goes into
+    // that coding, and in a double-byte code page matches start only at characters.
+    const TTextCoding coding = m_coding.automatic || m_coding.coding.IsWide() ? kDefaultCoding : m_coding.coding;
+    const bool utf8 = coding.Id() == TCodingId::ciUtf8;
+    std::optional<std::string> pattern;
+    if (utf8) {
+        pattern = text.toStdString();
+    } else if (coding == kDefaultCoding) {
+        pattern = ToWin1252(text);
+    } else {
+        pattern = TCodingConverter(coding).Encode(text.toStdString());
+        if (NeedsCharStarts(coding)) {
+            options.query.charStarts = [coding] { return std::make_unique<TCodingCharStarts>(coding); };
+        }
+    }
     if (!pattern) {
-        return QStringLiteral("Der Suchbegriff enthält Zeichen, die es in Windows-1252 nicht gibt.");
+        return QStringLiteral("Der Suchbegriff enthält Zeichen, die es in %1 nicht gibt.")
+            .arg(QString::fromUtf8(coding.ShortName().data(), static_cast<qsizetype>(coding.ShortName().size())));
     }
     options.query.pattern = *pattern;
     options.query.matchCase = m_matchCase->isChecked();
     options.query.wholeWord = m_wholeWord->isChecked();
     options.query.regex = m_regex->isChecked();
-    options.query.utf8 = m_utf8;
+    options.query.utf8 = utf8;
     options.fileNames = TFileNamePatterns(m_patterns->text().toStdString());
     try {
         MakeLineMatcher(options.query);

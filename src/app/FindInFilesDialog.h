@@ -1,6 +1,7 @@
 // The dialog of "In Dateien suchen": search text, options, the folder with its history, the file patterns.
 #pragma once
 
+#include "coding/CodingChoice.h"
 #include "grep/FolderGrep.h"
 
 #include <QDialog>
@@ -28,8 +29,9 @@ public:
     // Takes the folder history and the patterns from there, and writes them back after each accepted search.
     void SetSettings(TViewerSettings* settings);
     // Before each run: the search text when not empty (else the last one stays), the
-    // folder proposed, and whether text is read as UTF-8 (else Windows-1252).
-    void Prepare(const QString& text, const QString& folder, bool utf8);
+    // folder proposed, and the coding files are read in: UTF-8, a code page, or
+    // Windows-1252 (for Automatisch too).
+    void Prepare(const QString& text, const QString& folder, TCodingChoice coding);
 
     // What an accepted dialog asks for: the query and the file patterns, in bytes.
     const TFolderGrepOptions& Options() const { return m_options; }
@@ -64,5 +66,5 @@ private:
     QPushButton* m_searchButton = nullptr;
     TViewerSettings* m_settings = nullptr;
     TFolderGrepOptions m_options;
-    bool m_utf8 = false;
+    TCodingChoice m_coding;
 };

@@ -54,10 +54,9 @@ void TMainForm::SearchFindInFilesExecute()
     if (const TMDIChild* child = ActiveMdiChild()) {
         selected = child->SelectionInOneLine();
     }
-    // Files are searched in the coding new windows get: UTF-8 as such, any other byte by byte.
+    // Files are searched in the coding new windows get.
     const TCodingChoice coding = m_codingMenu->Default();
-    const bool utf8 = !coding.automatic && coding.coding.Id() == TCodingId::ciUtf8;
-    m_findInFilesDialog->Prepare(selected, SearchFolder(), utf8);
+    m_findInFilesDialog->Prepare(selected, SearchFolder(), coding);
     if (m_findInFilesDialog->exec() != QDialog::Accepted) {
         return;
     }

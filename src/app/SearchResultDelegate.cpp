@@ -94,7 +94,7 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         if (x > right) {
             break;
         }
-        const QString text = TSearchResultsModel::DecodeLine(line.substr(piece.begin, piece.end - piece.begin), utf8);
+        const QString text = model->DecodeLine(line.substr(piece.begin, piece.end - piece.begin), utf8);
         QFont font = base;
         font.setBold(piece.look.style.Contains(TFontStyle::fsBold));
         font.setItalic(piece.look.style.Contains(TFontStyle::fsItalic));

@@ -1,6 +1,7 @@
 // The results of a search in files as a tree: file rows with their match rows.
 #include "app/SearchResultsModel.h"
 
+#include "coding/CodingConverter.h"
 #include "platform/Win1252.h"
 #include "shell/NativePath.h"
 #include "view/TextCells.h"
@@ -20,6 +21,8 @@ constexpr std::size_t kMaxLineText = 500;
 
 TSearchResultsModel::TSearchResultsModel(QObject* parent) : QAbstractItemModel(parent) {}
 
+TSearchResultsModel::~TSearchResultsModel() = default;
+
 void TSearchResultsModel::Reset(std::string base, TCodingChoice coding)
 {
     beginResetModel();
@@ -29,6 +32,9 @@ void TSearchResultsModel::Reset(std::string base, TCodingChoice coding)
         m_base += '/';
     }
     m_coding = coding;
+    const TTextCoding shown = coding.coding;
+    const bool byteForByte = coding.automatic || shown == kDefaultCoding || shown.Id() == TCodingId::ciUtf8 || shown.IsWide();
+    m_converter = byteForByte ? nullptr : std::make_unique<TCodingConverter>(shown);
     m_matchCount = 0;
     m_shownMatches = 0;
     m_matchedFiles = 0;
@@ -83,11 +89,14 @@ bool TSearchResultsModel::ShowsAsUtf8(std::string_view line) const
     return m_coding.automatic ? DetectCoding(line) == TCellCoding::ccUtf8 : m_coding.coding.Id() == TCodingId::ciUtf8;
 }
 
-QString TSearchResultsModel::DecodeLine(std::string_view bytes, bool utf8)
+QString TSearchResultsModel::DecodeLine(std::string_view bytes, bool utf8) const
 {
     QString text;
     if (utf8) {
         text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } else if (m_converter) {
+        const std::string converted = m_converter->ToUtf8(bytes);
+        text = QString::fromUtf8(converted.data(), static_cast<qsizetype>(converted.size()));
     } else {
         text.reserve(static_cast<qsizetype>(bytes.size()));
         for (const char byte : bytes) {

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 // stored for them. The model only grows while a search runs: each batch of files is
 // one insertion, so 100,000 matches cost a handful of inserts, and rows are built
 // only when the list asks for them. Reset starts over for the next search.
+class TCodingConverter;
+
 class TSearchResultsModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -25,6 +28,7 @@ public:
     };
 
     explicit TSearchResultsModel(QObject* parent = nullptr);
+    ~TSearchResultsModel() override;
 
     // Empties the list. Paths are shown below base (a folder, bytes); lines are
     // decoded as the views show them under `coding`.
@@ -43,8 +47,9 @@ public:
     QString RelativePath(const TGrepFileResult& file) const;
     // Whether a line is shown as UTF-8 under the coding the search was made with.
     bool ShowsAsUtf8(std::string_view line) const;
-    // Text of a line as the list shows it: decoded, tabs and control bytes as blanks.
-    static QString DecodeLine(std::string_view bytes, bool utf8);
+    // Text of a line as the list shows it: decoded (UTF-8, the search's code page, or
+    // Windows-1252), tabs and control bytes as blanks.
+    QString DecodeLine(std::string_view bytes, bool utf8) const;
 
     // The match row after (forward) or before `from` in the list's order; a file row
     // counts as standing just before its first match, no row as before the first one.
@@ -64,6 +69,8 @@ private:
     std::vector<TGrepFileResult> m_files;
     std::string m_base;
     TCodingChoice m_coding;
+    // Lines in a code page other than the two shown byte for byte; made by Reset.
+    std::unique_ptr<TCodingConverter> m_converter;
     std::int64_t m_matchCount = 0;
     std::int64_t m_shownMatches = 0;
     int m_matchedFiles = 0;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "platform/Exceptions.h"
+#include "search/TextSearch.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ struct TGrepQuery {
     bool wholeWord = false;
     bool regex = false;
     bool utf8 = false;
+    // For text in a double-byte code page: where its characters begin, so that a literal
+    // never matches inside one (each worker makes its own).
+    std::function<std::unique_ptr<TCharStartSource>()> charStarts = {};
 };
 
 // One match inside a line: 0-based byte offset and length.

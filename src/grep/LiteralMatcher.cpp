@@ -23,6 +23,10 @@ TLiteralMatcher::TLiteralMatcher(const TGrepQuery& query)
         options.Include(TTextSearchOption::tsoUtf8);
     }
     m_search.ApplyOptions(options);
+    if (query.charStarts) {
+        m_charStarts = query.charStarts();
+        m_search.SetCharStarts(m_charStarts.get());
+    }
     m_search.AssignPattern(query.pattern);
     m_length = query.pattern.size();
 }

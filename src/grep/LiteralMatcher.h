@@ -15,6 +15,7 @@ public:
     void FindInLine(std::string_view line, std::vector<TLineHit>& hits) override;
 
 private:
+    std::unique_ptr<TCharStartSource> m_charStarts;
     TTextSearch m_search;
     std::size_t m_length = 0;
 };

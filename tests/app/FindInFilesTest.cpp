@@ -233,6 +233,41 @@ TEST_F(FindInFiles, EnterAndDoubleClickOpenTheMatchSelectedWithTheFocusInTheView
     EXPECT_EQ(Selection(), std::make_tuple(4, 18, 24));
 }
 
+TEST_F(FindInFiles, ACodePageForAllWindowsIsTheCodingFilesAreSearchedIn)
+{
+    // GBK 0x81 0x41 is one character ending in the letter A; 0xD6 0xD0 is the character for "middle".
+    std::filesystem::create_directories(m_dir / "gbk");
+    m_dir.Write("gbk/zh.pas", "// \x81\x41 A \xD6\xD0\n");
+    m_form->CodingMenu()->SetDefault(TCodingChoice::Of(TTextCoding(TCodingId::ciGbk)));
+    Search(QStringLiteral("A"), Path("gbk"));
+    WaitForEnd();
+    // Only the letter standing alone: the one inside the character is no match.
+    ASSERT_EQ(Model()->MatchCount(), 1);
+    const QModelIndex match = Model()->index(0, 0, Model()->index(0, 0));
+    EXPECT_EQ(match.data().toString(), QString::fromUtf8("1: // \xE4\xB8\x84 A \xE4\xB8\xAD"));
+    // Opened, the window shows the file in GBK and selects the match where it stands there.
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(match);
+    QTest::keyClick(Tree(), Qt::Key_Return);
+    EXPECT_EQ(m_form->ActiveMdiChild()->ShownCoding(), TTextCoding(TCodingId::ciGbk));
+    EXPECT_EQ(m_form->ActiveMdiChild()->Editor()->SelText(), "A");
+
+    WithDialog([&](TFindInFilesDialog& dialog) {
+        dialog.FindEdit()->setText(QString::fromUtf8("\xE4\xB8\xAD"));
+        QTest::keyClick(dialog.FindEdit(), Qt::Key_Return);
+    });
+    WaitForEnd();
+    EXPECT_EQ(Model()->MatchCount(), 1);
+    // A character GBK does not have is named in the dialog.
+    WithDialog([&](TFindInFilesDialog& dialog) {
+        dialog.FindEdit()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QTest::keyClick(dialog.FindEdit(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.ErrorLabel()->text(), QStringLiteral("Der Suchbegriff enthält Zeichen, die es in GBK nicht gibt."));
+        dialog.reject();
+    });
+}
+
 TEST_F(FindInFiles, EveryFileOfALongSearchIsShownExpanded)
 {
     StartLongSearch();

@@ -98,11 +98,15 @@ TEST_F(SearchResultsModel, StepsGoFromMatchToMatchOverFilesWithout)
 TEST_F(SearchResultsModel, LinesAreShownInTheSearchedCoding)
 {
     const std::string bytes = "Gr\xC3\xBC\xC3\x9F\tX";
-    EXPECT_EQ(TSearchResultsModel::DecodeLine(bytes, true), QStringLiteral("Grüß X"));
-    EXPECT_EQ(TSearchResultsModel::DecodeLine(bytes, false), QStringLiteral("GrÃ¼ÃŸ X"));
+    EXPECT_EQ(m_model.DecodeLine(bytes, true), QStringLiteral("Grüß X"));
+    EXPECT_EQ(m_model.DecodeLine(bytes, false), QStringLiteral("GrÃ¼ÃŸ X"));
     m_model.Reset("/base", TCodingChoice::Automatic());
     EXPECT_TRUE(m_model.ShowsAsUtf8(bytes));
     EXPECT_FALSE(m_model.ShowsAsUtf8("Gr\xFC\xDF"));
+    // A search made in a code page shows its lines in it.
+    m_model.Reset("/base", TCodingChoice::Of(TTextCoding(TCodingId::ciWindows1251)));
+    EXPECT_FALSE(m_model.ShowsAsUtf8("\xCF\xF0"));
+    EXPECT_EQ(m_model.DecodeLine("\xCF\xF0\x01", false), QStringLiteral("Пр "));
 }
 
 } // namespace
