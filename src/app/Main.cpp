@@ -4,13 +4,13 @@
 #include "app/Application.h"
 #include "app/BackForwardButtons.h"
 #include "app/CaretPositionField.h"
+#include "app/CodingMenu.h"
 #include "app/FileDrop.h"
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
 #include "app/MainCommands.h"
 #include "app/PanelDocks.h"
 #include "app/ProjectPanel.h"
-#include "app/CodingMenu.h"
 #include "app/ReadingOptions.h"
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
@@ -591,9 +591,9 @@ void TMainForm::ApplyReadingOptions()
 
 void TMainForm::ShowActiveCoding() { m_codingMenu->ShowActive(ActiveMdiChild()); }
 
-// A document read in the background arrived (or did not): it takes the reading
-// options as a document loaded at once does, which for the automatic coding
-// depends on its text.
+// A document read in the background arrived (or did not): it takes the font size as a
+// document loaded at once does; the status bar names the coding its text was shown in,
+// which under Automatisch depends on that text.
 void TMainForm::LoadFinished(TMDIChild* child)
 {
     m_readingOptions->Apply(*child);

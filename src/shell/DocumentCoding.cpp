@@ -22,7 +22,8 @@ std::string CodingSample(const TLineList& lines)
 {
     std::string sample;
     for (int i = 0; i < lines.Count() && sample.size() < kCodingSampleSize; ++i) {
-        sample += lines.Line(i);
+        // A line may be far longer than the sample: only what fits is copied.
+        sample += lines.Line(i).substr(0, kCodingSampleSize - sample.size());
         sample += '\n';
     }
     sample.resize(std::min(sample.size(), kCodingSampleSize));
