@@ -15,7 +15,7 @@ void TCaretPositionField::ShowPositionOf(const TMDIChild* child)
         return;
     }
     const TBufferCoord caret = child->CaretXY();
-    QString text = QStringLiteral("Zeile %1, Spalte %2").arg(caret.Line).arg(caret.Char);
+    QString text = QStringLiteral("Zeile %1, Spalte %2").arg(caret.Line).arg(child->CaretColumn());
     if (const std::size_t length = child->SelLength(); length > 0) {
         text += QStringLiteral(" (%1 markiert)").arg(length);
     }

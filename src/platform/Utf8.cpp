@@ -1,7 +1,41 @@
-// Validating UTF-8 decoding.
+// Validating UTF-8 decoding, and counting characters.
 #include "platform/Utf8.h"
 
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Utf8 {
+
+std::size_t Length(std::string_view text)
+{
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // A continuation byte 10xxxxxx is -128 to -65 as a signed byte; every other byte adds one
+    // to its byte of the tally (a match compares as -1, subtracted), summed before a byte of
+    // it could pass 255.
+    const __m128i lastContinuation = _mm_set1_epi8(-65);
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        __m128i tally = zero;
+        for (int steps = 0; steps < 255 && i + 16 <= size; ++steps, i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            tally = _mm_sub_epi8(tally, _mm_cmpgt_epi8(block, lastContinuation));
+        }
+        const __m128i sums = _mm_sad_epu8(tally, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < size; ++i) {
+        count += (static_cast<unsigned char>(data[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
 TSequence Decode(std::string_view text, std::size_t at)
 {

@@ -78,14 +78,8 @@ inline char32_t Next(std::string_view text, std::size_t& at)
     return sequence.codePoint;
 }
 
-// The number of characters in valid UTF-8 text.
-inline std::size_t Length(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char byte : text) {
-        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
+// The number of characters in valid UTF-8 text: the bytes that are no continuation
+// byte, sixteen at a time (a selection of a whole large file is counted this way).
+std::size_t Length(std::string_view text);
 
 } // namespace Utf8

@@ -459,7 +459,9 @@ TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }
 
 bool TMDIChild::SelAvail() const { return m_editor->SelAvail(); }
 
-std::size_t TMDIChild::SelLength() const { return m_editor->SelLength(); }
+std::size_t TMDIChild::SelLength() const { return m_editor->SelCharacters(); }
+
+int TMDIChild::CaretColumn() const { return m_editor->CaretCharacterColumn(); }
 
 QString TMDIChild::SelectionInOneLine() const
 {

@@ -99,8 +99,9 @@ public:
     void SetFontSize(int fontSize);
     TBufferCoord CaretXY() const;
     bool SelAvail() const;
-    // Characters selected (bytes in Windows-1252).
+    // Characters selected (bytes in Windows-1252), and the caret's column counted the same way.
     std::size_t SelLength() const;
+    int CaretColumn() const;
     // The selected text when it lies within one line, else empty.
     QString SelectionInOneLine() const;
     // Where the selection shows, in global coordinates; empty without one.

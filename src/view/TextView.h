@@ -90,6 +90,10 @@ public:
     QString SelectedText() const;
     // How many bytes of the file the selection covers, line breaks as stored; 0 without one.
     std::size_t SelLength() const;
+    // The same and the caret's 1-based column in characters, as the status bar counts
+    // them: bytes in Windows-1252, code points in UTF-8 (a byte-order mark counts none).
+    std::size_t SelCharacters() const;
+    int CaretCharacterColumn() const;
     // The selection as an HTML fragment in the colours and styles it is drawn in.
     std::string SelHtml();
     // Puts the selection on the clipboard as Unicode text and as HTML; nothing without a selection.

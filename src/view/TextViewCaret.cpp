@@ -1,6 +1,8 @@
 // The text view: positions, the caret and the selection, and what is copied from it.
 #include "view/TextView.h"
 
+#include "platform/Utf8.h"
+
 #include "view/LineLayout.h"
 #include "view/RowArithmetic.h"
 #include "view/SelectionHtml.h"
@@ -175,6 +177,40 @@ std::size_t TTextView::SelLength() const
         return m_lines.LineOffset(position.line) + std::min(position.byte, m_lines.Line(position.line).size());
     };
     return offset(std::max(m_anchor, m_caret)) - offset(std::min(m_anchor, m_caret));
+}
+
+std::size_t TTextView::SelCharacters() const
+{
+    if (m_coding == TCellCoding::ccWindows1252 || !SelAvail() || m_lines.Empty()) {
+        return SelLength();
+    }
+    const TViewPosition begin = std::min(m_anchor, m_caret);
+    const TViewPosition end = std::max(m_anchor, m_caret);
+    const auto offset = [this](TViewPosition position) {
+        return m_lines.LineOffset(position.line) + std::min(position.byte, m_lines.Line(position.line).size());
+    };
+    const std::size_t from = offset(begin);
+    std::size_t count = Utf8::Length(m_lines.Text().substr(from, offset(end) - from));
+    if (begin.line == 0 && begin.byte == 0 && (end.line > 0 || end.byte >= 3) && Utf8::StartsWithBom(m_lines.Line(0))) {
+        --count; // the mark shows nothing
+    }
+    return count;
+}
+
+int TTextView::CaretCharacterColumn() const
+{
+    const TBufferCoord caret = CaretXY();
+    if (m_coding == TCellCoding::ccWindows1252 || m_lines.Empty()) {
+        return caret.Char;
+    }
+    const std::string_view line = m_lines.Line(caret.Line - 1);
+    const auto before = static_cast<std::size_t>(caret.Char - 1);
+    const std::size_t inLine = std::min(before, line.size());
+    std::size_t column = Utf8::Length(line.substr(0, inLine)) + (before - inLine) + 1;
+    if (caret.Line == 1 && inLine >= 3 && Utf8::StartsWithBom(line)) {
+        --column;
+    }
+    return static_cast<int>(std::min<std::size_t>(column, INT_MAX));
 }
 
 QRect TTextView::CellRect(TBufferCoord coord) const

@@ -58,6 +58,33 @@ TEST_F(TextViewUtf8, ArrowKeysStepOverWholeCharactersAndTheMark)
     EXPECT_EQ(view.SelText(), "\xC3\xB6\xE2\x82\xAC");
 }
 
+TEST_F(TextViewUtf8, TheSelectionAndTheCaretColumnCountCharacters)
+{
+    // mark, "G", "ö", "€", LF, "中文"
+    const std::string text = "\xEF\xBB\xBFG\xC3\xB6\xE2\x82\xAC\n\xE4\xB8\xAD\xE6\x96\x87";
+    struct Case {
+        TCellCoding coding;
+        TBufferCoord caret;
+        int column;
+        std::size_t selectedAll;
+    };
+    const Case cases[] = {
+        {TCellCoding::ccUtf8, {7, 1}, 3, 6},  // after "ö"; the mark counts none, the break one
+        {TCellCoding::ccUtf8, {7, 2}, 3, 6},  // after both ideographs
+        {TCellCoding::ccUtf8, {9, 2}, 5, 6},  // two columns of virtual space past the end
+        {TCellCoding::ccWindows1252, {7, 1}, 7, 16},
+    };
+    for (const Case& c : cases) {
+        Load(text, c.coding);
+        view.SetCaretXY(c.caret);
+        EXPECT_EQ(view.CaretCharacterColumn(), c.column) << c.caret.Char << ":" << c.caret.Line;
+        EXPECT_EQ(view.SelCharacters(), 0u);
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(view.SelCharacters(), c.selectedAll);
+        EXPECT_EQ(view.SelLength(), 16u);
+    }
+}
+
 TEST_F(TextViewUtf8, PositionsInsideACharacterSnapToItsStart)
 {
     Load("a\xE2\x82\xAC" "b\nGr\xC3\xB6\xC3\x9F" "e");
