@@ -1,6 +1,7 @@
 // Find in files in the window, on the Free Pascal sources: how soon the first result is in the
 // list, how long the longest piece of work on the GUI thread takes while the list fills, and a
 // frame of the list once it holds 100,000 matches.
+#include "WindowBenchMain.h"
 #include "app/Main.h"
 #include "app/SearchResultsModel.h"
 #include "app/SearchResultsPanel.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -115,20 +114,4 @@ BENCHMARK(BM_PaintFullList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // The window's settings go to a folder of the run's own.
-    const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    const auto form = std::make_unique<TMainForm>();
-    form->show();
-    g_form = form.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithMainWindow(argc, argv, g_form); }

@@ -1,18 +1,17 @@
 // Go to declaration in the window, warm: from a Free Pascal unit using SysUtils to Format's
 // declaration, through the window's finder and unit resolver, the target window brought to
 // the front with the name selected, and back again.
+#include "WindowBenchMain.h"
 #include "app/Main.h"
 #include "shell/ChildWin.h"
 #include "view/TextView.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -49,20 +48,4 @@ BENCHMARK(BM_JumpToFormatAndBackWarm)->Unit(benchmark::kMillisecond)->MeasurePro
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // The window's settings go to a folder of the run's own.
-    const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    const auto form = std::make_unique<TMainForm>();
-    form->show();
-    g_form = form.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithMainWindow(argc, argv, g_form); }
