@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 
 #include "grep/FolderGrep.h"
+#include "platform/SystemReason.h"
 #include "platform/Win1252.h"
 
 #include <cstdio>
@@ -173,7 +174,7 @@ int Run(const TCliArgs& args)
         }
     });
     for (const TWalkProblem& problem : grep.WalkProblems()) {
-        Warn(problem.path, std::string("nicht lesbar: ") + std::strerror(problem.error));
+        Warn(problem.path, std::string("nicht lesbar: ") + SystemReason(problem.error));
         failed = true;
     }
     if (json) {

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/HandleStream.h"
 #include "platform/MemoryStream.h"
+#include "platform/SystemReason.h"
 #include "project/ProjectEntry.h"
 #include "project/ProjectPath.h"
 
@@ -35,7 +36,7 @@ constexpr std::string_view SFormTooLarge = "Formular zu groß";
 
 std::string WithReason(std::string_view status, int error)
 {
-    return std::string(status) + ": " + std::strerror(error);
+    return std::string(status) + ": " + SystemReason(error);
 }
 
 // Fills buffer[filled, size) as far as the file goes; false on a read error (errno kept).

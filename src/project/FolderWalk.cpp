@@ -3,6 +3,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/SystemReason.h"
 #include "project/ProjectPath.h"
 
 #include <algorithm>
@@ -194,7 +195,7 @@ void TFolderWalk::Run(const std::string& root, const TBatchHandler& onBatch)
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw EInOutError(Messages::Format(SFolderOpenError, {root, std::strerror(error)}), error);
+        throw EInOutError(Messages::Format(SFolderOpenError, {root, SystemReason(error)}), error);
     }
     if (m_options.gitIgnore) {
         LoadOuterIgnores(root);

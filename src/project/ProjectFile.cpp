@@ -3,6 +3,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/SystemReason.h"
 #include "project/PascalProjectReader.h"
 #include "project/ProjectPath.h"
 #include "project/XmlProjectReader.h"
@@ -37,17 +38,17 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxSize)
     // stat first: opening a FIFO would block, opening a device could do anything.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        Fail(path, std::strerror(errno));
+        Fail(path, SystemReason(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        Fail(path, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : SNoRegularFile);
+        Fail(path, S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : std::string(SNoRegularFile));
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
         Fail(path, SFileTooLarge);
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        Fail(path, std::strerror(errno));
+        Fail(path, SystemReason(errno));
     }
     std::string text;
     char buffer[1 << 16];
@@ -59,7 +60,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxSize)
         if (got < 0) {
             const int error = errno;
             ::close(fd);
-            Fail(path, std::strerror(error));
+            Fail(path, SystemReason(error));
         }
         if (got == 0) {
             break;

@@ -3,6 +3,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/SystemReason.h"
 #include "project/DirectoryCache.h"
 #include "project/FormPartner.h"
 #include "project/ProjectFile.h"
@@ -199,7 +200,7 @@ std::string WalkProblemMessage(const std::string& root, const TWalkProblem& prob
     if (problem.error == ELOOP) {
         return Messages::Format(SFolderTooDeep, {path});
     }
-    return Messages::Format(SFolderUnreadable, {path, std::strerror(problem.error)});
+    return Messages::Format(SFolderUnreadable, {path, SystemReason(problem.error)});
 }
 
 TProjectModel TProjectModel::FromFolder(const std::string& root, const TFolderWalkOptions& options,
