@@ -19,8 +19,6 @@ namespace {
 constexpr std::string_view kReadingSection = "Ansicht";
 constexpr std::string_view kCodingKey = "Kodierung";
 
-constexpr TTextCoding kUtf8{TCodingId::ciUtf8};
-
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Each script's submenu with an accelerator of its own, none taken by the entries around them.
@@ -77,21 +75,22 @@ void TCodingMenu::AddTo(QMenu* menu)
     m_menu->menuAction()->setStatusTip(QStringLiteral("Wählt, wie die Bytes der Datei des aktiven Fensters als Zeichen erscheinen"));
     AddChoice(m_menu, QStringLiteral("&Windows-1252"), QStringLiteral("Zeigt jedes Byte als ein Zeichen aus Windows-1252"),
               TCodingChoice::Of(kDefaultCoding));
-    AddChoice(m_menu, QStringLiteral("&UTF-8"), QStringLiteral("Zeigt den Text als UTF-8"), TCodingChoice::Of(kUtf8));
+    AddChoice(m_menu, QStringLiteral("&UTF-8"), QStringLiteral("Zeigt den Text als UTF-8"), TCodingChoice::Of(kUtf8Coding));
     AddChoice(m_menu, QStringLiteral("&Automatisch"),
               QStringLiteral("Erkennt die Kodierung jeder Datei an ihren Bytes: Byte-Order-Mark, gültiges UTF-8, "
                              "sonst die passende Codepage; Windows-1252, wenn nichts darauf hinweist"),
               TCodingChoice::Automatic());
     m_menu->addSeparator();
     QMenu* groupMenu = nullptr;
+    TCodingGroup group{};
     QString taken;
     for (const TTextCoding coding : AllTextCodings()) {
-        if (coding == kDefaultCoding || coding == kUtf8) {
+        if (IsReadAsIs(coding)) {
             continue; // at the top already
         }
-        if (groupMenu == nullptr || groupMenu->property("group").toInt() != static_cast<int>(coding.Group())) {
-            groupMenu = m_menu->addMenu(GroupCaption(coding.Group()));
-            groupMenu->setProperty("group", static_cast<int>(coding.Group()));
+        if (groupMenu == nullptr || coding.Group() != group) {
+            group = coding.Group();
+            groupMenu = m_menu->addMenu(GroupCaption(group));
             taken.clear();
             groupMenu->menuAction()->setStatusTip(QStringLiteral("Kodierungen für ") + Text(CodingGroupName(coding.Group())));
         }

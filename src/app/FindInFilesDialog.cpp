@@ -149,7 +149,7 @@ QString TFindInFilesDialog::Check(TFolderGrepOptions& options) const
     // Text is searched in the coding new windows show it in: the find text goes into
     // that coding, and in a double-byte code page matches start only at characters.
     const TTextCoding coding = m_coding.automatic || m_coding.coding.IsWide() ? kDefaultCoding : m_coding.coding;
-    const bool utf8 = coding.Id() == TCodingId::ciUtf8;
+    const bool utf8 = coding == kUtf8Coding;
     std::optional<std::string> pattern;
     if (utf8) {
         pattern = text.toStdString();

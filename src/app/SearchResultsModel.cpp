@@ -32,9 +32,9 @@ void TSearchResultsModel::Reset(std::string base, TCodingChoice coding)
         m_base += '/';
     }
     m_coding = coding;
-    const TTextCoding shown = coding.coding;
-    const bool byteForByte = coding.automatic || shown == kDefaultCoding || shown.Id() == TCodingId::ciUtf8 || shown.IsWide();
-    m_converter = byteForByte ? nullptr : std::make_unique<TCodingConverter>(shown);
+    // The search read UTF-16 and Automatisch as Windows-1252.
+    const bool converted = !coding.automatic && !IsReadAsIs(coding.coding) && !coding.coding.IsWide();
+    m_converter = converted ? std::make_unique<TCodingConverter>(coding.coding) : nullptr;
     m_matchCount = 0;
     m_shownMatches = 0;
     m_matchedFiles = 0;
@@ -86,7 +86,7 @@ QString TSearchResultsModel::RelativePath(const TGrepFileResult& file) const
 
 bool TSearchResultsModel::ShowsAsUtf8(std::string_view line) const
 {
-    return m_coding.automatic ? DetectCoding(line) == TCellCoding::ccUtf8 : m_coding.coding.Id() == TCodingId::ciUtf8;
+    return m_coding.automatic ? DetectCoding(line) == TCellCoding::ccUtf8 : m_coding.coding == kUtf8Coding;
 }
 
 QString TSearchResultsModel::DecodeLine(std::string_view bytes, bool utf8) const

@@ -110,7 +110,7 @@ int RunCatCommand(const TCliArgs& args)
     std::unique_ptr<TCodingConverter> converter;
     if (coding != kDefaultCoding) {
         options.coding = TByteCoding::bcUtf8;
-        if (coding.Id() != TCodingId::ciUtf8) {
+        if (coding != kUtf8Coding) {
             converter = std::make_unique<TCodingConverter>(coding);
         }
     }

@@ -93,7 +93,7 @@ int RunFindCommand(const TCliArgs& args)
     std::optional<TCodingCharStarts> starts;
     if (!codingName.empty()) {
         const TTextCoding coding = CliCoding(codingName, operands[1]);
-        if (coding.Id() == TCodingId::ciUtf8) {
+        if (coding == kUtf8Coding) {
             options.Include(TTextSearchOption::tsoUtf8);
         } else if (coding != kDefaultCoding) {
             if (coding.IsWide()) {

@@ -26,5 +26,5 @@ private:
 // characters of several bytes, read line by line on their own bytes.
 inline bool NeedsCharStarts(TTextCoding coding)
 {
-    return coding.IsMultiByte() && !coding.IsWide() && coding != TTextCoding(TCodingId::ciUtf8);
+    return coding.IsMultiByte() && !coding.IsWide() && coding != kUtf8Coding;
 }

@@ -6,10 +6,9 @@
 namespace {
 
 constexpr std::string_view kAutomatic = "Automatisch";
-constexpr TTextCoding kUtf8{TCodingId::ciUtf8};
 
 // The first versions knew three choices and wrote these names, or their place in the menu.
-constexpr std::array kFirstChoices{TCodingChoice::Of(kDefaultCoding), TCodingChoice::Of(kUtf8),
+constexpr std::array kFirstChoices{TCodingChoice::Of(kDefaultCoding), TCodingChoice::Of(kUtf8Coding),
                                    TCodingChoice::Automatic()};
 
 } // namespace
@@ -19,7 +18,7 @@ std::string CodingChoiceName(TCodingChoice choice)
     if (choice.automatic) {
         return std::string(kAutomatic);
     }
-    if (choice.coding == kDefaultCoding || choice.coding == kUtf8) {
+    if (IsReadAsIs(choice.coding)) {
         return std::string(choice.coding.ShortName());
     }
     return std::string(choice.coding.Name());

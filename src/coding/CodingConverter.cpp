@@ -277,7 +277,7 @@ TCodingConverter::TProbe TCodingConverter::Probe(std::string_view bytes)
 void TCodingConverter::ReadLeadTable()
 {
     m_leadTableRead = true;
-    if (!m_coding.IsMultiByte() || m_coding.IsWide() || m_coding == TTextCoding(TCodingId::ciUtf8)) {
+    if (!m_coding.IsMultiByte() || m_coding.IsWide() || m_coding == kUtf8Coding) {
         return;
     }
     // A byte that leaves ICU waiting leads a pair; a byte after it is a valid trail

@@ -95,3 +95,8 @@ std::string_view CodingGroupName(TCodingGroup group);
 std::optional<TTextCoding> CodingFromName(std::string_view name);
 
 constexpr TTextCoding kDefaultCoding{TCodingId::ciWindows1252};
+constexpr TTextCoding kUtf8Coding{TCodingId::ciUtf8};
+
+// Windows-1252 and UTF-8 are shown, copied and searched as the bytes they are; text in
+// any other coding is converted to UTF-8 first.
+constexpr bool IsReadAsIs(TTextCoding coding) { return coding == kDefaultCoding || coding == kUtf8Coding; }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr TTextCoding kUtf8{TCodingId::ciUtf8};
 // A UTF-16 file is read whole to be converted.
 constexpr std::size_t kMaxWideFile = std::size_t{256} << 20;
 
@@ -35,7 +34,7 @@ TCodingGuess Detect(const TLineList& lines)
     TCodingGuess guess = DetectTextCoding(CodingSample(lines));
     // A start of plain ASCII decides nothing; UTF-8 further on still shows as UTF-8.
     if (!guess.Detected && DetectCoding(lines) == TCellCoding::ccUtf8) {
-        guess = {kUtf8, true};
+        guess = {kUtf8Coding, true};
     }
     return guess;
 }
@@ -47,10 +46,9 @@ void TDocumentCoding::Present(TTextView& view, TLineList&& read, const std::stri
     const TCodingGuess guess = m_choice.automatic ? Detect(read) : TCodingGuess{m_choice.coding, false};
     m_shown = guess.Coding;
     m_detected = guess.Detected;
-    m_converted = m_shown != kDefaultCoding && m_shown != kUtf8;
-    if (!m_converted) {
+    if (!Converted()) {
         m_read = TLineList();
-        view.SetCellCoding(m_shown == kUtf8 ? TCellCoding::ccUtf8 : TCellCoding::ccWindows1252);
+        view.SetCellCoding(m_shown == kUtf8Coding ? TCellCoding::ccUtf8 : TCellCoding::ccWindows1252);
         view.SetDocument(std::move(read));
         return;
     }
@@ -72,7 +70,7 @@ void TDocumentCoding::Choose(TTextView& view, TCodingChoice choice, const std::s
     m_choice = choice;
     const TBufferCoord caret = view.CaretXY();
     const int top = view.TopLine();
-    TLineList read = m_converted ? std::move(m_read) : view.TakeDocument();
+    TLineList read = Converted() ? std::move(m_read) : view.TakeDocument();
     try {
         Present(view, std::move(read), path, form);
     } catch (...) {
@@ -87,7 +85,7 @@ void TDocumentCoding::Choose(TTextView& view, TCodingChoice choice, const std::s
 
 TBufferCoord TDocumentCoding::ToShown(const TTextView& view, TBufferCoord read) const
 {
-    if (!m_converted || m_shown.IsWide() || read.Line < 1 || read.Line > m_read.Count() ||
+    if (!Converted() || m_shown.IsWide() || read.Line < 1 || read.Line > m_read.Count() ||
         read.Line > view.Lines().Count()) {
         return read;
     }

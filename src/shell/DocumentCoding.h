@@ -21,7 +21,7 @@ public:
     TTextCoding Shown() const { return m_shown; }
     // Automatisch found the shown coding in the bytes; false when it fell back to the default.
     bool Detected() const { return m_detected; }
-    bool Converted() const { return m_converted; }
+    bool Converted() const { return !IsReadAsIs(m_shown); }
 
     // A text was read: decides its coding and gives the view the lines to show.
     // `form`: the lines are a form's text, never read again from the file.
@@ -38,6 +38,5 @@ private:
     TCodingChoice m_choice;
     TTextCoding m_shown = kDefaultCoding;
     bool m_detected = false;
-    bool m_converted = false;
     TLineList m_read; // the lines as read, while converted ones are shown
 };

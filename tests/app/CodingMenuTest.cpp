@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr TTextCoding kUtf8{TCodingId::ciUtf8};
 constexpr TTextCoding kWindows1251{TCodingId::ciWindows1251};
 
 // "Größe" in UTF-8 in a Pascal comment, a Windows-1252 file, and "// ПРИВЕТ мир" in Windows-1251.
@@ -161,7 +160,7 @@ TEST_F(CodingMenu, AChoiceIsForTheActiveWindowAndForAllWindowsOnRequest)
     EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252"));
 
     Choose({Qt::Key_U});
-    EXPECT_EQ(ansi->ShownCoding(), kUtf8);
+    EXPECT_EQ(ansi->ShownCoding(), kUtf8Coding);
     EXPECT_EQ(ansi->Editor()->CellCoding(), TCellCoding::ccUtf8);
     EXPECT_EQ(utf8->ShownCoding(), kDefaultCoding);
     EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8"));
@@ -172,7 +171,7 @@ TEST_F(CodingMenu, AChoiceIsForTheActiveWindowAndForAllWindowsOnRequest)
 
     // Automatisch on one window, then for all: each window by its own bytes.
     Choose({Qt::Key_A});
-    EXPECT_EQ(utf8->ShownCoding(), kUtf8);
+    EXPECT_EQ(utf8->ShownCoding(), kUtf8Coding);
     EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8 (erkannt)"));
     Choose({Qt::Key_F});
     EXPECT_EQ(m_form->CodingMenu()->Default(), TCodingChoice::Automatic());
@@ -183,7 +182,7 @@ TEST_F(CodingMenu, AChoiceIsForTheActiveWindowAndForAllWindowsOnRequest)
     EXPECT_TRUE(m_form->CodingMenu()->ActionFor(TCodingChoice::Automatic())->isChecked());
 
     // A window opened later takes the default.
-    EXPECT_EQ(Open("later.pas", kUtf8Source)->ShownCoding(), kUtf8);
+    EXPECT_EQ(Open("later.pas", kUtf8Source)->ShownCoding(), kUtf8Coding);
 }
 
 TEST_F(CodingMenu, ACyrillicFileShowsCopiesAndFindsByCharacter)
@@ -285,9 +284,9 @@ TEST_F(CodingMenu, TheDefaultIsKeptByNameAndEarlierNamesStillRead)
     };
     // The first versions wrote the choice's place in the menu.
     const Case cases[] = {
-        {"UTF-8", TCodingChoice::Of(kUtf8)},       {"Automatisch", TCodingChoice::Automatic()},
+        {"UTF-8", TCodingChoice::Of(kUtf8Coding)},       {"Automatisch", TCodingChoice::Automatic()},
         {"Windows-1252", TCodingChoice::Of(kDefaultCoding)}, {"windows-1251", TCodingChoice::Of(kWindows1251)},
-        {"gbk", TCodingChoice::Of(TTextCoding(TCodingId::ciGbk))}, {"1", TCodingChoice::Of(kUtf8)},
+        {"gbk", TCodingChoice::Of(TTextCoding(TCodingId::ciGbk))}, {"1", TCodingChoice::Of(kUtf8Coding)},
         {"2", TCodingChoice::Automatic()},          {"3", TCodingChoice::Of(kDefaultCoding)},
         {"-1", TCodingChoice::Of(kDefaultCoding)},  {"utf8", TCodingChoice::Of(kDefaultCoding)},
     };

@@ -107,14 +107,14 @@ TEST_F(ReadingOptions, FindTextIsEncodedLikeTheViewShowsIt)
     TWatchedFindCommand find;
     const TFindOptions kDown{TFindOption::frDown};
     const QString word = QString::fromUtf8("Gr\u00F6\u00DFe");
-    m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(TTextCoding(TCodingId::ciUtf8)));
+    m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(kUtf8Coding));
     ASSERT_TRUE(find.Run(word, kDown, view));
     EXPECT_EQ(view->SelText(), "Gr\xC3\xB6\xC3\x9F" "e");
     TTextView* ansi = Open("ansi.pas", kAnsiSource);
     ASSERT_TRUE(find.Run(word, kDown, ansi));
     EXPECT_EQ(ansi->SelText(), "Gr\xF6\xDF" "e");
     // The UTF-8 bytes of the word are not in the Windows-1252 file.
-    m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(TTextCoding(TCodingId::ciUtf8)));
+    m_form->ActiveMdiChild()->SetCodingChoice(TCodingChoice::Of(kUtf8Coding));
     ansi->SetCaretXY({1, 1});
     EXPECT_FALSE(find.Run(word, kDown, ansi));
     EXPECT_FALSE(find.messages.isEmpty());
