@@ -1,7 +1,7 @@
 // libFuzzer entry: ignore rules and globs on any input end, and a pattern without magic matches itself.
 #include "FuzzCheck.h"
 
-#include "project/GitIgnore.h"
+#include "walk/GitIgnore.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

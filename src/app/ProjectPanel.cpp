@@ -1,19 +1,19 @@
 // The project panel: the worker that reads a code base, the tree, the filter and opening files from it.
 #include "app/ProjectPanel.h"
 
-#include "app/PanelWidgets.h"
 #include "app/KeyForwarder.h"
+#include "app/PanelWidgets.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/Exceptions.h"
 #include "project/DirectoryCache.h"
-#include "project/FolderWalk.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectModel.h"
-#include "project/ProjectPath.h"
 #include "project/UnitResolver.h"
 #include "shell/FilePath.h"
 #include "shell/NativePath.h"
 #include "shell/ViewerSettings.h"
+#include "walk/BytePath.h"
+#include "walk/FolderWalk.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -120,7 +120,7 @@ bool TProjectPanel::OpensAsProject(const TFilePath& path)
     if (IsFolder(bytes)) {
         return true;
     }
-    const std::string extension = ProjectPath::LowerExtension(bytes);
+    const std::string extension = BytePath::LowerExtension(bytes);
     return extension == ".lpi" || extension == ".lpk" || extension == ".dproj";
 }
 

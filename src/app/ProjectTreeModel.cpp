@@ -1,8 +1,8 @@
 // The project panel's item model: nodes for folders and files, appended batch by batch.
 #include "app/ProjectTreeModel.h"
 
-#include "project/ProjectPath.h"
 #include "shell/NativePath.h"
+#include "walk/BytePath.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,7 +36,7 @@ std::string TProjectTreeModel::FolderOf(const TProjectEntry& entry) const
     if (!path.starts_with(prefix)) {
         return {};
     }
-    return ProjectPath::DirName(path.substr(prefix.size()));
+    return BytePath::DirName(path.substr(prefix.size()));
 }
 
 int TProjectTreeModel::Folder(const std::string& rel)
@@ -47,11 +47,11 @@ int TProjectTreeModel::Folder(const std::string& rel)
     if (const auto found = m_folders.find(rel); found != m_folders.end()) {
         return found->second;
     }
-    const int parent = Folder(ProjectPath::DirName(rel));
+    const int parent = Folder(BytePath::DirName(rel));
     const int row = static_cast<int>(m_nodes[static_cast<std::size_t>(parent)].children.size());
     beginInsertRows(IndexOfNode(parent), row, row);
     const int node = static_cast<int>(m_nodes.size());
-    m_nodes.push_back(TNode{NativePath::Display(NativePath::Decode(ProjectPath::BaseName(rel))), parent, row, -1, {}});
+    m_nodes.push_back(TNode{NativePath::Display(NativePath::Decode(BytePath::BaseName(rel))), parent, row, -1, {}});
     m_nodes[static_cast<std::size_t>(parent)].children.push_back(node);
     m_folders.emplace(rel, node);
     endInsertRows();
@@ -80,7 +80,7 @@ void TProjectTreeModel::Append(std::span<const TProjectEntry> entries)
             TNode& parentNode = m_nodes[static_cast<std::size_t>(parent)];
             const int childRow = static_cast<int>(parentNode.children.size());
             parentNode.children.push_back(node);
-            m_nodes.push_back(TNode{NativePath::Display(NativePath::Decode(ProjectPath::BaseName(entry.path))), parent,
+            m_nodes.push_back(TNode{NativePath::Display(NativePath::Decode(BytePath::BaseName(entry.path))), parent,
                                     childRow, entryIndex, {}});
             // A file listed twice is found at its first place.
             m_byPath.emplace(entry.path, node);

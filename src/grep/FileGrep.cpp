@@ -8,8 +8,8 @@
 #include "platform/HandleStream.h"
 #include "platform/MemoryStream.h"
 #include "platform/SystemReason.h"
-#include "project/ProjectEntry.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
+#include "walk/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,7 +182,7 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
                 first = false;
                 const std::string_view head(m_buffer.data(), std::min(filled, kBinaryProbe));
                 const bool hasNul = head.find('\0') != std::string_view::npos;
-                const bool formName = IsFormFileName(ProjectPath::BaseName(path));
+                const bool formName = IsFormFileName(BytePath::BaseName(path));
                 if (formName && !head.empty() &&
                     (hasNul || static_cast<unsigned char>(head.front()) == kResourceHeaderStart)) {
                     form = true;

@@ -1,7 +1,7 @@
 // Which files a folder search takes: wildcard patterns on the file name.
 #include "grep/FileNamePatterns.h"
 
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <fnmatch.h>
 
@@ -25,7 +25,7 @@ bool TFileNamePatterns::Matches(std::string_view fileName) const
     if (m_patterns.empty()) {
         return true;
     }
-    const std::string name(ProjectPath::BaseName(fileName));
+    const std::string name(BytePath::BaseName(fileName));
     for (const std::string& pattern : m_patterns) {
         if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
             return true;

@@ -2,7 +2,7 @@
 #include "grep/FolderGrep.h"
 
 #include "platform/Exceptions.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,7 +82,7 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
                 found.clear();
                 for (const TFolderFile& file : files) {
                     // Hidden files are left out as hidden folders are.
-                    if (ProjectPath::BaseName(file.path).front() != '.' && options.fileNames.Matches(file.path)) {
+                    if (BytePath::BaseName(file.path).front() != '.' && options.fileNames.Matches(file.path)) {
                         found.push_back(JoinRoot(root, file.path));
                     }
                 }

@@ -4,7 +4,7 @@
 #include "grep/FileGrep.h"
 #include "grep/FileNamePatterns.h"
 #include "grep/LineMatcher.h"
-#include "project/FolderWalk.h"
+#include "walk/FolderWalk.h"
 
 #include <atomic>
 #include <cstdint>

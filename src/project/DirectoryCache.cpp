@@ -1,7 +1,7 @@
 // Case-insensitive file lookup over cached folder listings.
 #include "project/DirectoryCache.h"
 
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -42,7 +42,7 @@ const TDirectoryCache::TListing& TDirectoryCache::Listing(const std::string& fol
         if (DIR* dir = ::fdopendir(fd)) {
             while (const dirent* entry = ::readdir(dir)) {
                 const std::string name = entry->d_name;
-                auto [slot, added] = listing.try_emplace(ProjectPath::AsciiLower(name), name);
+                auto [slot, added] = listing.try_emplace(BytePath::AsciiLower(name), name);
                 if (!added && name < slot->second) {
                     slot->second = name;
                 }
@@ -57,12 +57,12 @@ const TDirectoryCache::TListing& TDirectoryCache::Listing(const std::string& fol
 
 std::optional<std::string> TDirectoryCache::FindInFolder(const std::string& folder, std::string_view name)
 {
-    const std::string exact = ProjectPath::Join(folder, name);
+    const std::string exact = BytePath::Join(folder, name);
     if (Exists(exact)) {
         return std::string(name);
     }
     const TListing& listing = Listing(folder);
-    const auto found = listing.find(ProjectPath::AsciiLower(name));
+    const auto found = listing.find(BytePath::AsciiLower(name));
     if (found == listing.end()) {
         return std::nullopt;
     }
@@ -71,7 +71,7 @@ std::optional<std::string> TDirectoryCache::FindInFolder(const std::string& fold
 
 std::optional<std::string> TDirectoryCache::Resolve(std::string_view path)
 {
-    const std::string normal = ProjectPath::Normalize(path);
+    const std::string normal = BytePath::Normalize(path);
     if (Exists(normal)) {
         return normal;
     }
@@ -82,13 +82,13 @@ std::optional<std::string> TDirectoryCache::Resolve(std::string_view path)
         const std::size_t end = std::min(normal.find('/', start), normal.size());
         const std::string_view part = std::string_view(normal).substr(start, end - start);
         if (part == "..") {
-            resolved = ProjectPath::Join(resolved, part);
+            resolved = BytePath::Join(resolved, part);
         } else {
             const std::optional<std::string> name = FindInFolder(resolved.empty() ? "." : resolved, part);
             if (!name) {
                 return std::nullopt;
             }
-            resolved = ProjectPath::Join(resolved, *name);
+            resolved = BytePath::Join(resolved, *name);
         }
         start = end + 1;
     }

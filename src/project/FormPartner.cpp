@@ -4,7 +4,7 @@
 #include "project/PascalTokenWalk.h"
 #include "project/ProjectEntry.h"
 #include "project/ProjectFile.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <array>
 #include <string_view>
@@ -18,10 +18,10 @@ template <std::size_t N>
 std::optional<std::string> Beside(const std::string& path, const std::array<std::string_view, N>& extensions,
                                   TDirectoryCache& cache)
 {
-    const std::string folder = ProjectPath::DirName(path);
-    const std::string stem(ProjectPath::Stem(path));
+    const std::string folder = BytePath::DirName(path);
+    const std::string stem(BytePath::Stem(path));
     for (const std::string_view extension : extensions) {
-        if (auto found = cache.ResolveFile(ProjectPath::Join(folder, stem + std::string(extension)))) {
+        if (auto found = cache.ResolveFile(BytePath::Join(folder, stem + std::string(extension)))) {
             return found;
         }
     }
@@ -49,7 +49,7 @@ std::string FormDirectiveOf(std::string_view unitSource)
 
 std::optional<std::string> FindFormPartner(const std::string& path, TDirectoryCache& cache)
 {
-    if (IsFormFileName(ProjectPath::BaseName(path))) {
+    if (IsFormFileName(BytePath::BaseName(path))) {
         return Beside(path, kUnitExtensions, cache);
     }
     std::string named;
@@ -59,12 +59,12 @@ std::optional<std::string> FindFormPartner(const std::string& path, TDirectoryCa
         // Unreadable: the name beside it is all there is to go by.
     }
     if (!named.empty()) {
-        const std::string stem(ProjectPath::Stem(path));
-        std::string file = ProjectPath::ToSlashes(named);
+        const std::string stem(BytePath::Stem(path));
+        std::string file = BytePath::ToSlashes(named);
         if (file.front() == '*') {
             file = stem + file.substr(1);
         }
-        if (auto found = cache.ResolveFile(ProjectPath::Join(ProjectPath::DirName(path), file))) {
+        if (auto found = cache.ResolveFile(BytePath::Join(BytePath::DirName(path), file))) {
             return found;
         }
     }

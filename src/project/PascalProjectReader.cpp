@@ -2,7 +2,7 @@
 #include "project/PascalProjectReader.h"
 
 #include "project/PascalTokenWalk.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <cctype>
 
@@ -74,11 +74,11 @@ bool TUsesParser::Take(TPasTokenKind kind, std::string_view text)
     }
     const bool word = IsWord(kind);
     if (m_state == TState::sOutside || m_state == TState::sSkipList) {
-        if (word && (ProjectPath::EqualsIgnoreCase(text, "uses") || ProjectPath::EqualsIgnoreCase(text, "contains"))) {
+        if (word && (BytePath::EqualsIgnoreCase(text, "uses") || BytePath::EqualsIgnoreCase(text, "contains"))) {
             m_state = TState::sName;
-        } else if (word && ProjectPath::EqualsIgnoreCase(text, "requires")) {
+        } else if (word && BytePath::EqualsIgnoreCase(text, "requires")) {
             m_state = TState::sSkipList;
-        } else if (word && ProjectPath::EqualsIgnoreCase(text, "begin")) {
+        } else if (word && BytePath::EqualsIgnoreCase(text, "begin")) {
             return false;
         } else if (m_state == TState::sSkipList && text == ";") {
             m_state = TState::sOutside;
@@ -99,7 +99,7 @@ bool TUsesParser::Take(TPasTokenKind kind, std::string_view text)
             m_state = TState::sName;
             return true;
         }
-        if (word && ProjectPath::EqualsIgnoreCase(text, "in")) {
+        if (word && BytePath::EqualsIgnoreCase(text, "in")) {
             m_state = TState::sPath;
             return true;
         }
@@ -121,7 +121,7 @@ bool TUsesParser::Take(TPasTokenKind kind, std::string_view text)
         m_state = TState::sName;
     } else {
         m_state = TState::sOutside;
-        if (word && ProjectPath::EqualsIgnoreCase(text, "begin")) {
+        if (word && BytePath::EqualsIgnoreCase(text, "begin")) {
             return false;
         }
     }

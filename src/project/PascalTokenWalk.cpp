@@ -2,7 +2,7 @@
 #include "project/PascalTokenWalk.h"
 
 #include "documents/LineList.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <cctype>
 
@@ -48,7 +48,7 @@ TPascalDirective SplitDirective(std::string_view token)
     if (i < body.size() && static_cast<unsigned char>(body[i]) > ' ') {
         return {};
     }
-    std::string_view argument = ProjectPath::TrimBlanks(body.substr(i));
+    std::string_view argument = BytePath::TrimBlanks(body.substr(i));
     if (argument.size() >= 2 && argument.front() == '\'' && argument.back() == '\'') {
         directive.argument = PascalStringValue(argument);
     } else {

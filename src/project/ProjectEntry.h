@@ -1,26 +1,12 @@
-// One file of a code base as the project panel lists it, and which files count.
+// One file of a code base as the project panel lists it.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "walk/FileKind.h"
 
-// pekMissing: a file a project names that does not exist; its path is where it was looked for.
-enum class TProjectEntryKind : std::uint8_t { pekUnit, pekForm, pekProject, pekInclude, pekMissing };
+#include <string>
 
 struct TProjectEntry {
     TProjectEntryKind kind = TProjectEntryKind::pekUnit;
     std::string unit; // the unit (or form, project) name; the file's stem when nothing better is known
     std::string path; // bytes, '/'-separated
 };
-
-// "unit", "form", "project", "include", "missing".
-std::string_view ProjectEntryKindName(TProjectEntryKind kind);
-
-// The kind a file's name gives it in a folder, nullopt for files the panel leaves out.
-// Units: .pas .pp; forms: .dfm .nfm .frm .lfm .xfm .fmx; projects: .dpr .dpk .lpr
-// and the project files .lpi .lpk .dproj; includes: .inc. Case is ignored.
-std::optional<TProjectEntryKind> FileEntryKind(std::string_view name);
-
-bool IsFormFileName(std::string_view name);

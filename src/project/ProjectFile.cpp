@@ -5,8 +5,8 @@
 #include "platform/Messages.h"
 #include "platform/SystemReason.h"
 #include "project/PascalProjectReader.h"
-#include "project/ProjectPath.h"
 #include "project/XmlProjectReader.h"
+#include "walk/BytePath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +28,7 @@ constexpr std::string_view SFileTooLarge = "Datei zu groß";
 
 bool IsProjectFileName(std::string_view name)
 {
-    const std::string extension = ProjectPath::LowerExtension(name);
+    const std::string extension = BytePath::LowerExtension(name);
     return extension == ".dpr" || extension == ".dpk" || extension == ".lpr" || extension == ".dproj" ||
            extension == ".lpi" || extension == ".lpk";
 }
@@ -82,7 +82,7 @@ std::vector<std::string> SplitPathList(std::string_view list)
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find(';', start), list.size());
-        const std::string_view part = ProjectPath::TrimBlanks(list.substr(start, end - start));
+        const std::string_view part = BytePath::TrimBlanks(list.substr(start, end - start));
         if (!part.empty()) {
             paths.emplace_back(part);
         }
@@ -94,9 +94,9 @@ std::vector<std::string> SplitPathList(std::string_view list)
 TProjectFile ReadProjectFile(const std::string& path)
 {
     const std::string text = ReadWholeFile(path);
-    const std::string extension = ProjectPath::LowerExtension(path);
+    const std::string extension = BytePath::LowerExtension(path);
     if (extension == ".dproj") {
-        std::string folder = ProjectPath::DirName(path);
+        std::string folder = BytePath::DirName(path);
         return ReadDelphiProject(text, folder.empty() ? "." : folder);
     }
     if (extension == ".lpi" || extension == ".lpk") {

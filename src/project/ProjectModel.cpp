@@ -7,7 +7,7 @@
 #include "project/DirectoryCache.h"
 #include "project/FormPartner.h"
 #include "project/ProjectFile.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +34,7 @@ std::vector<std::string> FolderNames(const std::string& folder)
         }
         ::closedir(dir);
     }
-    std::sort(names.begin(), names.end(), ProjectPath::LessIgnoreCase);
+    std::sort(names.begin(), names.end(), BytePath::LessIgnoreCase);
     return names;
 }
 
@@ -44,7 +44,7 @@ std::vector<std::string> FolderNames(const std::string& folder)
 class TProjectBuilder {
 public:
     TProjectBuilder(TProjectModel& model, const std::string& projectFile)
-        : m_model(model), m_folder(ProjectPath::Normalize(ProjectPath::DirName(projectFile)))
+        : m_model(model), m_folder(BytePath::Normalize(BytePath::DirName(projectFile)))
     {
     }
 
@@ -53,7 +53,7 @@ public:
 private:
     std::string Local(std::string_view written) const
     {
-        return ProjectPath::Normalize(ProjectPath::Join(m_folder, ProjectPath::ToSlashes(written)));
+        return BytePath::Normalize(BytePath::Join(m_folder, BytePath::ToSlashes(written)));
     }
     bool Add(TProjectEntryKind kind, std::string unit, std::string path);
     void AddUnit(const TProjectUnitRef& unit);
@@ -80,7 +80,7 @@ std::optional<std::string> TProjectBuilder::FindByName(std::string_view unitName
 {
     for (const std::string& folder : m_model.m_searchFolders) {
         for (const std::string_view extension : {".pas", ".pp"}) {
-            if (auto found = m_cache.ResolveFile(ProjectPath::Join(folder, std::string(unitName) + std::string(extension)))) {
+            if (auto found = m_cache.ResolveFile(BytePath::Join(folder, std::string(unitName) + std::string(extension)))) {
                 return found;
             }
         }
@@ -93,11 +93,11 @@ void TProjectBuilder::AddForm(const std::string& unitPath, const TProjectUnitRef
 {
     const std::optional<std::string> form = FindFormPartner(unitPath, m_cache);
     if (form) {
-        Add(TProjectEntryKind::pekForm, unit.formName.empty() ? std::string(ProjectPath::Stem(*form)) : unit.formName,
+        Add(TProjectEntryKind::pekForm, unit.formName.empty() ? std::string(BytePath::Stem(*form)) : unit.formName,
             *form);
     } else if (unit.hasForm) {
-        const std::string expected = ProjectPath::Join(ProjectPath::DirName(unitPath),
-                                                       std::string(ProjectPath::Stem(unitPath)) + std::string(formExtension));
+        const std::string expected = BytePath::Join(BytePath::DirName(unitPath),
+                                                       std::string(BytePath::Stem(unitPath)) + std::string(formExtension));
         Add(TProjectEntryKind::pekMissing, unit.formName.empty() ? unit.unitName : unit.formName, expected);
     }
 }
@@ -129,11 +129,11 @@ void TProjectBuilder::AddUnit(const TProjectUnitRef& unit)
 void TProjectBuilder::Build(const TProjectFile& project)
 {
     const std::string& root = m_model.m_root;
-    const std::string rootExtension = ProjectPath::LowerExtension(root);
+    const std::string rootExtension = BytePath::LowerExtension(root);
     if (rootExtension == ".lpi" || rootExtension == ".lpk" || rootExtension == ".lpr") {
         m_formExtension = ".lfm";
     }
-    Add(TProjectEntryKind::pekProject, std::string(ProjectPath::Stem(root)), ProjectPath::Normalize(root));
+    Add(TProjectEntryKind::pekProject, std::string(BytePath::Stem(root)), BytePath::Normalize(root));
     if (!project.error.empty()) {
         m_model.m_problems.push_back(Messages::Format(SProjectMalformed, {root, project.error}));
     }
@@ -153,7 +153,7 @@ void TProjectBuilder::Build(const TProjectFile& project)
         const std::string wanted = Local(project.mainSource);
         const std::optional<std::string> main = m_cache.ResolveFile(wanted);
         Add(main ? TProjectEntryKind::pekProject : TProjectEntryKind::pekMissing,
-            std::string(ProjectPath::Stem(wanted)), main.value_or(wanted));
+            std::string(BytePath::Stem(wanted)), main.value_or(wanted));
     }
     for (const TProjectUnitRef& unit : project.units) {
         AddUnit(unit);
@@ -162,15 +162,15 @@ void TProjectBuilder::Build(const TProjectFile& project)
         const std::string wanted = Local(written);
         const std::optional<std::string> include = m_cache.ResolveFile(wanted);
         Add(include ? TProjectEntryKind::pekInclude : TProjectEntryKind::pekMissing,
-            std::string(ProjectPath::Stem(wanted)), include.value_or(wanted));
+            std::string(BytePath::Stem(wanted)), include.value_or(wanted));
     }
     // Search folders are listed, not walked: a "..\..\lib" may lead anywhere.
     for (const std::string& folder : searchFolders) {
         for (const std::string& name : FolderNames(folder)) {
-            const std::string path = ProjectPath::Join(folder, name);
+            const std::string path = BytePath::Join(folder, name);
             if (FileEntryKind(name) == TProjectEntryKind::pekUnit && IsRegularFile(path) &&
-                Add(TProjectEntryKind::pekUnit, std::string(ProjectPath::Stem(name)), path)) {
-                AddForm(path, {std::string(ProjectPath::Stem(name)), name, "", false}, m_formExtension);
+                Add(TProjectEntryKind::pekUnit, std::string(BytePath::Stem(name)), path)) {
+                AddForm(path, {std::string(BytePath::Stem(name)), name, "", false}, m_formExtension);
             }
         }
     }
@@ -181,9 +181,9 @@ void TProjectBuilder::Build(const TProjectFile& project)
             continue;
         }
         for (const std::string& name : FolderNames(*folder)) {
-            const std::string path = ProjectPath::Join(*folder, name);
+            const std::string path = BytePath::Join(*folder, name);
             if (FileEntryKind(name) == TProjectEntryKind::pekInclude && IsRegularFile(path)) {
-                Add(TProjectEntryKind::pekInclude, std::string(ProjectPath::Stem(name)), path);
+                Add(TProjectEntryKind::pekInclude, std::string(BytePath::Stem(name)), path);
             }
         }
     }
@@ -191,12 +191,12 @@ void TProjectBuilder::Build(const TProjectFile& project)
 
 TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file)
 {
-    return {file.kind, std::string(ProjectPath::Stem(file.path)), ProjectPath::Join(root, file.path)};
+    return {file.kind, std::string(BytePath::Stem(file.path)), BytePath::Join(root, file.path)};
 }
 
 std::string WalkProblemMessage(const std::string& root, const TWalkProblem& problem)
 {
-    const std::string path = problem.path.empty() ? root : ProjectPath::Join(root, problem.path);
+    const std::string path = problem.path.empty() ? root : BytePath::Join(root, problem.path);
     if (problem.error == ELOOP) {
         return Messages::Format(SFolderTooDeep, {path});
     }

@@ -1,8 +1,8 @@
 // A code base as the project panel shows it: a folder walked, or a project read.
 #pragma once
 
-#include "project/FolderWalk.h"
 #include "project/ProjectEntry.h"
+#include "walk/FolderWalk.h"
 
 #include <functional>
 #include <span>

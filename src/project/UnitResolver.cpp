@@ -1,9 +1,9 @@
 // Unit name to file, through the project, the asking unit's folder, the tree and the FPC sources.
 #include "project/UnitResolver.h"
 
-#include "project/FolderWalk.h"
 #include "project/ProjectModel.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
+#include "walk/FolderWalk.h"
 
 #include <cctype>
 
@@ -47,7 +47,7 @@ std::size_t SharedFolders(std::string_view a, std::string_view b)
 std::vector<std::string> IncludeNames(std::string_view name)
 {
     std::vector<std::string> names{std::string(name)};
-    if (ProjectPath::LowerExtension(name).empty()) {
+    if (BytePath::LowerExtension(name).empty()) {
         for (const std::string_view extension : {".inc", ".pas", ".pp"}) {
             names.push_back(std::string(name) + std::string(extension));
         }
@@ -82,17 +82,17 @@ void TUnitResolver::SetModel(const TProjectModel& model)
     m_explicit.clear();
     m_tree.clear();
     for (const auto& [name, path] : model.ExplicitUnits()) {
-        m_explicit.try_emplace(ProjectPath::AsciiLower(name), path);
+        m_explicit.try_emplace(BytePath::AsciiLower(name), path);
     }
     m_treeIncludes.clear();
     m_searchFolders = model.SearchFolders();
     if (!model.IsProject()) {
         for (const TProjectEntry& entry : model.Entries()) {
             if (entry.kind == TProjectEntryKind::pekUnit) {
-                m_tree.try_emplace(ProjectPath::AsciiLower(ProjectPath::Stem(entry.path)), entry.path);
+                m_tree.try_emplace(BytePath::AsciiLower(BytePath::Stem(entry.path)), entry.path);
             }
             if (entry.kind == TProjectEntryKind::pekUnit || entry.kind == TProjectEntryKind::pekInclude) {
-                m_treeIncludes.try_emplace(ProjectPath::AsciiLower(ProjectPath::BaseName(entry.path)), entry.path);
+                m_treeIncludes.try_emplace(BytePath::AsciiLower(BytePath::BaseName(entry.path)), entry.path);
             }
         }
     }
@@ -103,7 +103,7 @@ std::optional<std::string> TUnitResolver::InFolder(const std::string& folder, st
     for (const std::string_view extension : {".pas", ".pp"}) {
         const std::string name = std::string(unitName) + std::string(extension);
         if (auto found = m_cache.FindInFolder(folder, name)) {
-            const std::string path = ProjectPath::Join(folder, *found);
+            const std::string path = BytePath::Join(folder, *found);
             if (IsRegularFile(path)) {
                 return path;
             }
@@ -127,12 +127,12 @@ void TUnitResolver::IndexFreePascalSources()
                 if (file.kind != TProjectEntryKind::pekUnit && file.kind != TProjectEntryKind::pekInclude) {
                     continue;
                 }
-                std::string path = ProjectPath::Join(m_freePascalSources, file.path);
-                m_freePascalFiles.emplace(ProjectPath::AsciiLower(ProjectPath::BaseName(file.path)), path);
+                std::string path = BytePath::Join(m_freePascalSources, file.path);
+                m_freePascalFiles.emplace(BytePath::AsciiLower(BytePath::BaseName(file.path)), path);
                 if (file.kind != TProjectEntryKind::pekUnit) {
                     continue;
                 }
-                auto [slot, added] = m_freePascal.try_emplace(ProjectPath::AsciiLower(ProjectPath::Stem(file.path)), path);
+                auto [slot, added] = m_freePascal.try_emplace(BytePath::AsciiLower(BytePath::Stem(file.path)), path);
                 if (!added && TargetRank(path) < TargetRank(slot->second)) {
                     slot->second = std::move(path);
                 }
@@ -148,7 +148,7 @@ std::optional<std::string> TUnitResolver::Resolve(std::string_view unitName, con
     if (!IsUnitName(unitName)) {
         return std::nullopt;
     }
-    const std::string key = ProjectPath::AsciiLower(unitName);
+    const std::string key = BytePath::AsciiLower(unitName);
     const std::lock_guard guard(m_lock);
     if (const auto found = m_explicit.find(key); found != m_explicit.end() && IsUnitFile(found->second)) {
         return found->second;
@@ -159,7 +159,7 @@ std::optional<std::string> TUnitResolver::Resolve(std::string_view unitName, con
         }
     }
     if (!fromFile.empty()) {
-        const std::string folder = ProjectPath::DirName(fromFile);
+        const std::string folder = BytePath::DirName(fromFile);
         if (auto found = InFolder(folder.empty() ? "." : folder, unitName)) {
             return found;
         }
@@ -180,10 +180,10 @@ std::optional<std::string> TUnitResolver::IncludeInFolder(const std::string& fol
 {
     for (const std::string& name : names) {
         // "sub/x.inc": the folders as written, the file name's case ignored.
-        const std::string full = ProjectPath::Join(folder, name);
-        const std::string in = ProjectPath::DirName(full);
-        if (auto found = m_cache.FindInFolder(in.empty() ? "." : in, ProjectPath::BaseName(full))) {
-            const std::string path = ProjectPath::Join(in, *found);
+        const std::string full = BytePath::Join(folder, name);
+        const std::string in = BytePath::DirName(full);
+        if (auto found = m_cache.FindInFolder(in.empty() ? "." : in, BytePath::BaseName(full))) {
+            const std::string path = BytePath::Join(in, *found);
             if (IsRegularFile(path)) {
                 return path;
             }
@@ -200,7 +200,7 @@ std::optional<std::string> TUnitResolver::ResolveInclude(std::string_view name, 
     const std::vector<std::string> names = IncludeNames(name);
     const std::lock_guard guard(m_lock);
     if (!fromFile.empty()) {
-        const std::string folder = ProjectPath::DirName(fromFile);
+        const std::string folder = BytePath::DirName(fromFile);
         if (auto found = IncludeInFolder(folder.empty() ? "." : folder, names)) {
             return found;
         }
@@ -213,8 +213,8 @@ std::optional<std::string> TUnitResolver::ResolveInclude(std::string_view name, 
     // The tree and the index know files by name alone.
     std::vector<std::string> leaves;
     for (const std::string& candidate : names) {
-        if (ProjectPath::BaseName(candidate).size() == candidate.size()) {
-            leaves.push_back(ProjectPath::AsciiLower(candidate));
+        if (BytePath::BaseName(candidate).size() == candidate.size()) {
+            leaves.push_back(BytePath::AsciiLower(candidate));
         }
     }
     for (const std::string& leaf : leaves) {

@@ -2,8 +2,8 @@
 #include "project/XmlProjectReader.h"
 
 #include "project/ProjectEntry.h"
-#include "project/ProjectPath.h"
 #include "project/XmlDocument.h"
+#include "walk/BytePath.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const TXmlElement* FindFirst(const TXmlElement& element, std::string_view name, 
     return nullptr;
 }
 
-bool IsTrue(std::string_view value) { return ProjectPath::EqualsIgnoreCase(value, "True"); }
+bool IsTrue(std::string_view value) { return BytePath::EqualsIgnoreCase(value, "True"); }
 
 void ReadLazarusUnits(const TXmlElement& list, std::string_view itemPrefix, TProjectFile& project)
 {
@@ -53,7 +53,7 @@ void ReadLazarusUnits(const TXmlElement& list, std::string_view itemPrefix, TPro
         }
         unit.unitName = item->ChildValue("UnitName");
         if (unit.unitName.empty()) {
-            unit.unitName = ProjectPath::Stem(ProjectPath::ToSlashes(unit.fileName));
+            unit.unitName = BytePath::Stem(BytePath::ToSlashes(unit.fileName));
         }
         unit.formName = item->ChildValue("ComponentName");
         unit.hasForm = !unit.formName.empty() || IsTrue(item->ChildValue("HasResources")) ||
@@ -73,7 +73,7 @@ TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFol
         return project;
     }
     const auto resolve = [projectFolder](std::string_view text) {
-        return ReplaceAll(std::string(ProjectPath::TrimBlanks(text)), "$(MSBuildProjectDirectory)", projectFolder);
+        return ReplaceAll(std::string(BytePath::TrimBlanks(text)), "$(MSBuildProjectDirectory)", projectFolder);
     };
     bool searchPathSet = false;
     for (const auto& group : document.root->children) {
@@ -92,16 +92,16 @@ TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFol
                     project.mainSource = include;
                 } else if (item->name == "DCCReference") {
                     // Packages reference .dcp and resource files here too; only sources are units.
-                    const std::string slashed = ProjectPath::ToSlashes(include);
+                    const std::string slashed = BytePath::ToSlashes(include);
                     const auto kind = FileEntryKind(slashed);
                     if (kind != TProjectEntryKind::pekUnit && kind != TProjectEntryKind::pekInclude) {
                         continue;
                     }
                     TProjectUnitRef unit;
                     unit.fileName = include;
-                    unit.unitName = ProjectPath::Stem(slashed);
+                    unit.unitName = BytePath::Stem(slashed);
                     if (const TXmlElement* form = item->Child("Form")) {
-                        unit.formName = ProjectPath::TrimBlanks(form->text);
+                        unit.formName = BytePath::TrimBlanks(form->text);
                         unit.hasForm = true;
                     }
                     project.units.push_back(std::move(unit));

@@ -2,9 +2,9 @@
 #include "shell/TPersistentFormPos_class.h"
 
 #include "platform/FileSystem.h"
-#include "project/ProjectPath.h"
 #include "platform/MemIniFile.h"
 #include "shell/NativePath.h"
+#include "walk/BytePath.h"
 
 #include <QEvent>
 #include <QFile>
@@ -160,7 +160,7 @@ bool TPersistentFormPos::LoadPosition()
 void TPersistentFormPos::SavePosition()
 {
     // A folder that cannot be made shows up as the create error of the write.
-    FileSystem::ForceDirectories(ProjectPath::DirName(m_fileName));
+    FileSystem::ForceDirectories(BytePath::DirName(m_fileName));
     TMemIniFile ini(m_fileName);
     StoreFormPos(ini, *m_placement);
     ini.UpdateFile();
@@ -173,7 +173,7 @@ void TPersistentFormPos::DeleteSettings()
     }
     FileSystem::DeleteFile(m_fileName);
     // Fails harmlessly while anything else is in the folder.
-    FileSystem::RemoveDir(ProjectPath::DirName(m_fileName));
+    FileSystem::RemoveDir(BytePath::DirName(m_fileName));
 }
 
 std::string TPersistentFormPos::GetAppDataPath()

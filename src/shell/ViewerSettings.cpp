@@ -2,10 +2,10 @@
 #include "shell/ViewerSettings.h"
 
 #include "platform/FileSystem.h"
-#include "project/ProjectPath.h"
 #include "platform/MemIniFile.h"
 #include "shell/NativePath.h"
 #include "shell/TPersistentFormPos_class.h"
+#include "walk/BytePath.h"
 
 #include <QGuiApplication>
 
@@ -110,7 +110,7 @@ void TViewerSettings::WriteInteger(std::string_view section, std::string_view ke
 void TViewerSettings::Store()
 {
     try {
-        FileSystem::ForceDirectories(ProjectPath::DirName(m_fileName));
+        FileSystem::ForceDirectories(BytePath::DirName(m_fileName));
         if (m_ini->FileName() != m_fileName) {
             // The file could not be read at the start: replace it with what is known now.
             FileSystem::DeleteFile(m_fileName);

@@ -1,4 +1,4 @@
-// Byte-string path arithmetic for the project model: joining, "." and "..", names, case folding.
+// Byte-string path arithmetic for the walk, the project model and the file search: joining, "." and "..", names, case folding.
 #pragma once
 
 #include <string>
@@ -6,7 +6,7 @@
 
 // Paths are bytes as the file system holds them, '/'-separated; nothing here touches
 // the disk. Project files written on Windows use '\', which ToSlashes turns around.
-namespace ProjectPath {
+namespace BytePath {
 
 std::string ToSlashes(std::string_view path);
 // "dir/rel", or rel itself when it is absolute; an empty dir leaves rel relative.
@@ -29,4 +29,4 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Case-insensitive order with the byte order breaking ties, so it is total.
 bool LessIgnoreCase(std::string_view a, std::string_view b);
 
-} // namespace ProjectPath
+} // namespace BytePath

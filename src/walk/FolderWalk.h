@@ -1,8 +1,8 @@
 // Walks a folder for Pascal sources and form files, the way git would list them.
 #pragma once
 
-#include "project/GitIgnore.h"
-#include "project/ProjectEntry.h"
+#include "walk/FileKind.h"
+#include "walk/GitIgnore.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // git's ignore rules: the glob, the line syntax, and whole trees compared with git itself.
-#include "project/FolderWalk.h"
-#include "project/GitIgnore.h"
+#include "walk/FolderWalk.h"
+#include "walk/GitIgnore.h"
 
 #include "TestFiles.h"
 

@@ -1,5 +1,5 @@
 // The folder walk: order, what it leaves out, links, FIFOs, odd names, batches and cancelling.
-#include "project/FolderWalk.h"
+#include "walk/FolderWalk.h"
 
 #include "platform/Exceptions.h"
 

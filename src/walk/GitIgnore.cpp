@@ -1,5 +1,5 @@
 // git's ignore rules: the glob, the line syntax and the last-match-wins order.
-#include "project/GitIgnore.h"
+#include "walk/GitIgnore.h"
 
 #include "platform/Utf8.h"
 

@@ -1,7 +1,7 @@
 // Entry kinds and the file extensions that give them.
-#include "project/ProjectEntry.h"
+#include "walk/FileKind.h"
 
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <array>
 #include <utility>
@@ -53,7 +53,7 @@ std::optional<TProjectEntryKind> FileEntryKind(std::string_view name)
     if (dot == std::string_view::npos || name.size() - dot > 6) {
         return std::nullopt;
     }
-    const std::string extension = ProjectPath::AsciiLower(name.substr(dot));
+    const std::string extension = BytePath::AsciiLower(name.substr(dot));
     for (const auto& [known, kind] : kExtensions) {
         if (extension == known) {
             return kind;

@@ -1,10 +1,10 @@
-// Byte-string path arithmetic for the project model.
-#include "project/ProjectPath.h"
+// Byte-string path arithmetic.
+#include "walk/BytePath.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace ProjectPath {
+namespace BytePath {
 
 namespace {
 
@@ -140,4 +140,4 @@ bool LessIgnoreCase(std::string_view a, std::string_view b)
     return a < b;
 }
 
-} // namespace ProjectPath
+} // namespace BytePath

@@ -1,10 +1,10 @@
 // The folder walk: openat below open parents, d_type first, stat only where it says nothing.
-#include "project/FolderWalk.h"
+#include "walk/FolderWalk.h"
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/SystemReason.h"
-#include "project/ProjectPath.h"
+#include "walk/BytePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,12 +99,12 @@ bool ReadSmallFile(int dirFd, const char* name, std::string& text)
 
 bool ReadSmallFile(const std::string& path, std::string& text)
 {
-    const std::string folder = ProjectPath::DirName(path);
+    const std::string folder = BytePath::DirName(path);
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         return false;
     }
-    const bool ok = ReadSmallFile(dirFd, std::string(ProjectPath::BaseName(path)).c_str(), text);
+    const bool ok = ReadSmallFile(dirFd, std::string(BytePath::BaseName(path)).c_str(), text);
     ::close(dirFd);
     return ok;
 }
@@ -127,28 +127,28 @@ void TFolderWalk::LoadOuterIgnores(const std::string& root)
     std::free(real);
     // The work tree's top: the nearest folder from root upwards that holds .git.
     std::string top = absolute;
-    while (!NodeExists(ProjectPath::Join(top, ".git"))) {
+    while (!NodeExists(BytePath::Join(top, ".git"))) {
         if (top == "/") {
             return;
         }
-        top = ProjectPath::DirName(top);
+        top = BytePath::DirName(top);
     }
     // Lowest first: .git/info/exclude, then each .gitignore from the top down to root's
     // parent; root's own and those below come during the walk.
     const std::string below = absolute == top ? "" : absolute.substr(top == "/" ? 1 : top.size() + 1);
     std::string text;
-    if (ReadSmallFile(ProjectPath::Join(top, ".git/info/exclude"), text)) {
+    if (ReadSmallFile(BytePath::Join(top, ".git/info/exclude"), text)) {
         m_ignores.push_back({TGitIgnore(text), below.empty() ? "" : below + "/", 0});
     }
     std::string folder = top;
     std::string rest = below; // path from folder down to root
     while (!rest.empty()) {
-        if (ReadSmallFile(ProjectPath::Join(folder, ".gitignore"), text)) {
+        if (ReadSmallFile(BytePath::Join(folder, ".gitignore"), text)) {
             m_ignores.push_back({TGitIgnore(text), rest + "/", 0});
         }
         const std::size_t slash = rest.find('/');
         const std::string part = rest.substr(0, slash);
-        folder = ProjectPath::Join(folder, part);
+        folder = BytePath::Join(folder, part);
         rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
     }
 }
@@ -254,7 +254,7 @@ void TFolderWalk::WalkFolder(int fd, const std::string& relative, int depth)
     }
 
     std::sort(nodes.begin(), nodes.end(),
-              [](const TNode& a, const TNode& b) { return ProjectPath::LessIgnoreCase(a.name, b.name); });
+              [](const TNode& a, const TNode& b) { return BytePath::LessIgnoreCase(a.name, b.name); });
     const std::string prefix = relative.empty() ? "" : relative + "/";
     std::vector<TFolderFile> files;
     for (const TNode& node : nodes) {
