@@ -1,4 +1,6 @@
 // Entry point of the widget tests: one QApplication, offscreen unless told otherwise.
+#include "platform/BackgroundJob.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,5 +16,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Workers post to the application object: let the last of them end before it goes.
+    TBackgroundJob::WaitForAllWorkers();
+    return result;
 }

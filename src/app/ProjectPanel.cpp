@@ -126,13 +126,10 @@ bool TProjectPanel::OpensAsProject(const TFilePath& path)
 
 void TProjectPanel::Stop()
 {
-    if (m_cancel) {
-        m_cancel->store(true);
-    }
+    m_cancel.request_stop();
     if (m_worker.joinable()) {
         m_worker.join();
     }
-    m_cancel.reset();
 }
 
 void TProjectPanel::Open(const QString& path)
@@ -154,12 +151,12 @@ void TProjectPanel::Open(const QString& path)
     if (m_settings != nullptr && root.find('\n') == std::string::npos) {
         m_settings->WriteString(kSection, kLastKey, root);
     }
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_worker = std::thread(&TProjectPanel::Run, this, m_generation, std::move(root), project, m_cancel);
+    m_cancel = std::stop_source();
+    m_worker = std::thread(&TProjectPanel::Run, this, m_generation, std::move(root), project, m_cancel.get_token());
 }
 
 // On the worker thread: everything it hands over goes through the event queue.
-void TProjectPanel::Run(unsigned generation, std::string root, bool project, std::shared_ptr<std::atomic<bool>> cancel)
+void TProjectPanel::Run(unsigned generation, std::string root, bool project, std::stop_token cancel)
 {
     const auto post = [this, generation](std::vector<TProjectEntry> entries) {
         QMetaObject::invokeMethod(
@@ -174,7 +171,7 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
             const TProjectModel model = TProjectModel::FromProjectFile(root);
             resolver->SetModel(model);
             const std::vector<TProjectEntry>& entries = model.Entries();
-            for (std::size_t first = 0; first < entries.size() && !cancel->load(); first += kProjectPart) {
+            for (std::size_t first = 0; first < entries.size() && !cancel.stop_requested(); first += kProjectPart) {
                 const std::size_t last = std::min(entries.size(), first + kProjectPart);
                 post({entries.begin() + static_cast<std::ptrdiff_t>(first),
                       entries.begin() + static_cast<std::ptrdiff_t>(last)});
@@ -182,7 +179,7 @@ void TProjectPanel::Run(unsigned generation, std::string root, bool project, std
             problems = model.Problems();
         } else {
             TFolderWalkOptions options;
-            options.cancel = cancel.get();
+            options.stop = cancel;
             const TProjectModel model = TProjectModel::FromFolder(
                 root, options, [&post](std::span<const TProjectEntry> batch) { post({batch.begin(), batch.end()}); });
             resolver->SetModel(model);

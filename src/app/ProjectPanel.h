@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,7 +81,7 @@ signals:
 private:
     void CreateWidgets(QWidget* window);
     void Stop();
-    void Run(unsigned generation, std::string root, bool project, std::shared_ptr<std::atomic<bool>> cancel);
+    void Run(unsigned generation, std::string root, bool project, std::stop_token cancel);
     void TakeBatch(unsigned generation, const std::vector<TProjectEntry>& entries);
     void TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error,
                  const std::shared_ptr<TUnitResolver>& resolver);
@@ -109,7 +109,7 @@ private:
     // Posted batches carry the generation they belong to; a stale one is dropped.
     unsigned m_generation = 0;
     bool m_finished = true;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::stop_source m_cancel;
     // Declared last: it is joined before the rest goes.
     std::thread m_worker;
 };

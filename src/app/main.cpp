@@ -4,6 +4,7 @@
 #include "app/ImageList.h"
 #include "app/Main.h"
 #include "app/SingleInstance.h"
+#include "platform/BackgroundJob.h"
 #include "shell/NativePath.h"
 
 #include <QTimer>
@@ -63,20 +64,26 @@ int main(int argc, char** argv)
     if (!instance.Claim() && commandLine.projects.isEmpty() && instance.HandOff(commandLine.files)) {
         return 0;
     }
-    TMainForm mainForm;
-    instance.Serve(mainForm);
-    mainForm.show();
-    if (!commandLine.projects.isEmpty()) {
-        QTimer::singleShot(0, &mainForm, Guarded([&mainForm, projects = commandLine.projects] {
-                               for (const QString& project : projects) {
-                                   mainForm.OpenProject(project);
-                               }
-                           }));
+    int exitCode = 0;
+    {
+        TMainForm mainForm;
+        instance.Serve(mainForm);
+        mainForm.show();
+        if (!commandLine.projects.isEmpty()) {
+            QTimer::singleShot(0, &mainForm, Guarded([&mainForm, projects = commandLine.projects] {
+                                   for (const QString& project : projects) {
+                                       mainForm.OpenProject(project);
+                                   }
+                               }));
+        }
+        if (!commandLine.files.isEmpty()) {
+            // From the event loop, so that an open error is reported like one from the dialog.
+            QTimer::singleShot(0, &mainForm,
+                               Guarded([&mainForm, files = commandLine.files] { mainForm.ShowDocuments(files); }));
+        }
+        exitCode = QApplication::exec();
     }
-    if (!commandLine.files.isEmpty()) {
-        // From the event loop, so that an open error is reported like one from the dialog.
-        QTimer::singleShot(0, &mainForm,
-                           Guarded([&mainForm, files = commandLine.files] { mainForm.ShowDocuments(files); }));
-    }
-    return QApplication::exec();
+    // Workers post to the application object: let the last of them end before it goes.
+    TBackgroundJob::WaitForAllWorkers();
+    return exitCode;
 }

@@ -5,16 +5,16 @@
 
 namespace {
 
-TFolderGrepOptions WithCancel(TFolderGrepOptions options, const std::atomic<bool>* cancel)
+TFolderGrepOptions WithStop(TFolderGrepOptions options, std::stop_token stop)
 {
-    options.cancel = cancel;
+    options.stop = std::move(stop);
     return options;
 }
 
 } // namespace
 
 TBackgroundGrep::TBackgroundGrep(TFolderGrepOptions options, std::vector<std::string> roots)
-    : m_grep(WithCancel(std::move(options), &m_cancel)),
+    : m_grep(WithStop(std::move(options), m_stop.get_token())),
       m_worker([this, roots = std::move(roots)] { Run(roots); })
 {
 }

@@ -3,8 +3,8 @@
 
 #include "grep/FolderGrep.h"
 
-#include <atomic>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,13 +17,13 @@
 class TBackgroundGrep {
 public:
     // Raises EGrepPattern at once, on the calling thread, for a rejected pattern;
-    // the search starts only after that. options.cancel is replaced by our own flag.
+    // the search starts only after that. options.stop is replaced by our own.
     TBackgroundGrep(TFolderGrepOptions options, std::vector<std::string> roots);
     ~TBackgroundGrep();
     TBackgroundGrep(const TBackgroundGrep&) = delete;
     TBackgroundGrep& operator=(const TBackgroundGrep&) = delete;
 
-    void Cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    void Cancel() { m_stop.request_stop(); }
 
     // Appends the files reported since the last take, in the walk's order. True once
     // the search has ended and everything it reported has been taken; the totals and
@@ -39,7 +39,7 @@ public:
 private:
     void Run(const std::vector<std::string>& roots);
 
-    std::atomic<bool> m_cancel{false};
+    std::stop_source m_stop;
     TFolderGrep m_grep;
     std::mutex m_mutex;
     std::vector<TGrepFileResult> m_queue; // guarded by m_mutex

@@ -40,8 +40,6 @@ struct TShared {
     std::vector<TWalkProblem> walkProblems;
 };
 
-bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
-
 std::string JoinRoot(const std::string& root, const std::string& below)
 {
     if (root == ".") {
@@ -55,10 +53,10 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
     TFolderWalkOptions walkOptions;
     walkOptions.gitIgnore = options.gitIgnore;
     walkOptions.batchSize = kWalkBatch;
-    walkOptions.cancel = options.cancel;
+    walkOptions.stop = options.stop;
     walkOptions.everyFile = true;
     for (const std::string& root : roots) {
-        if (Cancelled(options.cancel)) {
+        if (options.stop.stop_requested()) {
             break;
         }
         struct stat info {};
@@ -135,7 +133,7 @@ void Work(const TFolderGrepOptions& options, TShared& shared)
         shared.next += count;
         lock.unlock();
         for (TSlot* slot : taken) {
-            if (!Cancelled(options.cancel)) {
+            if (!options.stop.stop_requested()) {
                 grep.Search(slot->path, slot->result);
             }
         }
@@ -210,6 +208,6 @@ void TFolderGrep::Run(const std::vector<std::string>& roots, const TResultHandle
         onResult(std::move(result));
     }
     workers.clear(); // joins
-    m_totals.cancelled = Cancelled(m_options.cancel);
+    m_totals.cancelled = m_options.stop.stop_requested();
     m_walkProblems = std::move(shared.walkProblems);
 }

@@ -6,9 +6,9 @@
 #include "grep/LineMatcher.h"
 #include "walk/FolderWalk.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,8 +27,8 @@ struct TFolderGrepOptions {
     bool lineStates = false;
     // Worker threads; 0 takes one per core.
     unsigned threads = 0;
-    // Set from another thread to stop: the walk stops, files not yet begun are not searched.
-    const std::atomic<bool>* cancel = nullptr;
+    // Once another thread asks to stop: the walk stops, files not yet begun are not searched.
+    std::stop_token stop;
 };
 
 struct TFolderGrepTotals {

@@ -263,7 +263,7 @@ void TFolderWalk::WalkFolder(int fd, const std::string& relative, int depth)
             if (SkippedFolder(node.name) || Ignored(path, true)) {
                 continue;
             }
-            if (m_options.cancel != nullptr && m_options.cancel->load(std::memory_order_relaxed)) {
+            if (m_options.stop.stop_requested()) {
                 m_cancelled = true;
                 break;
             }

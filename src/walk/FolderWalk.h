@@ -4,10 +4,10 @@
 #include "walk/FileKind.h"
 #include "walk/GitIgnore.h"
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,8 @@ struct TFolderWalkOptions {
     bool gitIgnore = true;
     // Files are handed out in batches of this size (the last one smaller).
     std::size_t batchSize = 512;
-    // Set from another thread to stop the walk after the folder in hand.
-    const std::atomic<bool>* cancel = nullptr;
+    // Stops the walk after the folder in hand once another thread asks.
+    std::stop_token stop;
     // Deeper folders are not entered (recorded as a problem, ELOOP).
     int maxDepth = 128;
     // List files of every name, not only the kinds the panel shows; those others come

@@ -112,10 +112,11 @@ TEST(FolderGrep, CancelledBeforeTheStartReportsNothing)
 {
     const TTempDir folder;
     folder.Write("a.txt", "x");
-    const std::atomic<bool> cancel = true;
+    std::stop_source cancel;
+    cancel.request_stop();
     TFolderGrepOptions options;
     options.query.pattern = "x";
-    options.cancel = &cancel;
+    options.stop = cancel.get_token();
     TFolderGrepTotals totals;
     EXPECT_TRUE(RunGrep(options, {folder.Path().string()}, &totals).empty());
     EXPECT_TRUE(totals.cancelled);

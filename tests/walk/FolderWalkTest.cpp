@@ -144,13 +144,13 @@ TEST(FolderWalk, BatchesAndCancel)
     EXPECT_EQ(batched, Paths(ListFolder(dir.Path().string()))); // batches change nothing but the pieces
 
     // Cancelled from the first batch on: the walk stops at the next folder.
-    std::atomic<bool> cancel = false;
-    options.cancel = &cancel;
+    std::stop_source cancel;
+    options.stop = cancel.get_token();
     TFolderWalk cancelled(options);
     std::size_t seen = 0;
     cancelled.Run(dir.Path().string(), [&](std::span<const TFolderFile> files) {
         seen += files.size();
-        cancel = true;
+        cancel.request_stop();
     });
     EXPECT_TRUE(cancelled.Cancelled());
     EXPECT_LT(seen, batched.size());
