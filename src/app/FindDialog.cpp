@@ -29,25 +29,12 @@ TTextSearchOptions SearchOptionsFor(TFindOptions options)
     return result;
 }
 
-std::optional<std::string> ToWin1252(const QString& text)
-{
-    std::string bytes;
-    for (const char32_t cp : text.toUcs4()) {
-        const int byte = Win1252::FromUnicode(cp);
-        if (byte < 0) {
-            return std::nullopt;
-        }
-        bytes += static_cast<char>(byte);
-    }
-    return bytes;
-}
-
 std::optional<std::string> EncodeSearchText(const QString& text, TCellCoding coding)
 {
     if (coding == TCellCoding::ccUtf8) {
         return text.toStdString();
     }
-    return ToWin1252(text);
+    return Win1252::FromUtf8(text.toStdString());
 }
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)

@@ -26,9 +26,6 @@ using TFindOptions = TEnumSet<TFindOption, std::uint8_t>;
 // What the dialog's options ask of a search: up is backwards.
 TTextSearchOptions SearchOptionsFor(TFindOptions options);
 
-// The search text as Windows-1252 bytes, or none when it holds a character the
-// code page lacks (such a text cannot occur in a document).
-std::optional<std::string> ToWin1252(const QString& text);
 // The search text as the bytes a view in that coding shows as it.
 std::optional<std::string> EncodeSearchText(const QString& text, TCellCoding coding);
 

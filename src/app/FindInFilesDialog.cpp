@@ -154,7 +154,7 @@ QString TFindInFilesDialog::Check(TFolderGrepOptions& options) const
     if (utf8) {
         pattern = text.toStdString();
     } else if (coding == kDefaultCoding) {
-        pattern = ToWin1252(text);
+        pattern = Win1252::FromUtf8(text.toStdString());
     } else {
         pattern = TCodingConverter(coding).Encode(text.toStdString());
         if (NeedsCharStarts(coding)) {

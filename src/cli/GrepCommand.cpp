@@ -26,45 +26,6 @@ constexpr int kExitError = 2;
 constexpr std::size_t kMaxPrintedPerFile = 10'000'000;
 
 
-// Decodes UTF-8 (as typed on the command line) into Windows-1252; nullopt when
-// it is no UTF-8 or names a character that code page lacks, and the bytes are used as they are.
-std::optional<std::string> Utf8To1252(std::string_view text)
-{
-    std::string result;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0;
-        std::size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            cp = c & 0x1F, length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            cp = c & 0x0F, length = 3;
-        } else {
-            return std::nullopt; // four-byte characters are not in the code page either
-        }
-        if (i + length > text.size()) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        const int byte = Win1252::FromUnicode(cp);
-        if (byte < 0) {
-            return std::nullopt;
-        }
-        result += static_cast<char>(byte);
-        i += length;
-    }
-    return result;
-}
-
 void PrintText(const TGrepFileResult& result)
 {
     std::string record;
@@ -148,7 +109,7 @@ int Run(const TCliArgs& args)
     }
     options.query.pattern = *pattern;
     if (!options.query.utf8) {
-        if (std::optional<std::string> converted = Utf8To1252(*pattern)) {
+        if (std::optional<std::string> converted = Win1252::FromUtf8(*pattern)) {
             options.query.pattern = std::move(*converted);
         }
     }

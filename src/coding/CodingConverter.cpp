@@ -2,6 +2,7 @@
 #include "coding/CodingConverter.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Utf8.h"
 #include "platform/Win1252.h"
 
 #include <unicode/ucnv.h>
@@ -32,25 +33,6 @@ void ToUnicodeReplace(const void* /*context*/, UConverterToUnicodeArgs* args, co
     }
     *error = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar*>(&kReplacement), 1, 0, error);
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -163,7 +145,7 @@ void TCodingConverter::DecodeSingleByte(std::string_view bytes, TDecodedText& ou
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out.ByteStarts.push_back(static_cast<std::uint32_t>(i));
         out.Utf8Starts.push_back(static_cast<std::uint32_t>(out.Utf8.size()));
-        AppendUtf8(out.Utf8, m_byteChars[static_cast<std::uint8_t>(bytes[i])]);
+        Utf8::Append(out.Utf8, m_byteChars[static_cast<std::uint8_t>(bytes[i])]);
     }
     out.ByteStarts.push_back(static_cast<std::uint32_t>(bytes.size()));
     out.Utf8Starts.push_back(static_cast<std::uint32_t>(out.Utf8.size()));
@@ -227,7 +209,7 @@ void TCodingConverter::AppendUtf16(std::size_t count, std::size_t callStart, std
         previous = std::max(previous, static_cast<std::uint32_t>(start));
         out.ByteStarts.push_back(previous);
         out.Utf8Starts.push_back(static_cast<std::uint32_t>(out.Utf8.size()));
-        AppendUtf8(out.Utf8, cp);
+        Utf8::Append(out.Utf8, cp);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "forms/FormProperties.h"
 #include "platform/Utf8.h"
+#include "render/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -64,27 +65,14 @@ void AppendEscaped(std::string& out, std::string_view text)
     while (at < text.size()) {
         const std::size_t start = at;
         const char32_t cp = Utf8::Next(text, at);
-        switch (cp) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (cp < 0x20) {
-                out += ' ';
-            } else if (cp == 0xFFFE || cp == 0xFFFF) {
-                Utf8::Append(out, 0xFFFD);
-            } else {
-                out.append(text.substr(start, at - start));
-            }
+        if (const std::string_view entity = HtmlEntity(cp); !entity.empty()) {
+            out += entity;
+        } else if (cp < 0x20) {
+            out += ' ';
+        } else if (cp == 0xFFFE || cp == 0xFFFF) {
+            Utf8::Append(out, 0xFFFD);
+        } else {
+            out.append(text.substr(start, at - start));
         }
     }
 }

@@ -113,3 +113,20 @@ std::string ToUtf8(std::string_view bytes)
 }
 
 } // namespace Win1252
+
+std::optional<std::string> Win1252::FromUtf8(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Utf8::TSequence sequence = Utf8::Decode(text, at);
+        const int byte = sequence.length == 0 ? -1 : FromUnicode(sequence.codePoint);
+        if (byte < 0) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(byte);
+        at += sequence.length;
+    }
+    return bytes;
+}

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,9 @@ int FromUnicode(char32_t cp);
 
 // UTF-8 rendering of 8-bit text, for messages and tools.
 std::string ToUtf8(std::string_view bytes);
+
+// The bytes of UTF-8 text in code page 1252; nullopt when it is no valid UTF-8 or names a
+// character the code page lacks.
+std::optional<std::string> FromUtf8(std::string_view text);
 
 } // namespace Win1252

@@ -82,11 +82,12 @@ TEST(FindDialog, EveryPressEmitsFindAndTheDialogStaysOpen)
     EXPECT_EQ(dialog.FindText(), QStringLiteral("begin")) << "the text survives closing";
 }
 
-TEST(FindDialog, SearchTextBecomesWindows1252)
+TEST(FindDialog, SearchTextBecomesTheViewsBytes)
 {
-    EXPECT_EQ(ToWin1252(QStringLiteral("Größe €")), std::optional<std::string>("Gr\xF6\xDF" "e \x80"));
-    EXPECT_EQ(ToWin1252(QString()), std::optional<std::string>(""));
-    EXPECT_EQ(ToWin1252(QStringLiteral("中")), std::nullopt);
+    EXPECT_EQ(EncodeSearchText(QStringLiteral("Größe €"), TCellCoding::ccWindows1252),
+              std::optional<std::string>("Gr\xF6\xDF" "e \x80"));
+    EXPECT_EQ(EncodeSearchText(QStringLiteral("中"), TCellCoding::ccWindows1252), std::nullopt);
+    EXPECT_EQ(EncodeSearchText(QStringLiteral("中"), TCellCoding::ccUtf8), std::optional<std::string>("\xE4\xB8\xAD"));
 }
 
 } // namespace
