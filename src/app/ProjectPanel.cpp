@@ -10,6 +10,7 @@
 #include "project/ProjectModel.h"
 #include "project/UnitResolver.h"
 #include "shell/FilePath.h"
+#include "shell/GuiThreadPost.h"
 #include "shell/NativePath.h"
 #include "shell/ViewerSettings.h"
 #include "walk/BytePath.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -55,12 +57,49 @@ int CountRows(const QAbstractItemModel& model, const QModelIndex& parent, int li
 
 } // namespace
 
-TProjectPanel::TProjectPanel(QWidget* window) : QObject(window), m_resolver(std::make_shared<TUnitResolver>())
+// What a walk leaves when it ends, handed over on the GUI thread.
+struct TProjectPanel::TWalkEnd {
+    std::vector<std::string> problems;
+    QString error;
+    std::shared_ptr<TUnitResolver> resolver = std::make_shared<TUnitResolver>();
+};
+
+namespace {
+
+// On the worker: reads the folder or project, handing its entries to post in batches.
+void Walk(const std::string& root, bool project, const std::stop_token& stop,
+          const std::function<void(std::vector<TProjectEntry>)>& post, std::vector<std::string>& problems,
+          TUnitResolver& resolver)
+{
+    if (project) {
+        const TProjectModel model = TProjectModel::FromProjectFile(root);
+        resolver.SetModel(model);
+        const std::vector<TProjectEntry>& entries = model.Entries();
+        for (std::size_t first = 0; first < entries.size() && !stop.stop_requested(); first += kProjectPart) {
+            const std::size_t last = std::min(entries.size(), first + kProjectPart);
+            post({entries.begin() + static_cast<std::ptrdiff_t>(first),
+                  entries.begin() + static_cast<std::ptrdiff_t>(last)});
+        }
+        problems = model.Problems();
+        return;
+    }
+    TFolderWalkOptions options;
+    options.stop = stop;
+    const TProjectModel model = TProjectModel::FromFolder(
+        root, options, [&post](std::span<const TProjectEntry> batch) { post({batch.begin(), batch.end()}); });
+    resolver.SetModel(model);
+    problems = model.Problems();
+}
+
+} // namespace
+
+TProjectPanel::TProjectPanel(QWidget* window)
+    : QObject(window), m_resolver(std::make_shared<TUnitResolver>()), m_job(PostToGuiThread())
 {
     CreateWidgets(window);
 }
 
-TProjectPanel::~TProjectPanel() { Stop(); }
+TProjectPanel::~TProjectPanel() = default;
 
 void TProjectPanel::CreateWidgets(QWidget* window)
 {
@@ -124,104 +163,60 @@ bool TProjectPanel::OpensAsProject(const TFilePath& path)
     return extension == ".lpi" || extension == ".lpk" || extension == ".dproj";
 }
 
-void TProjectPanel::Stop()
-{
-    m_cancel.request_stop();
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-}
-
 void TProjectPanel::Open(const QString& path)
 {
-    Stop();
+    m_job.Stop();
     const QString absolute = NativePath::Absolute(path);
     std::string root = NativePath::Encode(absolute);
     const bool project = !IsFolder(root);
     m_root = absolute;
     m_problems.clear();
     m_error.clear();
-    m_finished = false;
-    ++m_generation;
     m_model->Reset(root, project);
     m_dock->setWindowTitle(QStringLiteral("Projekt – %1").arg(NativePath::DisplayFileName(absolute)));
     m_dock->show();
     m_dock->raise();
-    ShowStatus();
     if (m_settings != nullptr && root.find('\n') == std::string::npos) {
         m_settings->WriteString(kSection, kLastKey, root);
     }
-    m_cancel = std::stop_source();
-    m_worker = std::thread(&TProjectPanel::Run, this, m_generation, std::move(root), project, m_cancel.get_token());
-}
-
-// On the worker thread: everything it hands over goes through the event queue.
-void TProjectPanel::Run(unsigned generation, std::string root, bool project, std::stop_token cancel)
-{
-    const auto post = [this, generation](std::vector<TProjectEntry> entries) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, entries = std::move(entries)] { TakeBatch(generation, entries); },
-            Qt::QueuedConnection);
-    };
-    std::vector<std::string> problems;
-    QString error;
-    auto resolver = std::make_shared<TUnitResolver>();
-    try {
-        if (project) {
-            const TProjectModel model = TProjectModel::FromProjectFile(root);
-            resolver->SetModel(model);
-            const std::vector<TProjectEntry>& entries = model.Entries();
-            for (std::size_t first = 0; first < entries.size() && !cancel.stop_requested(); first += kProjectPart) {
-                const std::size_t last = std::min(entries.size(), first + kProjectPart);
-                post({entries.begin() + static_cast<std::ptrdiff_t>(first),
-                      entries.begin() + static_cast<std::ptrdiff_t>(last)});
+    // The end is filled on the worker and taken over on this thread once the walk is done;
+    // posted calls name the panel, which is there whenever the job still runs them.
+    auto end = std::make_shared<TWalkEnd>();
+    m_job.Start(
+        [this, end, root = std::move(root), project, hook = m_workerHook](const TJobContext& context) {
+            const auto post = [this, &context, &hook](std::vector<TProjectEntry> entries) {
+                context.Post([this, entries = std::move(entries)] { TakeBatch(entries); });
+                if (hook) {
+                    hook();
+                }
+            };
+            try {
+                Walk(root, project, context.StopToken(), post, end->problems, *end->resolver);
+            } catch (const Exception& e) {
+                end->error = QString::fromStdString(e.Message());
+            } catch (const std::bad_alloc&) {
+                end->error = QStringLiteral("Zu wenig Arbeitsspeicher, um den Ordner zu lesen");
+            } catch (const std::exception& e) {
+                end->error = QString::fromUtf8(e.what());
             }
-            problems = model.Problems();
-        } else {
-            TFolderWalkOptions options;
-            options.stop = cancel;
-            const TProjectModel model = TProjectModel::FromFolder(
-                root, options, [&post](std::span<const TProjectEntry> batch) { post({batch.begin(), batch.end()}); });
-            resolver->SetModel(model);
-            problems = model.Problems();
-        }
-    } catch (const Exception& e) {
-        error = QString::fromStdString(e.Message());
-    } catch (const std::bad_alloc&) {
-        error = QStringLiteral("Zu wenig Arbeitsspeicher, um den Ordner zu lesen");
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, problems = std::move(problems), error, resolver] {
-            TakeEnd(generation, problems, error, resolver);
         },
-        Qt::QueuedConnection);
+        [this, end] { TakeEnd(std::move(*end)); }, {});
+    ShowStatus();
 }
 
-void TProjectPanel::TakeBatch(unsigned generation, const std::vector<TProjectEntry>& entries)
+void TProjectPanel::TakeBatch(const std::vector<TProjectEntry>& entries)
 {
-    if (generation != m_generation) {
-        return;
-    }
     m_model->Append(entries);
+    // A batch is hundreds of files: counting with each is cheap enough.
+    ShowStatus();
     SelectWanted();
 }
 
-void TProjectPanel::TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error,
-                            const std::shared_ptr<TUnitResolver>& resolver)
+void TProjectPanel::TakeEnd(TWalkEnd&& end)
 {
-    if (generation != m_generation) {
-        return;
-    }
-    m_resolver = resolver;
-    m_problems = problems;
-    m_error = error;
-    m_finished = true;
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
+    m_resolver = std::move(end.resolver);
+    m_problems = std::move(end.problems);
+    m_error = std::move(end.error);
     ShowStatus();
     if (!m_filter->text().isEmpty()) {
         ApplyFilter();
@@ -238,7 +233,7 @@ void TProjectPanel::ShowStatus()
         text = m_error;
     } else {
         const QString count = QLocale().toString(m_model->FileCount());
-        text = m_finished ? QStringLiteral("%1 Dateien").arg(count) : QStringLiteral("Wird gelesen… %1 Dateien").arg(count);
+        text = Loading() ? QStringLiteral("Wird gelesen… %1 Dateien").arg(count) : QStringLiteral("%1 Dateien").arg(count);
         if (!m_problems.empty()) {
             text += m_problems.size() == 1 ? QStringLiteral(", 1 Problem")
                                            : QStringLiteral(", %1 Probleme").arg(m_problems.size());

@@ -1,15 +1,15 @@
 // The "Projekt" panel: a folder or project read on a worker thread, shown as a tree with a filter.
 #pragma once
 
+#include "platform/BackgroundJob.h"
 #include "project/ProjectEntry.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QDockWidget;
@@ -26,9 +26,9 @@ class TViewerSettings;
 
 // A part of the main window: it owns its dock widget, the tree and the filter, and
 // asks the window to open files through OpenRequested. Opening a folder or project
-// walks it on a worker thread that posts its entries in batches, so the tree fills
-// while the window keeps answering; opening another one, or the panel going,
-// cancels the walk and waits for the thread.
+// walks it in a TBackgroundJob that posts its entries in batches, so the tree and the
+// count of files fill while the window keeps answering; opening another one, or the
+// panel going, stops the walk without waiting for it and drops what it still posts.
 class TProjectPanel : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +55,10 @@ public:
     void Open(const QString& path);
     // The folder or project file shown, decoded; empty before the first open.
     const QString& Root() const { return m_root; }
-    bool Loading() const { return m_worker.joinable() && !m_finished; }
+    bool Loading() const { return m_job.Running(); }
+    // Called on the worker after each batch it hands over; a walk keeps the hook it began
+    // with. Lets a test hold a walk.
+    void SetWorkerHook(std::function<void()> hook) { m_workerHook = std::move(hook); }
 
     // Finds units for go to declaration: through the folder or project read last, once
     // its walk has ended; before that (and without one) beside the asking file and in
@@ -80,11 +83,9 @@ signals:
 
 private:
     void CreateWidgets(QWidget* window);
-    void Stop();
-    void Run(unsigned generation, std::string root, bool project, std::stop_token cancel);
-    void TakeBatch(unsigned generation, const std::vector<TProjectEntry>& entries);
-    void TakeEnd(unsigned generation, const std::vector<std::string>& problems, const QString& error,
-                 const std::shared_ptr<TUnitResolver>& resolver);
+    struct TWalkEnd;
+    void TakeBatch(const std::vector<TProjectEntry>& entries);
+    void TakeEnd(TWalkEnd&& end);
     void ApplyFilter();
     void OpenIndex(const QModelIndex& proxyIndex);
     void OpenCurrentOrFirst();
@@ -106,10 +107,7 @@ private:
     std::vector<std::string> m_problems;
     QString m_error;
     std::shared_ptr<TUnitResolver> m_resolver;
-    // Posted batches carry the generation they belong to; a stale one is dropped.
-    unsigned m_generation = 0;
-    bool m_finished = true;
-    std::stop_source m_cancel;
-    // Declared last: it is joined before the rest goes.
-    std::thread m_worker;
+    std::function<void()> m_workerHook;
+    // Declared last: it stops, and drops what its worker still posts, before the rest goes.
+    TBackgroundJob m_job;
 };

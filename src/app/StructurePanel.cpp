@@ -7,6 +7,7 @@
 #include "code/UnitOutline.h"
 #include "documents/LineList.h"
 #include "shell/ChildWin.h"
+#include "shell/GuiThreadPost.h"
 #include "shell/ViewerSettings.h"
 
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <stop_token>
 #include <string>
 
 namespace {
@@ -44,11 +46,30 @@ QModelIndex FirstMatch(const QAbstractItemModel& model, const QModelIndex& paren
     return {};
 }
 
+// The outline of a text: a form's objects or a unit's declarations. Out of memory gives an
+// empty tree; once stop is requested the result is meant to be dropped.
+std::shared_ptr<const TUnitOutline> ReadOutline(bool form, const std::string& text, const std::stop_token& stop)
+{
+    try {
+        if (form) {
+            return std::make_shared<const TUnitOutline>(ReadFormOutline(text));
+        }
+        TLineList lines;
+        lines.LoadFromBytes(text);
+        return std::make_shared<const TUnitOutline>(ReadUnitOutline(lines, TOutlineStart::osGuess, stop));
+    } catch (...) {
+        return std::make_shared<const TUnitOutline>();
+    }
+}
+
 } // namespace
 
-TStructurePanel::TStructurePanel(QWidget* window) : QObject(window) { CreateWidgets(window); }
+TStructurePanel::TStructurePanel(QWidget* window) : QObject(window), m_job(PostToGuiThread())
+{
+    CreateWidgets(window);
+}
 
-TStructurePanel::~TStructurePanel() { Join(); }
+TStructurePanel::~TStructurePanel() = default;
 
 void TStructurePanel::CreateWidgets(QWidget* window)
 {
@@ -117,8 +138,7 @@ void TStructurePanel::Follow(TMDIChild* child)
         disconnect(m_child, nullptr, this, nullptr);
     }
     m_child = child;
-    Join();
-    ++m_generation;
+    m_job.Stop();
     Show(nullptr);
     m_stale = child != nullptr;
     if (child == nullptr) {
@@ -137,60 +157,31 @@ void TStructurePanel::Follow(TMDIChild* child)
     }
 }
 
-void TStructurePanel::Join()
+bool TStructurePanel::HasText() const
 {
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
+    return m_child != nullptr && !m_child->Loading() && m_child->LineCount() > 0;
 }
 
 void TStructurePanel::Read()
 {
-    Join();
-    const unsigned generation = ++m_generation;
     m_stale = false;
-    if (m_child == nullptr || m_child->Loading() || m_child->LineCount() == 0) {
-        m_shownGeneration = generation;
+    if (!HasText()) {
+        m_job.Stop();
         Show(nullptr);
         return;
     }
-    m_worker = std::thread([this, generation, form = m_child->IsForm(), text = JoinedLines(m_child->Lines())] {
-        std::shared_ptr<const TUnitOutline> outline;
-        try {
-            if (form) {
-                outline = std::make_shared<const TUnitOutline>(ReadFormOutline(text));
-            } else {
-                TLineList lines;
-                lines.LoadFromBytes(text);
-                outline = std::make_shared<const TUnitOutline>(ReadUnitOutline(lines));
+    // The worker reads its own copy of the text into the slot, which the end shows on this
+    // thread; a stopped read's end never runs.
+    auto slot = std::make_shared<std::shared_ptr<const TUnitOutline>>();
+    m_job.Start(
+        [slot, hook = m_workerHook, form = m_child->IsForm(), text = JoinedLines(m_child->Lines())](
+            const TJobContext& context) {
+            if (hook) {
+                hook();
             }
-        } catch (...) {
-            outline = std::make_shared<const TUnitOutline>(); // out of memory: an empty tree
-        }
-        {
-            const std::lock_guard guard(m_resultLock);
-            m_result = std::move(outline);
-            m_resultGeneration = generation;
-        }
-        QMetaObject::invokeMethod(this, [this, generation] { TakeResult(generation); }, Qt::QueuedConnection);
-    });
-}
-
-void TStructurePanel::TakeResult(unsigned generation)
-{
-    if (generation != m_generation || generation == m_shownGeneration) {
-        return; // a read replaced by a newer one, or taken already by OutlineOf
-    }
-    Join();
-    std::shared_ptr<const TUnitOutline> outline;
-    {
-        const std::lock_guard guard(m_resultLock);
-        if (m_resultGeneration == generation) {
-            outline = std::move(m_result);
-        }
-    }
-    m_shownGeneration = generation;
-    Show(std::move(outline));
+            *slot = ReadOutline(form, text, context.StopToken());
+        },
+        [this, slot] { Show(std::move(*slot)); }, {});
 }
 
 std::shared_ptr<const TUnitOutline> TStructurePanel::OutlineOf(const TMDIChild* child)
@@ -198,11 +189,10 @@ std::shared_ptr<const TUnitOutline> TStructurePanel::OutlineOf(const TMDIChild* 
     if (child == nullptr || child != m_child) {
         return nullptr;
     }
-    if (m_stale && !m_worker.joinable()) {
-        Read();
-    }
-    if (m_shownGeneration != m_generation) {
-        TakeResult(m_generation);
+    if (m_stale || m_job.Running()) {
+        m_job.Stop();
+        m_stale = false;
+        Show(HasText() ? ReadOutline(m_child->IsForm(), JoinedLines(m_child->Lines()), {}) : nullptr);
     }
     return m_model->Outline();
 }

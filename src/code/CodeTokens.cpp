@@ -201,7 +201,7 @@ TCodeKeyword CodeKeywordOf(std::string_view word)
     }
 }
 
-TCodeTokens ScanCodeTokens(const TLineList& lines)
+TCodeTokens ScanCodeTokens(const TLineList& lines, const std::stop_token& stop)
 {
     TCodeTokens out;
     // About one significant token per four or five bytes of Pascal; growing the vector
@@ -210,7 +210,12 @@ TCodeTokens ScanCodeTokens(const TLineList& lines)
     TDirectiveTracker directives(out);
     TPasHighlighter highlighter;
     highlighter.ResetRangeState();
+    // Asking for the stop is cheap, but not free on every short line.
+    constexpr int kStopCheckLines = 4096;
     for (int i = 0; i < lines.Count(); ++i) {
+        if (i % kStopCheckLines == 0 && stop.stop_requested()) {
+            break;
+        }
         // The range carries over from the line above: the highlighter keeps it.
         const std::string_view line = lines.Line(i);
         highlighter.StartLine(line, i);

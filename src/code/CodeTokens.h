@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,9 @@ struct TCodeTokens {
 };
 
 // Scans the lines from the first with a fresh Pascal highlighter. The tokens point into
-// `lines` by line and column, so `lines` must outlive their use.
-TCodeTokens ScanCodeTokens(const TLineList& lines);
+// `lines` by line and column, so `lines` must outlive their use. Once stop is requested the
+// scan ends within a few thousand lines, with the tokens found so far.
+TCodeTokens ScanCodeTokens(const TLineList& lines, const std::stop_token& stop = {});
 
 // The keyword a word stands for, ignoring case.
 TCodeKeyword CodeKeywordOf(std::string_view word);

@@ -1437,7 +1437,11 @@ TUnitOutline ReadUnitOutline(const TLineList& lines, const TCodeTokens& tokens, 
     return outline;
 }
 
-TUnitOutline ReadUnitOutline(const TLineList& lines, TOutlineStart start)
+TUnitOutline ReadUnitOutline(const TLineList& lines, TOutlineStart start, const std::stop_token& stop)
 {
-    return ReadUnitOutline(lines, ScanCodeTokens(lines), start);
+    const TCodeTokens tokens = ScanCodeTokens(lines, stop);
+    if (stop.stop_requested()) {
+        return {};
+    }
+    return ReadUnitOutline(lines, tokens, start);
 }

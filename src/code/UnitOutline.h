@@ -4,6 +4,7 @@
 #include "code/CodeSymbol.h"
 #include "code/CodeTokens.h"
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,7 @@ struct TUnitOutline {
 // with their bodies.
 TUnitOutline ReadUnitOutline(const TLineList& lines, const TCodeTokens& tokens,
                              TOutlineStart start = TOutlineStart::osGuess);
-// Scans the tokens first.
-TUnitOutline ReadUnitOutline(const TLineList& lines, TOutlineStart start = TOutlineStart::osGuess);
+// Scans the tokens first. Once stop is requested the scan ends early and the outline read
+// is empty: the caller drops it.
+TUnitOutline ReadUnitOutline(const TLineList& lines, TOutlineStart start = TOutlineStart::osGuess,
+                             const std::stop_token& stop = {});

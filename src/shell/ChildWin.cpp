@@ -15,6 +15,7 @@
 #include "search/TextSearch.h"
 #include "shell/LoadTuning.h"
 #include "shell/FormFailureNotice.h"
+#include "shell/GuiThreadPost.h"
 #include "shell/NativePath.h"
 #include "shell/NoticeBar.h"
 #include "view/FormPreview.h"
@@ -252,12 +253,11 @@ void TMDIChild::StartBackgroundLoad(std::unique_ptr<TStream> stream, bool form)
     m_editor->SetHighlighter(nullptr);
     emit DocumentShown();
     m_loadClock.start();
-    // The load stops calling before it goes, and it goes before this window does.
+    // The load reports on the GUI thread and never once it has gone, and it goes before this window does.
     TBackgroundLoad::TOptions options = m_tuning->reading;
     options.convertForm = form;
-    m_load = std::make_unique<TBackgroundLoad>(
-        std::move(stream), [this] { QMetaObject::invokeMethod(this, &TMDIChild::CheckLoad, Qt::QueuedConnection); },
-        std::move(options));
+    m_load = std::make_unique<TBackgroundLoad>(PostToGuiThread(), std::move(stream), [this] { CheckLoad(); },
+                                               std::move(options));
 }
 
 std::uint64_t TMDIChild::LoadedBytes() const { return m_load ? m_load->BytesRead() : 0; }

@@ -8,6 +8,7 @@
 #include "app/ScanProgress.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/PasHighlighter.h"
+#include "platform/BackgroundJob.h"
 #include "platform/Exceptions.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
@@ -132,15 +133,18 @@ TEST_F(LoadProgress, TheDocumentArrivesWhenTheLoadEndsAsIfLoadedAtOnce)
     EXPECT_EQ(child->Editor()->TopLine(), top);
 }
 
-TEST_F(LoadProgress, ClosingTheWindowCancelsItsLoad)
+TEST_F(LoadProgress, ClosingTheWindowCancelsItsLoadWithoutWaitingForIt)
 {
     TMDIChild* child = Open("big.pas", Source(3000));
     m_gate->WaitForWorker();
-    m_gate->Open();
+    // The worker is still held: the window goes all the same, and what the worker
+    // reported or reads later finds nothing.
     QTest::keyClick(child->Editor(), Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
     EXPECT_EQ(m_form->MdiChildCount(), 0);
+    m_gate->Open();
+    TBackgroundJob::WaitForAllWorkers();
+    QApplication::processEvents();
     EXPECT_FALSE(m_form->ScanProgress()->isVisible());
 }
 

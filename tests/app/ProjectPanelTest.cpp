@@ -3,9 +3,11 @@
 #include "app/OpenFolderDialog.h"
 #include "app/ProjectPanel.h"
 #include "app/ProjectTreeModel.h"
+#include "platform/BackgroundJob.h"
 #include "shell/ViewerSettings.h"
 
 #include "MainFormFixture.h"
+#include "ThreadGate.h"
 
 #include <QAbstractItemModel>
 #include <QDockWidget>
@@ -13,14 +15,17 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -244,6 +249,80 @@ TEST_F(ProjectPanel, AProjectFileThatCannotBeReadIsNamedInThePanel)
     EXPECT_EQ(Panel()->Model()->FileCount(), 0);
     EXPECT_FALSE(Panel()->StatusLabel()->text().isEmpty());
     EXPECT_NE(Panel()->StatusLabel()->text(), QStringLiteral("0 Dateien"));
+}
+
+// A folder of more files than the walk hands over in one batch.
+void WriteManyUnits(TTempDir& dir, int count)
+{
+    std::filesystem::create_directories(dir / "many");
+    for (int i = 0; i < count; ++i) {
+        dir.Write("many/U" + std::to_string(i) + ".pas", "unit U" + std::to_string(i) + "; end.\n");
+    }
+}
+
+TEST_F(ProjectPanel, TheStatusCountsTheFilesAsTheWalkBringsThem)
+{
+    WriteManyUnits(m_dir, 600);
+    TThreadGate gate;
+    const auto release = qScopeGuard([&gate] {
+        gate.Open();
+        TBackgroundJob::WaitForAllWorkers();
+    });
+    Panel()->SetWorkerHook([&gate] { gate.Wait(); });
+    QSignalSpy finished(Panel(), &TProjectPanel::Finished);
+    Panel()->Open(Path("many"));
+    gate.WaitForWorker(); // held after the first batch
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Panel()->Model()->FileCount() > 0; }, 10000));
+    const int count = Panel()->Model()->FileCount();
+    EXPECT_LT(count, 600);
+    EXPECT_TRUE(Panel()->Loading());
+    EXPECT_EQ(Panel()->StatusLabel()->text(), QStringLiteral("Wird gelesen… %1 Dateien").arg(count));
+    gate.Open();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_EQ(Panel()->StatusLabel()->text(), QStringLiteral("600 Dateien"));
+}
+
+// Opening another folder and the window going return while the walk is held, and nothing
+// of the old walk reaches the panel afterwards.
+TEST_F(ProjectPanel, AHeldWalkIsDroppedWithoutWaitingForIt)
+{
+    WriteManyUnits(m_dir, 600);
+    for (const bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "the window goes" : "another folder");
+        TThreadGate gate;
+        std::atomic<bool> passedGate{false};
+        const auto release = qScopeGuard([&gate] {
+            gate.Open();
+            TBackgroundJob::WaitForAllWorkers();
+        });
+        Panel()->SetWorkerHook([&gate, &passedGate] {
+            gate.Wait();
+            passedGate = true;
+        });
+        Panel()->Open(Path("many"));
+        gate.WaitForWorker();
+        Panel()->SetWorkerHook({});
+        if (closeWindow) {
+            m_form.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(passedGate) << "the window went while the walk is held";
+            gate.Open();
+            TBackgroundJob::WaitForAllWorkers();
+            QApplication::processEvents(); // what the old walk posted finds no panel
+            continue;
+        }
+        QSignalSpy finished(Panel(), &TProjectPanel::Finished);
+        Panel()->Open(Path("code"));
+        EXPECT_FALSE(passedGate) << "the new walk began while the old one is held";
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+        gate.Open();
+        TBackgroundJob::WaitForAllWorkers();
+        QApplication::processEvents();
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(Panel()->Root(), Path("code"));
+        EXPECT_EQ(Panel()->Model()->FileCount(), 4);
+        EXPECT_EQ(Panel()->StatusLabel()->text(), QStringLiteral("4 Dateien"));
+    }
 }
 
 TEST(ProjectCommandLine, ProjectOptionTakesAPath)

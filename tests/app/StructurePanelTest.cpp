@@ -4,10 +4,12 @@
 #include "app/ProjectPanel.h"
 #include "app/StructurePanel.h"
 #include "code/JumpHistory.h"
+#include "platform/BackgroundJob.h"
 #include "view/FormPreview.h"
 #include "view/TextView.h"
 
 #include "MainFormFixture.h"
+#include "ThreadGate.h"
 
 #include <QAbstractItemModel>
 #include <QDockWidget>
@@ -18,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <atomic>
 #include <filesystem>
 
 namespace {
@@ -326,6 +329,94 @@ TEST_F(StructurePanel, AFormShowsItsObjectsAndAClickSelectsOneInTextAndPicture)
     QTest::mouseClick(Panel()->GroupButton(), Qt::LeftButton);
     EXPECT_EQ(Rows(*Tree()->model()),
               (QStringList{"Komponenten", "  Form1: TForm1", "  OK: TButton", "  Panel1: TPanel", "  Timer1: TTimer"}));
+}
+
+// Holds the panel's next read in the gate until the test lets it go.
+class THeldRead {
+public:
+    explicit THeldRead(TStructurePanel* panel)
+    {
+        panel->SetWorkerHook([this] {
+            m_gate.Wait();
+            m_passed = true;
+        });
+    }
+    ~THeldRead()
+    {
+        m_gate.Open();
+        TBackgroundJob::WaitForAllWorkers();
+    }
+    THeldRead(const THeldRead&) = delete;
+    THeldRead& operator=(const THeldRead&) = delete;
+
+    void WaitForWorker() { m_gate.WaitForWorker(); }
+    bool Passed() const { return m_passed; }
+    // Lets the held read end and runs what it posted.
+    void Release()
+    {
+        m_gate.Open();
+        TBackgroundJob::WaitForAllWorkers();
+        QApplication::processEvents();
+    }
+
+private:
+    TThreadGate m_gate;
+    std::atomic<bool> m_passed{false};
+};
+
+// Following another window and closing the followed one return while the read of the old
+// text is held, and its result never reaches the tree.
+TEST_F(StructurePanel, AHeldReadIsDroppedWithoutWaitingForIt)
+{
+    for (const bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "the window closes" : "another window");
+        m_form->OpenDocuments({m_shapes});
+        THeldRead held(Panel());
+        QTest::keyClick(View(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(Panel()->Dock()->isVisible());
+        held.WaitForWorker();
+        EXPECT_TRUE(Panel()->Reading());
+        Panel()->SetWorkerHook({});
+        QSignalSpy shown(Panel(), &TStructurePanel::OutlineShown);
+        if (closeWindow) {
+            Active()->close();
+            QApplication::processEvents();
+        } else {
+            m_form->OpenDocuments({m_helpers});
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return Rows(*Tree()->model()).join(u'\n').contains(QStringLiteral("Twice")); }, 10000));
+        }
+        EXPECT_FALSE(held.Passed());
+        const int shownBefore = shown.count();
+        held.Release();
+        EXPECT_EQ(shown.count(), shownBefore) << "the old read shows nothing";
+        EXPECT_FALSE(Panel()->Reading());
+        const QString rows = Rows(*Tree()->model()).join(u'\n');
+        EXPECT_EQ(rows.contains(QStringLiteral("Twice")), !closeWindow);
+        EXPECT_FALSE(rows.contains(QStringLiteral("TShape")));
+        m_form->WindowCloseAll()->trigger();
+        QApplication::processEvents();
+        Panel()->Dock()->hide();
+    }
+}
+
+// A command that needs the outline now reads it itself rather than waiting for the held
+// read, whose result is then dropped.
+TEST_F(StructurePanel, ACommandDoesNotWaitForAHeldRead)
+{
+    m_form->OpenDocuments({m_shapes});
+    THeldRead held(Panel());
+    QTest::keyClick(View(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    held.WaitForWorker();
+    QSignalSpy shown(Panel(), &TStructurePanel::OutlineShown);
+    CaretOn(9, "Draw");
+    QTest::keyClick(View(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Where(), "Shapes.pas:14 TShape.Draw");
+    EXPECT_FALSE(held.Passed());
+    EXPECT_EQ(shown.count(), 1) << "the tree shows what the command read";
+    EXPECT_TRUE(Row(QStringLiteral("TShape.Draw(Scale: Integer)")).isValid());
+    held.Release();
+    EXPECT_EQ(shown.count(), 1);
 }
 
 } // namespace

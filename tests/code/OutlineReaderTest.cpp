@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+#include <string>
+
 namespace {
 
 using TShape = std::vector<std::string>;
@@ -192,6 +195,29 @@ TEST(OutlineRecovery, EmptyAndBinaryTextsGiveWellFormedOutlines)
     for (const std::string& text : {std::string(), std::string("\0\0\0", 3), binary, std::string(100000, '(')}) {
         const TReadText read(text);
         EXPECT_EQ(OutlineProblem(read.lines, read.outline), "");
+    }
+}
+
+// A worker that is told to stop leaves the scan early and reads nothing; its result is dropped.
+TEST(OutlineStop, ARequestedStopEndsTheScanAndTheReadEarly)
+{
+    std::string text = "unit Many;\ninterface\nimplementation\n";
+    for (int i = 0; i < 10000; ++i) {
+        text += "procedure P" + std::to_string(i) + ";\nbegin\nend;\n";
+    }
+    text += "end.\n";
+    TLineList lines;
+    lines.LoadFromBytes(text);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stop requested" : "no stop");
+        std::stop_source source;
+        if (stop) {
+            source.request_stop();
+        }
+        const TCodeTokens tokens = ScanCodeTokens(lines, source.get_token());
+        const TUnitOutline outline = ReadUnitOutline(lines, TOutlineStart::osGuess, source.get_token());
+        EXPECT_EQ(tokens.tokens.empty(), stop);
+        EXPECT_EQ(outline.symbols.empty(), stop);
     }
 }
 
