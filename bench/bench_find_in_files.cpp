@@ -1,6 +1,7 @@
 // Find in files in the window, on the Free Pascal sources: how soon the first result is in the
 // list, how long the longest piece of work on the GUI thread takes while the list fills, and a
 // frame of the list once it holds 100,000 matches.
+#include "BusyWatch.h"
 #include "WindowBenchMain.h"
 #include "app/Main.h"
 #include "app/SearchResultsModel.h"
@@ -22,31 +23,6 @@ namespace {
 
 TMainForm* g_form = nullptr;
 const QString kFreePascalSources = QStringLiteral("/usr/share/fpcsrc");
-
-// The longest the event loop was kept from a timer due every millisecond: what the
-// longest piece of work on the GUI thread took, give or take a millisecond.
-class TBusyWatch {
-public:
-    TBusyWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_clock.isValid()) {
-                m_longestMs = std::max(m_longestMs, static_cast<double>(m_clock.nsecsElapsed()) / 1e6 - 1);
-            }
-            m_clock.start();
-        });
-        m_timer.start();
-    }
-
-    double LongestMs() const { return m_longestMs; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    double m_longestMs = 0;
-};
 
 // Runs a search as the window's command does, with the window's caps on what the list keeps.
 void Search(benchmark::State& state, const char* pattern, bool ignoreCase)

@@ -5,6 +5,7 @@
 #include "coding/CodingCharStarts.h"
 #include "grep/FileNamePatterns.h"
 #include "grep/LineMatcher.h"
+#include "platform/Win1252.h"
 #include "project/DirectoryCache.h"
 #include "shell/NativePath.h"
 #include "shell/ViewerSettings.h"
