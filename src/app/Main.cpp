@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -491,7 +492,8 @@ void TMainForm::ShowDocuments(const QStringList& paths)
         } else if (QMdiSubWindow* open = WindowShowing(path)) {
             m_mdiArea->setActiveSubWindow(open);
         } else {
-            OpenDocument(path);
+            // A file that cannot be read says so in its window's notice line; the rest still open.
+            OpenWindow(path);
         }
     }
 }
@@ -516,6 +518,13 @@ void TMainForm::OpenDocument(const QString& path) { OpenDocument(TFilePath::Ente
 
 void TMainForm::OpenDocument(const TFilePath& path)
 {
+    if (const std::exception_ptr failure = OpenWindow(path)) {
+        std::rethrow_exception(failure);
+    }
+}
+
+std::exception_ptr TMainForm::OpenWindow(const TFilePath& path)
+{
     const QRect geometry = NewChildGeometry();
     // A reader who works with maximised windows gets the new one maximised too.
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
@@ -537,15 +546,23 @@ void TMainForm::OpenDocument(const TFilePath& path)
     WatchChild(child);
     child->SetLoadTuning(*m_loadTuning);
     child->SetCodingChoice(m_codingMenu->ChoiceFor(path.Native()));
-    child->LoadDocument(path);
+    std::exception_ptr failure;
+    try {
+        child->LoadDocument(path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     child->SetWordWrap(m_wrapLines);
     ShowActiveProgress();
     ShowTruncated();
     UpdateActions();
-    m_recentFiles->Remember(path.Text());
+    if (!failure) {
+        m_recentFiles->Remember(path.Text());
+    }
     m_readingOptions->Apply(*child);
     ShowActiveCoding();
     m_projectPanel->SelectFile(path);
+    return failure;
 }
 
 void TMainForm::WatchChild(TMDIChild* child)

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 class QAction;
@@ -135,14 +136,16 @@ public:
 
     // Opens each path in a new document window, in order; a folder, and a project
     // file that is no Pascal source (.lpi .lpk .dproj), opens in the project panel
-    // instead. A plain file that cannot be opened raises the open error, and the
-    // paths after it are not opened.
+    // instead. A plain file that cannot be opened keeps its window, which names the
+    // failure, and raises the open error; the paths after it are not opened.
     void OpenDocuments(const QStringList& paths);
     // A path is decoded as NativePath does; one from Qt's open dialog may hold
     // U+FFFD where the file name has a byte that is no UTF-8.
     void OpenDocument(const QString& path);
     // Like OpenDocuments, but a file already open has its window brought to the front
     // instead of a second one: for the command line, the desktop, recent files and drops.
+    // A file that cannot be opened raises nothing: its window names the failure, and the
+    // paths after it still open.
     void ShowDocuments(const QStringList& paths);
     // How windows opened from now on read large files, and how long the status
     // bar waits before it shows a load or scan under way.
@@ -243,6 +246,8 @@ private:
     // The document window that shows the file at path, or nullptr.
     QMdiSubWindow* WindowShowing(const TFilePath& path) const;
     void OpenDocument(const TFilePath& path);
+    // Opens a new window on the file; a failure to read it is returned, and shown in the window.
+    std::exception_ptr OpenWindow(const TFilePath& path);
     void OpenProject(const TFilePath& path);
     void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.

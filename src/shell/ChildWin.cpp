@@ -141,6 +141,8 @@ void TMDIChild::LoadDocument(const TFilePath& file)
         }
     } catch (...) {
         ShowLines(TLineList());
+        // The window says why it is empty, also where the caller reports nothing more.
+        m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, OpenFailureNotice(std::current_exception()));
         emit DocumentShown();
         throw;
     }

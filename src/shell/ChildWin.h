@@ -51,7 +51,8 @@ public:
 
     // Fills the view from the file and binds the highlighter of its kind. A
     // missing file leaves the view empty without a highlighter; a plain file
-    // that cannot be opened raises the open error and also leaves it empty. A
+    // that cannot be opened raises the open error and also leaves it empty, the
+    // error's message in the notice line. A
     // large plain file is read in the background: the view stays empty until
     // LoadFinished, and Loading() is true meanwhile.
     void LoadDocument(const TFilePath& file);

@@ -34,6 +34,8 @@ TNoticeBar::TNoticeBar(QWidget* parent) : QFrame(parent)
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_button = new QPushButton(this);
     m_button->setAutoDefault(false);
+    m_secondButton = new QPushButton(this);
+    m_secondButton->setAutoDefault(false);
     m_close = new QToolButton(this);
     m_close->setAutoRaise(true);
     m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -41,14 +43,16 @@ TNoticeBar::TNoticeBar(QWidget* parent) : QFrame(parent)
     layout->addWidget(m_icon);
     layout->addWidget(m_text, 1);
     layout->addWidget(m_button);
+    layout->addWidget(m_secondButton);
     layout->addWidget(m_close);
 
     connect(m_button, &QPushButton::clicked, this, &TNoticeBar::ButtonClicked);
+    connect(m_secondButton, &QPushButton::clicked, this, &TNoticeBar::SecondButtonClicked);
     connect(m_close, &QToolButton::clicked, this, &TNoticeBar::Clear);
     hide();
 }
 
-void TNoticeBar::Show(TLevel level, const QString& text, const QString& buttonText)
+void TNoticeBar::Show(TLevel level, const QString& text, const QString& buttonText, const QString& secondButtonText)
 {
     const bool warning = level == TLevel::nlWarning;
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
@@ -62,6 +66,8 @@ void TNoticeBar::Show(TLevel level, const QString& text, const QString& buttonTe
     m_text->setToolTip(text);
     m_button->setText(buttonText);
     m_button->setVisible(!buttonText.isEmpty());
+    m_secondButton->setText(secondButtonText);
+    m_secondButton->setVisible(!secondButtonText.isEmpty());
     show();
 }
 
