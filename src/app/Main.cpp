@@ -546,6 +546,7 @@ std::exception_ptr TMainForm::OpenWindow(const TFilePath& path)
     WatchChild(child);
     child->SetLoadTuning(*m_loadTuning);
     child->SetCodingChoice(m_codingMenu->ChoiceFor(path.Native()));
+    child->OfferDetectedCoding(!m_codingMenu->ChosenFor(path.Native()));
     std::exception_ptr failure;
     try {
         child->LoadDocument(path);
@@ -581,6 +582,11 @@ void TMainForm::WatchChild(TMDIChild* child)
     connect(child, &TMDIChild::DeclarationClicked, this, [this, child](TBufferCoord at) {
         RunGuarded([this, child, at] { GotoDeclarationAt(child, at); });
     });
+    connect(child, &TMDIChild::CodingOffered, this, [this, child](TCodingChoice choice) {
+        RunGuarded([this, child, choice] { ChooseCodingFor(child, choice); });
+    });
+    connect(child, &TMDIChild::AutomaticCodingRequested, this,
+            Guarded([this] { GiveEveryWindow(TCodingChoice::Automatic()); }));
 }
 
 QRect TMainForm::NewChildGeometry() const

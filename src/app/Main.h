@@ -263,6 +263,10 @@ private:
     // Ansicht → Kodierung: a choice for the active window and its file, or for every window.
     void ChooseCoding(TCodingChoice choice);
     void CodingForAll();
+    // The choice for one window and its file, which then has a coding of its own.
+    void ChooseCodingFor(TMDIChild* child, TCodingChoice choice);
+    // The default from now on, and every window's choice, the files' own ones forgotten.
+    void GiveEveryWindow(TCodingChoice choice);
     // The status bar's progress follows the active window's load or scan.
     void ShowActiveProgress();
     void LoadFinished(TMDIChild* child);

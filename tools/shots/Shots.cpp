@@ -112,7 +112,8 @@ public:
     explicit TWindowShot(const QString& path)
     {
         m_form.show();
-        m_form.OpenDocument(path);
+        // As the command line opens it: a file that cannot be read says why in its window.
+        m_form.ShowDocuments({path});
         QApplication::processEvents();
         m_child = m_form.ActiveMdiChild();
         // A large file arrives from the background.
