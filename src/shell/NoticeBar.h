@@ -3,8 +3,11 @@
 
 #include <QFrame>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 class QToolButton;
 
 // Non-modal: the reader may read on, press a button (at most two) or close the line.
@@ -29,14 +32,27 @@ public:
     QPushButton* SecondButton() const { return m_secondButton; }
     QToolButton* CloseButton() const { return m_close; }
 
+    // The buttons stand under the text, the window being too narrow for them beside it.
+    bool ButtonsBelowText() const { return m_buttonsBelow; }
+
 signals:
     void ButtonClicked();
     void SecondButtonClicked();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void PlaceButtons();
+
+    QHBoxLayout* m_top = nullptr;   // icon, text, buttons while they fit beside it, close
+    QHBoxLayout* m_below = nullptr; // the buttons where they do not
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;
+    QWidget* m_buttons = nullptr;
+    QBoxLayout* m_buttonRow = nullptr;
     QPushButton* m_button = nullptr;
     QPushButton* m_secondButton = nullptr;
     QToolButton* m_close = nullptr;
+    bool m_buttonsBelow = false;
 };
