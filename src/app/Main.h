@@ -31,6 +31,7 @@ class TFindInFilesDialog;
 class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
+class TNewWindowPlace;
 class TOpenDialog;
 class TOpenFolderDialog;
 class TPanelDocks;
@@ -254,7 +255,6 @@ private:
     void UpdateTitle();
     // The document window whose view has the keyboard focus, which copy and select all work on.
     TMDIChild* FocusedChild() const;
-    QRect NewChildGeometry() const;
     // Runs a find in the active view and moves the dialog off the match.
     void ShowFindResult(bool found);
     void FindAgain(bool down);
@@ -279,6 +279,7 @@ private:
     void DeleteStoredSettings();
 
     QMdiArea* m_mdiArea = nullptr;
+    TNewWindowPlace* m_newWindowPlace = nullptr;
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
     QMenu* m_viewMenu = nullptr;

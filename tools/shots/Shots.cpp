@@ -111,6 +111,8 @@ class TWindowShot {
 public:
     explicit TWindowShot(const QString& path)
     {
+        // One size whatever the screen, so that pictures of two builds compare.
+        m_form.resize(730, 453);
         m_form.show();
         // As the command line opens it: a file that cannot be read says why in its window.
         m_form.ShowDocuments({path});
