@@ -8,6 +8,7 @@
 #include "highlight/DfmHighlighter.h"
 #include "shell/ChildWin.h"
 #include "shell/NoticeBar.h"
+#include "shell/ViewerSettings.h"
 #include "view/TextView.h"
 
 #include <QApplication>
