@@ -1,5 +1,5 @@
 // Scratch files for tests: a fresh folder per use that goes away with it, whole-file reads and writes,
-// and a path that exists but that nobody can open.
+// a path that exists but that nobody can open, and file permissions that hold for root too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <linux/capability.h>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -42,6 +44,36 @@ inline std::string MakeSocket(const std::filesystem::path& path)
 }
 
 } // namespace TestFiles
+
+// While it lives, the calling thread, and the threads it starts, are held to the file
+// permissions as any owner is: root loses the capabilities that let it read a file of
+// mode 000. Files root owns stay readable and writable as their modes say.
+class TOwnerPermissionsOnly {
+public:
+    TOwnerPermissionsOnly()
+    {
+        if (::syscall(SYS_capget, &m_header, m_data) == 0) {
+            m_saved = m_data[0].effective;
+            m_data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+            m_dropped = ::syscall(SYS_capset, &m_header, m_data) == 0;
+        }
+    }
+    ~TOwnerPermissionsOnly()
+    {
+        if (m_dropped) {
+            m_data[0].effective = m_saved;
+            ::syscall(SYS_capset, &m_header, m_data);
+        }
+    }
+    TOwnerPermissionsOnly(const TOwnerPermissionsOnly&) = delete;
+    TOwnerPermissionsOnly& operator=(const TOwnerPermissionsOnly&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_data[_LINUX_CAPABILITY_U32S_3]{};
+    __u32 m_saved = 0;
+    bool m_dropped = false;
+};
 
 // A new empty folder under the temporary folder, removed with everything in it on destruction.
 class TTempDir {

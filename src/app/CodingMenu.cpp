@@ -141,6 +141,8 @@ TCodingChoice TCodingMenu::ChoiceFor(const std::string& path) const
     return m_default;
 }
 
+bool TCodingMenu::ChosenFor(const std::string& path) const { return m_files && m_files->For(path).has_value(); }
+
 void TCodingMenu::RememberFor(const std::string& path, TCodingChoice choice)
 {
     if (m_files) {

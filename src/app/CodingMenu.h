@@ -41,6 +41,8 @@ public:
     void SetDefault(TCodingChoice choice);
     // The choice a file opens with: its own, else the default.
     TCodingChoice ChoiceFor(const std::string& path) const;
+    // The file has a choice of its own, not the default.
+    bool ChosenFor(const std::string& path) const;
     void RememberFor(const std::string& path, TCodingChoice choice);
     void ForgetFor(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
 #include "app/MainCommands.h"
+#include "app/NewWindowPlace.h"
 #include "app/PanelDocks.h"
 #include "app/ProjectPanel.h"
 #include "app/ReadingOptions.h"
@@ -41,11 +42,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -101,6 +102,7 @@ TMainForm::TMainForm(QWidget* parent)
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Closing the active window and Ctrl+Tab go back to the window active before it.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    m_newWindowPlace = new TNewWindowPlace(m_mdiArea);
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -194,8 +196,10 @@ void TMainForm::FormCreate()
     }
     ViewSaveFormPos()->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
+        // Without a remembered place: three quarters of the screen's free part, centred.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect bounds = screen->geometry();
+            const QRect bounds = screen->availableGeometry();
+            resize(bounds.width() * 3 / 4, bounds.height() * 3 / 4);
             move(bounds.center() - QPoint(width() / 2, height() / 2));
         }
     }
@@ -491,7 +495,8 @@ void TMainForm::ShowDocuments(const QStringList& paths)
         } else if (QMdiSubWindow* open = WindowShowing(path)) {
             m_mdiArea->setActiveSubWindow(open);
         } else {
-            OpenDocument(path);
+            // A file that cannot be read says so in its window's notice line; the rest still open.
+            OpenWindow(path);
         }
     }
 }
@@ -516,13 +521,20 @@ void TMainForm::OpenDocument(const QString& path) { OpenDocument(TFilePath::Ente
 
 void TMainForm::OpenDocument(const TFilePath& path)
 {
-    const QRect geometry = NewChildGeometry();
+    if (const std::exception_ptr failure = OpenWindow(path)) {
+        std::rethrow_exception(failure);
+    }
+}
+
+std::exception_ptr TMainForm::OpenWindow(const TFilePath& path)
+{
+    const int placeIndex = MdiChildCount();
     // A reader who works with maximised windows gets the new one maximised too.
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
     const bool maximised = active != nullptr && active->isMaximized();
     auto* child = new TMDIChild;
     m_mdiArea->addSubWindow(child);
-    child->setGeometry(geometry);
+    m_newWindowPlace->Place(child, placeIndex);
     if (maximised) {
         child->showMaximized();
     } else {
@@ -537,15 +549,24 @@ void TMainForm::OpenDocument(const TFilePath& path)
     WatchChild(child);
     child->SetLoadTuning(*m_loadTuning);
     child->SetCodingChoice(m_codingMenu->ChoiceFor(path.Native()));
-    child->LoadDocument(path);
+    child->OfferDetectedCoding(!m_codingMenu->ChosenFor(path.Native()));
+    std::exception_ptr failure;
+    try {
+        child->LoadDocument(path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     child->SetWordWrap(m_wrapLines);
     ShowActiveProgress();
     ShowTruncated();
     UpdateActions();
-    m_recentFiles->Remember(path.Text());
+    if (!failure) {
+        m_recentFiles->Remember(path.Text());
+    }
     m_readingOptions->Apply(*child);
     ShowActiveCoding();
     m_projectPanel->SelectFile(path);
+    return failure;
 }
 
 void TMainForm::WatchChild(TMDIChild* child)
@@ -564,19 +585,11 @@ void TMainForm::WatchChild(TMDIChild* child)
     connect(child, &TMDIChild::DeclarationClicked, this, [this, child](TBufferCoord at) {
         RunGuarded([this, child, at] { GotoDeclarationAt(child, at); });
     });
-}
-
-QRect TMainForm::NewChildGeometry() const
-{
-    // Like a frame that places new windows itself: three quarters of the client
-    // area, each one a title bar further down and right, starting over when the
-    // next would run out of the area.
-    const QRect area = m_mdiArea->viewport()->rect();
-    const QSize size(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 120));
-    const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
-    const int fitting = std::max(1, std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
-    const int place = MdiChildCount() % fitting;
-    return {QPoint(place * step, place * step), size};
+    connect(child, &TMDIChild::CodingOffered, this, [this, child](TCodingChoice choice) {
+        RunGuarded([this, child, choice] { ChooseCodingFor(child, choice); });
+    });
+    connect(child, &TMDIChild::AutomaticCodingRequested, this,
+            Guarded([this] { GiveEveryWindow(TCodingChoice::Automatic()); }));
 }
 
 void TMainForm::ApplyReadingOptions()

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 class QAction;
@@ -30,6 +31,7 @@ class TFindInFilesDialog;
 class TGotoLineDialog;
 class TMDIChild;
 class TMdiTabs;
+class TNewWindowPlace;
 class TOpenDialog;
 class TOpenFolderDialog;
 class TPanelDocks;
@@ -135,14 +137,16 @@ public:
 
     // Opens each path in a new document window, in order; a folder, and a project
     // file that is no Pascal source (.lpi .lpk .dproj), opens in the project panel
-    // instead. A plain file that cannot be opened raises the open error, and the
-    // paths after it are not opened.
+    // instead. A plain file that cannot be opened keeps its window, which names the
+    // failure, and raises the open error; the paths after it are not opened.
     void OpenDocuments(const QStringList& paths);
     // A path is decoded as NativePath does; one from Qt's open dialog may hold
     // U+FFFD where the file name has a byte that is no UTF-8.
     void OpenDocument(const QString& path);
     // Like OpenDocuments, but a file already open has its window brought to the front
     // instead of a second one: for the command line, the desktop, recent files and drops.
+    // A file that cannot be opened raises nothing: its window names the failure, and the
+    // paths after it still open.
     void ShowDocuments(const QStringList& paths);
     // How windows opened from now on read large files, and how long the status
     // bar waits before it shows a load or scan under way.
@@ -243,13 +247,14 @@ private:
     // The document window that shows the file at path, or nullptr.
     QMdiSubWindow* WindowShowing(const TFilePath& path) const;
     void OpenDocument(const TFilePath& path);
+    // Opens a new window on the file; a failure to read it is returned, and shown in the window.
+    std::exception_ptr OpenWindow(const TFilePath& path);
     void OpenProject(const TFilePath& path);
     void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();
     // The document window whose view has the keyboard focus, which copy and select all work on.
     TMDIChild* FocusedChild() const;
-    QRect NewChildGeometry() const;
     // Runs a find in the active view and moves the dialog off the match.
     void ShowFindResult(bool found);
     void FindAgain(bool down);
@@ -258,6 +263,10 @@ private:
     // Ansicht → Kodierung: a choice for the active window and its file, or for every window.
     void ChooseCoding(TCodingChoice choice);
     void CodingForAll();
+    // The choice for one window and its file, which then has a coding of its own.
+    void ChooseCodingFor(TMDIChild* child, TCodingChoice choice);
+    // The default from now on, and every window's choice, the files' own ones forgotten.
+    void GiveEveryWindow(TCodingChoice choice);
     // The status bar's progress follows the active window's load or scan.
     void ShowActiveProgress();
     void LoadFinished(TMDIChild* child);
@@ -270,6 +279,7 @@ private:
     void DeleteStoredSettings();
 
     QMdiArea* m_mdiArea = nullptr;
+    TNewWindowPlace* m_newWindowPlace = nullptr;
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
     QMenu* m_viewMenu = nullptr;

@@ -181,12 +181,16 @@ void TMainForm::WindowMinimizeAll2Execute()
 
 void TMainForm::ChooseCoding(TCodingChoice choice)
 {
-    TMDIChild* child = ActiveMdiChild();
-    if (child == nullptr) {
-        m_codingMenu->SetDefault(choice);
-        ShowActiveCoding();
+    if (TMDIChild* child = ActiveMdiChild()) {
+        ChooseCodingFor(child, choice);
         return;
     }
+    m_codingMenu->SetDefault(choice);
+    ShowActiveCoding();
+}
+
+void TMainForm::ChooseCodingFor(TMDIChild* child, TCodingChoice choice)
+{
     try {
         child->SetCodingChoice(choice);
     } catch (...) {
@@ -194,19 +198,25 @@ void TMainForm::ChooseCoding(TCodingChoice choice)
         throw;
     }
     m_codingMenu->RememberFor(child->File().Native(), choice);
+    child->OfferDetectedCoding(false);
     ShowActiveCoding();
 }
 
 void TMainForm::CodingForAll()
 {
     const TMDIChild* active = ActiveMdiChild();
-    const TCodingChoice choice = active != nullptr ? active->CodingChoice() : m_codingMenu->Default();
+    GiveEveryWindow(active != nullptr ? active->CodingChoice() : m_codingMenu->Default());
+}
+
+void TMainForm::GiveEveryWindow(TCodingChoice choice)
+{
     m_codingMenu->SetDefault(choice);
     for (QMdiSubWindow* window : MdiChildren()) {
         if (auto* child = qobject_cast<TMDIChild*>(window)) {
             // A file's own choice would outlive this one when it is opened again.
             m_codingMenu->ForgetFor(child->File().Native());
             child->SetCodingChoice(choice);
+            child->OfferDetectedCoding(true);
         }
     }
     ShowActiveCoding();

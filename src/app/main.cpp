@@ -77,7 +77,8 @@ int main(int argc, char** argv)
                                }));
         }
         if (!commandLine.files.isEmpty()) {
-            // From the event loop, so that an open error is reported like one from the dialog.
+            // From the event loop, the window shown: a file that cannot be opened says why in its
+            // own window and the others still open; any other failure is reported as a command's is.
             QTimer::singleShot(0, &mainForm,
                                Guarded([&mainForm, files = commandLine.files] { mainForm.ShowDocuments(files); }));
         }

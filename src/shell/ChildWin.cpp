@@ -77,6 +77,7 @@ void TMDIChild::FormCreate()
     setWidget(pane);
     setFocusProxy(m_editor);
     connect(m_noticeBar, &TNoticeBar::ButtonClicked, this, &TMDIChild::NoticeButtonClicked);
+    connect(m_noticeBar, &TNoticeBar::SecondButtonClicked, this, &TMDIChild::SecondNoticeButtonClicked);
 
     connect(m_editor, &TTextView::CaretMoved, this, &TMDIChild::CaretMoved);
     connect(m_editor, &TTextView::SelectionChanged, this, &TMDIChild::SelectionChanged);
@@ -142,6 +143,8 @@ void TMDIChild::LoadDocument(const TFilePath& file)
         }
     } catch (...) {
         ShowLines(TLineList());
+        // The window says why it is empty, also where the caller reports nothing more.
+        m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, OpenFailureNotice(std::current_exception()));
         emit DocumentShown();
         throw;
     }
@@ -215,6 +218,16 @@ void TMDIChild::NoticeButtonClicked()
     case TNoticeButton::nbReload:
         emit ReloadRequested();
         break;
+    case TNoticeButton::nbOfferCoding:
+        emit CodingOffered(TCodingChoice::Of(m_offeredCoding));
+        break;
+    }
+}
+
+void TMDIChild::SecondNoticeButtonClicked()
+{
+    if (m_noticeButton == TNoticeButton::nbOfferCoding) {
+        emit AutomaticCodingRequested();
     }
 }
 
@@ -241,6 +254,7 @@ void TMDIChild::ShowDocument(TLineList&& lines, TLoadOutcome outcome)
         m_editor->SetHighlighter(m_dfmHighlighter);
         break;
     }
+    OfferCoding();
     emit DocumentShown();
 }
 
@@ -437,11 +451,45 @@ void TMDIChild::SetCodingChoice(TCodingChoice choice)
     }
     if (choice != m_coding.Choice()) {
         m_coding.Choose(*m_editor, choice, m_file.Native(), m_isForm);
+        WithdrawCodingOffer();
         emit DocumentShown();
     }
 }
 
 TTextCoding TMDIChild::ShownCoding() const { return m_coding.Shown(); }
+
+void TMDIChild::OfferDetectedCoding(bool offer)
+{
+    m_offerCoding = offer;
+    if (!offer) {
+        WithdrawCodingOffer();
+    }
+}
+
+void TMDIChild::OfferCoding()
+{
+    // A missing file, a damaged form or a cancelled load matter more than the coding.
+    if (!m_offerCoding || !Notice().isEmpty()) {
+        return;
+    }
+    const std::optional<TTextCoding> coding = m_coding.Suggestion(*m_editor);
+    if (!coding) {
+        return;
+    }
+    m_offeredCoding = *coding;
+    m_noticeButton = TNoticeButton::nbOfferCoding;
+    const QString name = QString::fromUtf8(coding->DisplayName().data(), static_cast<qsizetype>(coding->DisplayName().size()));
+    m_noticeBar->Show(TNoticeBar::TLevel::nlInformation, QStringLiteral("Diese Datei ist vermutlich %1.").arg(name),
+                      QStringLiteral("Als %1 anzeigen").arg(name), QStringLiteral("Immer automatisch erkennen"));
+}
+
+void TMDIChild::WithdrawCodingOffer()
+{
+    if (m_noticeButton == TNoticeButton::nbOfferCoding) {
+        m_noticeButton = TNoticeButton::nbNone;
+        m_noticeBar->Clear();
+    }
+}
 
 bool TMDIChild::CodingDetected() const { return m_coding.Detected(); }
 

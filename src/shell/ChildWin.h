@@ -51,7 +51,8 @@ public:
 
     // Fills the view from the file and binds the highlighter of its kind. A
     // missing file leaves the view empty without a highlighter; a plain file
-    // that cannot be opened raises the open error and also leaves it empty. A
+    // that cannot be opened raises the open error and also leaves it empty, the
+    // error's message in the notice line. A
     // large plain file is read in the background: the view stays empty until
     // LoadFinished, and Loading() is true meanwhile.
     void LoadDocument(const TFilePath& file);
@@ -96,6 +97,10 @@ public:
     // The coding the text is shown in, and whether Automatisch found it in the bytes.
     TTextCoding ShownCoding() const;
     bool CodingDetected() const;
+    // Whether the window, told a coding that was not chosen for its file, offers in its
+    // notice line the coding its bytes point to (CodingOffered, AutomaticCodingRequested)
+    // each time it shows a text. Off takes back an offer on show.
+    void OfferDetectedCoding(bool offer);
     void SetFontSize(int fontSize);
     TBufferCoord CaretXY() const;
     bool SelAvail() const;
@@ -149,6 +154,10 @@ signals:
     void DocumentShown();
     // Ctrl+click in the view: go to the declaration of what stands at coord.
     void DeclarationClicked(TBufferCoord coord);
+    // The notice's "Als … anzeigen": show this window in the coding and keep it for the file.
+    void CodingOffered(TCodingChoice choice);
+    // The notice's "Immer automatisch erkennen": Automatisch for every window.
+    void AutomaticCodingRequested();
 
 protected:
     void FormCreate();
@@ -174,15 +183,21 @@ private:
     void ShowPartialForm();
     void ShowFileGone();
     void NoticeButtonClicked();
+    void SecondNoticeButtonClicked();
+    // Offers the coding the text's bytes point to, when nothing else is noticed.
+    void OfferCoding();
+    void WithdrawCodingOffer();
     // The picture selects the object the caret stands in; a click in it selects the object's line.
     void SelectObjectOfCaret();
     void SelectObjectLine(int line, const QString& description);
 
-    // What the notice's one button does.
-    enum class TNoticeButton { nbNone, nbShowPartialForm, nbReload };
+    // What the notice's buttons do.
+    enum class TNoticeButton { nbNone, nbShowPartialForm, nbReload, nbOfferCoding };
 
     TTextView* m_editor = nullptr;
     TDocumentCoding m_coding;
+    bool m_offerCoding = false;
+    TTextCoding m_offeredCoding = kDefaultCoding;
     TNoticeBar* m_noticeBar = nullptr;
     TNoticeButton m_noticeButton = TNoticeButton::nbNone;
     std::unique_ptr<TFormFileText> m_partialForm;

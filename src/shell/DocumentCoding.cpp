@@ -96,3 +96,15 @@ TBufferCoord TDocumentCoding::ToShown(const TTextView& view, TBufferCoord read) 
     const std::size_t character = decoded.CharAtByte(byte);
     return {static_cast<int>(decoded.Utf8Starts[std::min(character, decoded.CharCount())]) + 1, read.Line};
 }
+
+std::optional<TTextCoding> TDocumentCoding::Suggestion(const TTextView& view) const
+{
+    if (m_choice.automatic) {
+        return std::nullopt;
+    }
+    const TCodingGuess guess = DetectTextCoding(CodingSample(Converted() ? m_read : view.Lines()));
+    if (!guess.Detected || guess.Coding == m_shown) {
+        return std::nullopt;
+    }
+    return guess.Coding;
+}

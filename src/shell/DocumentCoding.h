@@ -6,6 +6,7 @@
 #include "documents/LineList.h"
 #include "search/BufferCoord.h"
 
+#include <optional>
 #include <string>
 
 class TTextView;
@@ -33,6 +34,10 @@ public:
     void SetChoice(TCodingChoice choice) { m_choice = choice; }
     // Where a position in the lines as read (1-based line, byte) is in the lines shown.
     TBufferCoord ToShown(const TTextView& view, TBufferCoord read) const;
+    // For a window told one coding: the coding its bytes point to instead (a byte-order
+    // mark, or what detection finds in the sample it reads), when that is another one.
+    // Reads no more than the detection sample from the start of the text.
+    std::optional<TTextCoding> Suggestion(const TTextView& view) const;
 
 private:
     TCodingChoice m_choice;

@@ -1,4 +1,4 @@
-// The words a document window finds for a form file it cannot show.
+// The words a document window finds for a file or a form it cannot show.
 #include "shell/FormFailureNotice.h"
 
 #include "documents/FormFileLines.h"
@@ -9,7 +9,7 @@
 namespace {
 
 // The reason without the exception's class: readers know the message, not our class names.
-QString Reason(const std::exception_ptr& failure)
+QString Reason(const std::exception_ptr& failure, const QString& unknown)
 {
     try {
         std::rethrow_exception(failure);
@@ -18,7 +18,7 @@ QString Reason(const std::exception_ptr& failure)
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Zu wenig Arbeitsspeicher");
     } catch (...) {
-        return QStringLiteral("Fehler beim Umwandeln");
+        return unknown;
     }
 }
 
@@ -35,11 +35,13 @@ QString Where(const TFormFileText& converted)
 
 QString FormFailureNotice(const TFormFileText& converted)
 {
-    return QStringLiteral("Formular kann nicht angezeigt werden: ") + Reason(converted.failure) + Where(converted);
+    return QStringLiteral("Formular kann nicht angezeigt werden: ") + Reason(converted.failure, QStringLiteral("Fehler beim Umwandeln")) + Where(converted);
 }
 
 QString PartialFormNotice(const TFormFileText& converted)
 {
-    return QStringLiteral("Nur der gelesene Teil des Formulars – danach: ") + Reason(converted.failure) +
+    return QStringLiteral("Nur der gelesene Teil des Formulars – danach: ") + Reason(converted.failure, QStringLiteral("Fehler beim Umwandeln")) +
            Where(converted);
 }
+
+QString OpenFailureNotice(const std::exception_ptr& failure) { return Reason(failure, QStringLiteral("Die Datei kann nicht gelesen werden")); }

@@ -148,7 +148,7 @@ TEST_F(CommandFailure, OpenStopsAtTheUnopenableFileWhicheverWayItIsStarted)
     }
 }
 
-TEST_F(CommandFailure, ADroppedUnopenableFileIsReported)
+TEST_F(CommandFailure, ADroppedUnopenableFileSaysWhyInItsWindowAndTheRestOpen)
 {
     QMimeData data;
     const QString socket = Socket("locked<br>x.pas");
@@ -159,9 +159,10 @@ TEST_F(CommandFailure, ADroppedUnopenableFileIsReported)
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
-    ASSERT_EQ(m_answerer.Reports().size(), 1);
-    EXPECT_TRUE(m_answerer.Reports()[0].startsWith(QStringLiteral("Datei ") + socket + u' '));
-    EXPECT_EQ(TabNames(), (QStringList{"first.pas", "locked<br>x.pas"}));
+    EXPECT_TRUE(m_answerer.Reports().isEmpty()) << "no message box stops the drop";
+    EXPECT_EQ(TabNames(), (QStringList{"first.pas", "locked<br>x.pas", "never.pas"}));
+    const TMDIChild* locked = Children().at(1);
+    EXPECT_TRUE(locked->Notice().startsWith(QStringLiteral("Datei ") + socket + u' ')) << locked->Notice().toStdString();
 }
 
 TEST_F(CommandFailure, AFailingFindIsReportedAndTheDialogStaysUsable)

@@ -1,5 +1,5 @@
 // The line above a document that says why it is empty or out of date: a damaged form, a
-// missing file, a change on disk; F5 on a deleted file, a folder given as a file.
+// missing file, an unreadable one, a change on disk; F5 on a deleted file, a folder given as a file.
 #include "MainFormFixture.h"
 
 #include "app/Application.h"
@@ -8,9 +8,11 @@
 #include "highlight/DfmHighlighter.h"
 #include "shell/ChildWin.h"
 #include "shell/NoticeBar.h"
+#include "shell/ViewerSettings.h"
 #include "view/TextView.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -20,9 +22,12 @@
 #include "ReportCollector.h"
 #include "TestFiles.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -43,9 +48,84 @@ protected:
         return Write("cut.dfm", whole.substr(0, static_cast<std::size_t>(bytes)));
     }
 
+    // "Datei PATH kann nicht geöffnet werden. " and the system's reason.
+    static QString OpenError(const QString& path, const char* reason)
+    {
+        return QStringLiteral("Datei ") + path + QStringLiteral(" kann nicht geöffnet werden. ") + QString::fromUtf8(reason);
+    }
+
     TReportCollector m_collector;
     const QStringList& m_reports = m_collector.Reports();
 };
+
+TEST_F(DocumentNotice, FilesHandedOverThatCannotBeOpenedSayWhyInTheirWindowAndTheRestOpen)
+{
+    // As the command line, the desktop, a drop or the recent list hand files over.
+    const QString locked = Write("locked.pas", "secret");
+    std::filesystem::permissions(locked.toStdString(), std::filesystem::perms::none);
+    const QString socket = QString::fromStdString(TestFiles::MakeSocket(m_dir / "socket.pas"));
+    const QString folder = Path("src");
+    std::filesystem::create_directory(folder.toStdString());
+    Write("src/a.pas", "unit a;");
+    const QString readable = Write("x.pas", "x");
+    const TOwnerPermissionsOnly asAnyUser;
+    const int probe = ::open(locked.toLocal8Bit().constData(), O_RDONLY);
+    if (probe >= 0) {
+        ::close(probe);
+        GTEST_SKIP() << "this process reads a file of mode 000";
+    }
+
+    RunGuarded([&] { m_form->ShowDocuments({locked, socket, folder, readable}); });
+
+    EXPECT_TRUE(m_reports.isEmpty()) << "no message box: " << m_reports.join(u'|').toStdString();
+    ASSERT_EQ(TabNames(), (QStringList{"locked.pas", "socket.pas", "x.pas"}));
+    const QList<TMDIChild*> children = Children();
+    EXPECT_EQ(children[0]->Notice(), OpenError(locked, "Keine Berechtigung"));
+    EXPECT_TRUE(children[1]->Notice().startsWith(OpenError(socket, ""))) << children[1]->Notice().toStdString();
+    EXPECT_GT(children[1]->Notice().size(), OpenError(socket, "").size()) << "with the system's reason";
+    for (TMDIChild* failed : {children[0], children[1]}) {
+        EXPECT_TRUE(failed->NoticeBar()->isVisible());
+        EXPECT_FALSE(failed->NoticeBar()->Button()->isVisible());
+        EXPECT_EQ(failed->Editor()->Lines().Count(), 0);
+        EXPECT_EQ(failed->Editor()->Highlighter(), nullptr);
+    }
+    EXPECT_TRUE(children[2]->Notice().isEmpty());
+    EXPECT_EQ(children[2]->Editor()->Lines().Line(0), "x");
+    EXPECT_EQ(m_form->ProjectPanel()->Root(), folder) << "the folder after the failures still opens";
+    const QStringList recent = m_form->ViewerSettings()->RecentFiles();
+    EXPECT_TRUE(recent.contains(readable));
+    EXPECT_FALSE(recent.contains(locked) || recent.contains(socket)) << "only what could be read is offered again";
+}
+
+TEST_F(DocumentNotice, TheOpenDialogsFilesReportTheFailureAndItsWindowKeepsIt)
+{
+    const QString socket = QString::fromStdString(TestFiles::MakeSocket(m_dir / "socket.pas"));
+    const QString after = Write("x.pas", "x");
+    // The dialog's command ends with the message box at the first file that cannot be opened.
+    RunGuarded([&] { m_form->OpenDocuments({socket, after}); });
+
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_EQ(TabNames(), QStringList{"socket.pas"});
+    EXPECT_EQ(Children().at(0)->Notice(), m_reports[0]) << "the empty window still says why";
+}
+
+TEST_F(DocumentNotice, ARecentFileThatCannotBeOpenedAnyMoreSaysSoInItsWindow)
+{
+    const QString path = Write("unit.pas", "unit u;");
+    Open(path)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::filesystem::remove(path.toStdString());
+    TestFiles::MakeSocket(path.toStdString());
+
+    QMenu* recent = m_form->FileRecentMenu();
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions().at(0)->trigger();
+
+    EXPECT_TRUE(m_reports.isEmpty()) << m_reports.join(u'|').toStdString();
+    ASSERT_EQ(Children().size(), 1);
+    EXPECT_TRUE(Children().at(0)->Notice().startsWith(OpenError(path, ""))) << Children().at(0)->Notice().toStdString();
+}
 
 TEST_F(DocumentNotice, EmptyWindowsSayWhyAndKeepTheirDocument)
 {

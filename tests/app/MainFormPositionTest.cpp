@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -93,6 +95,18 @@ TEST_F(MainFormPosition, WithoutAFileNothingIsRememberedOrWritten)
     m_form.reset();
     EXPECT_FALSE(fs::exists(m_root / "config"));
     EXPECT_TRUE(m_reports.isEmpty()) << m_reports.join('\n').toStdString();
+}
+
+TEST_F(MainFormPosition, WithoutAStoredPlaceTheWindowTakesThreeQuartersOfTheScreenCentred)
+{
+    m_form = std::make_unique<TMainForm>();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(m_form->size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));
+    m_form->show();
+    QApplication::processEvents();
+    EXPECT_NEAR(m_form->geometry().center().x(), screen.center().x(), 12);
+    EXPECT_NEAR(m_form->geometry().center().y(), screen.center().y(), 12);
+    EXPECT_TRUE(screen.contains(m_form->geometry()));
 }
 
 TEST_F(MainFormPosition, StoredBoundsApplyBeforeTheFirstShowAndAreWrittenBackAtTheEnd)

@@ -111,8 +111,11 @@ class TWindowShot {
 public:
     explicit TWindowShot(const QString& path)
     {
+        // One size whatever the screen, so that pictures of two builds compare.
+        m_form.resize(730, 453);
         m_form.show();
-        m_form.OpenDocument(path);
+        // As the command line opens it: a file that cannot be read says why in its window.
+        m_form.ShowDocuments({path});
         QApplication::processEvents();
         m_child = m_form.ActiveMdiChild();
         // A large file arrives from the background.
