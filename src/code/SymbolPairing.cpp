@@ -24,18 +24,15 @@ std::string_view TrimSpace(std::string_view text)
     return text;
 }
 
-// The key of a declaration: the names of the types it sits in, then its own.
-std::string DeclarationKey(const TUnitOutline& outline, const TCodeSymbol& symbol)
+// The key of a symbol: the names of the types it sits in, then its own. A type's key is
+// kept in `typeKeys` for its members, so a key costs its own length, not the depth.
+std::string SymbolKey(const TUnitOutline& outline, const std::vector<std::string>& typeKeys, const TCodeSymbol& symbol)
 {
-    std::string key = PairingKey(symbol.name);
-    for (int p = symbol.parent; p >= 0; p = outline.symbols[static_cast<std::size_t>(p)].parent) {
-        const TCodeSymbol& parent = outline.symbols[static_cast<std::size_t>(p)];
-        if (!IsTypeKind(parent.kind)) {
-            break;
-        }
-        key = PairingKey(parent.name) + '.' + key;
+    const int p = symbol.parent;
+    if (p < 0 || !IsTypeKind(outline.symbols[static_cast<std::size_t>(p)].kind)) {
+        return PairingKey(symbol.name);
     }
-    return key;
+    return typeKeys[static_cast<std::size_t>(p)] + '.' + PairingKey(symbol.name);
 }
 
 } // namespace
@@ -119,11 +116,15 @@ void PairCodeSymbols(TUnitOutline& outline)
     std::unordered_map<std::string, std::pair<int, int>> declarations;
     declarations.reserve(outline.symbols.size() / 4 + 1);
     std::vector<int> next(outline.symbols.size(), -1);
+    std::vector<std::string> typeKeys(outline.symbols.size()); // by type symbol, "" for others
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
         const TCodeSymbol& s = outline.symbols[i];
+        if (IsTypeKind(s.kind)) {
+            typeKeys[i] = SymbolKey(outline, typeKeys, s); // parents come first
+        }
         const bool nested = s.parent >= 0 && IsRoutineKind(outline.symbols[static_cast<std::size_t>(s.parent)].kind);
         if (IsRoutineKind(s.kind) && !s.isBody && !nested) {
-            const auto [it, added] = declarations.try_emplace(DeclarationKey(outline, s), static_cast<int>(i),
+            const auto [it, added] = declarations.try_emplace(SymbolKey(outline, typeKeys, s), static_cast<int>(i),
                                                               static_cast<int>(i));
             if (!added) {
                 next[static_cast<std::size_t>(it->second.second)] = static_cast<int>(i);
