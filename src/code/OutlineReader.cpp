@@ -158,16 +158,16 @@ private:
     // A structured type whose members are being read.
     enum class TMemberList { lFields, lConsts, lTypes }; // after 'var', 'const' or 'type' inside a class
     struct TOpenType {
-        int type = -1;
+        int symbol = -1;
         bool record = false;
         bool local = false;
         TCodeVisibility visibility = TCodeVisibility::cvNone;
         TMemberList list = TMemberList::lFields;
         bool classList = false;
-        TIndex before = SIZE_MAX;
+        TIndex before = SIZE_MAX; // where the last member began: a token no rule took is passed
     };
     void ReadMembers(int type, bool record);
-    bool ReadMember(TOpenType& f, int nestIn, int& nested, bool& nestedRecord);
+    bool ReadMember(TOpenType& type, int nestIn, int& nested, bool& nestedRecord);
     void ReadVariantPart(int type);
     void ReadFieldList(int parent, TCodeSymbolKind kind, TCodeVisibility visibility, bool local, bool isClass);
     void ReadProperty(int parent, TCodeVisibility visibility, bool isClass);
@@ -963,7 +963,7 @@ void TOutlineReader::ReadMembers(int type, bool record)
 {
     auto openType = [this](int symbol, bool isRecord) {
         TOpenType t;
-        t.type = symbol;
+        t.symbol = symbol;
         t.record = isRecord;
         t.local = m_out.symbols[static_cast<std::size_t>(symbol)].isLocal;
         return t;
@@ -971,7 +971,7 @@ void TOutlineReader::ReadMembers(int type, bool record)
     std::vector<TOpenType> open{openType(type, record)};
     while (!open.empty()) {
         // Deeper than the cap, types are declared in the deepest one within it.
-        const int nestIn = open.size() < kMaxNesting ? open.back().type : open[kMaxNesting - 1].type;
+        const int nestIn = open.size() < kMaxNesting ? open.back().symbol : open[kMaxNesting - 1].symbol;
         bool nestedRecord = false;
         int nested = -1;
         if (!AtEnd() && ReadMember(open.back(), nestIn, nested, nestedRecord)) {
@@ -981,7 +981,7 @@ void TOutlineReader::ReadMembers(int type, bool record)
             continue;
         }
         // The type's end, then its declaration's ';'.
-        const int done = open.back().type;
+        const int done = open.back().symbol;
         open.pop_back();
         if (Kw() == kwEnd) {
             Advance();
@@ -992,14 +992,14 @@ void TOutlineReader::ReadMembers(int type, bool record)
     }
 }
 
-// One member of the type `f`; false when its members end here. A type declared inside it
+// One member of `type`; false when its members end here. A type declared inside it
 // is declared in `nestIn` and, when it has members, returned in `nested` to be read next.
-bool TOutlineReader::ReadMember(TOpenType& f, int nestIn, int& nested, bool& nestedRecord)
+bool TOutlineReader::ReadMember(TOpenType& type, int nestIn, int& nested, bool& nestedRecord)
 {
-    if (m_pos == f.before) {
+    if (m_pos == type.before) {
         Advance(); // no rule took the token
     }
-    f.before = m_pos;
+    type.before = m_pos;
     const TCodeKeyword kw = Kw();
     if (!IsWord(m_pos)) {
         if (Sym("[")) {
@@ -1024,20 +1024,20 @@ bool TOutlineReader::ReadMember(TOpenType& f, int nestIn, int& nested, bool& nes
             Advance();
         }
         const TCodeKeyword which = Kw();
-        f.visibility = which == kwPrivate     ? (strict ? TCodeVisibility::cvStrictPrivate : TCodeVisibility::cvPrivate)
+        type.visibility = which == kwPrivate     ? (strict ? TCodeVisibility::cvStrictPrivate : TCodeVisibility::cvPrivate)
                      : which == kwProtected ? (strict ? TCodeVisibility::cvStrictProtected : TCodeVisibility::cvProtected)
                      : which == kwPublic    ? TCodeVisibility::cvPublic
                      : which == kwPublished ? TCodeVisibility::cvPublished
                                             : TCodeVisibility::cvAutomated;
-        const int v = AddNamed(skVisibility, TextOf(from, m_pos + 1), from, m_pos, from, f.type);
-        m_out.symbols[static_cast<std::size_t>(v)].visibility = f.visibility;
+        const int v = AddNamed(skVisibility, TextOf(from, m_pos + 1), from, m_pos, from, type.symbol);
+        m_out.symbols[static_cast<std::size_t>(v)].visibility = type.visibility;
         Advance();
-        f.list = TMemberList::lFields;
-        f.classList = false;
+        type.list = TMemberList::lFields;
+        type.classList = false;
         return true;
     }
-    if (kw == kwCase && f.record) {
-        ReadVariantPart(f.type);
+    if (kw == kwCase && type.record) {
+        ReadVariantPart(type.symbol);
         return true;
     }
     const bool isClass = kw == kwClass;
@@ -1050,14 +1050,14 @@ bool TOutlineReader::ReadMember(TOpenType& f, int nestIn, int& nested, bool& nes
         if (isClass) {
             Advance();
         }
-        ReadRoutineHeader(f.type, true, isClass, f.visibility);
+        ReadRoutineHeader(type.symbol, true, isClass, type.visibility);
         return true;
     }
     if (after == kwProperty) {
         if (isClass) {
             Advance();
         }
-        ReadProperty(f.type, f.visibility, isClass);
+        ReadProperty(type.symbol, type.visibility, isClass);
         return true;
     }
     if (after == kwVar || after == kwThreadvar) {
@@ -1065,18 +1065,18 @@ bool TOutlineReader::ReadMember(TOpenType& f, int nestIn, int& nested, bool& nes
             Advance();
         }
         Advance();
-        f.list = TMemberList::lFields;
-        f.classList = isClass;
+        type.list = TMemberList::lFields;
+        type.classList = isClass;
         return true;
     }
     if (kw == kwConst) {
         Advance();
-        f.list = TMemberList::lConsts;
+        type.list = TMemberList::lConsts;
         return true;
     }
     if (kw == kwType) {
         Advance();
-        f.list = TMemberList::lTypes;
+        type.list = TMemberList::lTypes;
         return true;
     }
     if (kw == kwGeneric) {
@@ -1085,18 +1085,18 @@ bool TOutlineReader::ReadMember(TOpenType& f, int nestIn, int& nested, bool& nes
     }
     if (IsName(m_pos)) {
         const TIndex next = Peek();
-        if (f.list == TMemberList::lTypes && (IsSym(next, "=") || IsSym(next, "<"))) {
-            nested = ReadTypeHead(nestIn, f.local, nestedRecord);
+        if (type.list == TMemberList::lTypes && (IsSym(next, "=") || IsSym(next, "<"))) {
+            nested = ReadTypeHead(nestIn, type.local, nestedRecord);
             return true;
         }
-        if (f.list == TMemberList::lConsts && (IsSym(next, "=") || IsSym(next, ":"))) {
-            ReadConstList(f.type, skConst, f.visibility, f.local);
+        if (type.list == TMemberList::lConsts && (IsSym(next, "=") || IsSym(next, ":"))) {
+            ReadConstList(type.symbol, skConst, type.visibility, type.local);
             return true;
         }
         if (IsSym(next, "=")) {
             // The same type declared again in another branch of a conditional: its header
             // shows as a second entry, and the members go on.
-            const TCodeSymbol& self = m_out.symbols[static_cast<std::size_t>(f.type)];
+            const TCodeSymbol& self = m_out.symbols[static_cast<std::size_t>(type.symbol)];
             const int alternative = Add(self.kind, m_pos, m_pos, self.parent);
             Advance();
             Advance();
@@ -1111,7 +1111,7 @@ bool TOutlineReader::ReadMember(TOpenType& f, int nestIn, int& nested, bool& nes
             return true;
         }
         if (IsSym(next, ",") || IsSym(next, ":")) {
-            ReadFieldList(f.type, skField, f.visibility, f.local, f.classList);
+            ReadFieldList(type.symbol, skField, type.visibility, type.local, type.classList);
             return true;
         }
     }
