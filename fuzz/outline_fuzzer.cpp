@@ -1,4 +1,5 @@
-// libFuzzer entry: any bytes give a well-formed outline, and a lookup anywhere in them ends.
+// libFuzzer entry: any bytes give a well-formed outline no deeper than the reader's caps allow,
+// and a lookup anywhere in them ends.
 #include "FuzzCheck.h"
 #include "code/OutlineInvariants.h"
 
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "outline read as %d: %s\n", static_cast<int>(start), problem.c_str());
         }
         FUZZ_CHECK(problem.empty());
+        // Routines and types past their cap are listed flat: with the sections and locals
+        // around them the tree stays a few hundred levels deep, however deep the text.
+        for (const TCodeSymbol& s : outline.symbols) {
+            FUZZ_CHECK(s.depth < 1000);
+        }
     }
     // No resolver: the lookup stays inside the text.
     TDeclarationFinder finder(nullptr, nullptr);

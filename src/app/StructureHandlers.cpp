@@ -3,6 +3,7 @@
 
 #include "app/StructurePanel.h"
 #include "code/DeclarationFinder.h"
+#include "code/IdentifierAt.h"
 #include "code/JumpHistory.h"
 #include "project/DirectoryCache.h"
 #include "shell/ChildWin.h"
@@ -15,36 +16,6 @@
 #include <utility>
 
 namespace {
-
-bool IsIdentifierByte(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
-}
-
-// The identifier the caret is in, or right after (as after a double click): its byte
-// range in the line; empty when there is none.
-std::pair<std::size_t, std::size_t> IdentifierAt(std::string_view line, std::size_t column)
-{
-    std::size_t begin = std::min(column, line.size());
-    if ((begin == line.size() || !IsIdentifierByte(line[begin])) && begin > 0 && IsIdentifierByte(line[begin - 1])) {
-        --begin;
-    }
-    if (begin == line.size() || !IsIdentifierByte(line[begin])) {
-        return {0, 0};
-    }
-    std::size_t end = begin;
-    while (begin > 0 && IsIdentifierByte(line[begin - 1])) {
-        --begin;
-    }
-    while (end < line.size() && IsIdentifierByte(line[end])) {
-        ++end;
-    }
-    if (line[begin] >= '0' && line[begin] <= '9') {
-        return {0, 0}; // a number
-    }
-    return {begin, end};
-}
 
 TBufferCoord CoordOf(TCodePos pos) { return {pos.column + 1, pos.line + 1}; }
 

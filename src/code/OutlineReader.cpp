@@ -37,6 +37,11 @@ static_assert(std::all_of(kRoutineDirectives.begin(), kRoutineDirectives.end(), 
     return d.size() >= 3 && d.size() <= kLongestDirective;
 }));
 
+// Routines in routines and types in types deeper than this are listed under the deepest one
+// within it: the text is still read to its end, but the tree stays as shallow as the
+// panel, the lookups and the output that walk it can bear.
+constexpr std::size_t kMaxNesting = 256;
+
 bool IsRoutineKeyword(TCodeKeyword kw)
 {
     return kw == kwProcedure || kw == kwFunction || kw == kwConstructor || kw == kwDestructor || kw == kwOperator;
@@ -76,6 +81,11 @@ public:
     {
         m_out.branches = in.branches;
         m_includes = &in.includes;
+        // Parents come before their children, so one pass gives every branch's depth.
+        m_branchDepth.reserve(m_out.branches.size());
+        for (const TCodeBranch& branch : m_out.branches) {
+            m_branchDepth.push_back(branch.parent < 0 ? 0 : m_branchDepth[static_cast<std::size_t>(branch.parent)] + 1);
+        }
         // About one symbol per dozen tokens in real units; growing the vector moves every symbol.
         m_out.symbols.reserve(m_n / 12 + 8);
     }
@@ -144,8 +154,20 @@ private:
     void ReadUses(int parent);
     void ReadTypeSection(int parent, bool local);
     void ReadTypeDeclaration(int parent, bool local);
-    void ReadStructuredType(int symbol, bool record);
+    int ReadTypeHead(int parent, bool local, bool& record);
+    // A structured type whose members are being read.
+    enum class TMemberList { lFields, lConsts, lTypes }; // after 'var', 'const' or 'type' inside a class
+    struct TOpenType {
+        int symbol = -1;
+        bool record = false;
+        bool local = false;
+        TCodeVisibility visibility = TCodeVisibility::cvNone;
+        TMemberList list = TMemberList::lFields;
+        bool classList = false;
+        TIndex before = SIZE_MAX; // where the last member began: a token no rule took is passed
+    };
     void ReadMembers(int type, bool record);
+    bool ReadMember(TOpenType& type, int nestIn, int& nested, bool& nestedRecord);
     void ReadVariantPart(int type);
     void ReadFieldList(int parent, TCodeSymbolKind kind, TCodeVisibility visibility, bool local, bool isClass);
     void ReadProperty(int parent, TCodeVisibility visibility, bool isClass);
@@ -154,7 +176,7 @@ private:
     void ReadEnum(int symbol);
     int ReadRoutineHeader(int parent, bool member, bool isClass, TCodeVisibility visibility);
     void ReadRoutine(int parent, bool isClass);
-    void ReadLocalDeclarations(int routine);
+    int ReadRoutineStart(int parent, bool isClass);
     std::string ReadGenerics();
     std::string ReadDottedName(TIndex& nameFrom);
     void SkipTypeExpression(bool stopAtDirectiveWords = false);
@@ -174,6 +196,7 @@ private:
     bool m_inInterface = false;
     bool m_pendingEquals = false; // a generic list ended in ">=", which holds the '=' of the declaration
     std::vector<TIndex> m_pendingParams; // name tokens of the last header's parameters, for its body
+    std::vector<std::int32_t> m_branchDepth; // by branch: how many branches it lies in
     mutable std::int32_t m_cachedLine = -1;
     mutable std::string_view m_cachedText;
 };
@@ -247,7 +270,8 @@ int TOutlineReader::Add(TCodeSymbolKind kind, TIndex nameToken, TIndex beginToke
     return AddNamed(kind, std::string(Text(nameToken)), nameToken, nameToken, beginToken, parent);
 }
 
-// Ends a symbol after a token, and every parent that would otherwise end before it.
+// Ends a symbol after a token. Only the symbol: its parents are stretched over their
+// children once, when reading is done (CoverChildren), so a close costs the same at any depth.
 void TOutlineReader::Close(int symbol, TIndex lastToken)
 {
     if (lastToken < m_n) {
@@ -257,13 +281,11 @@ void TOutlineReader::Close(int symbol, TIndex lastToken)
 
 void TOutlineReader::CloseAt(int symbol, TCodePos end)
 {
-    for (int s = symbol; s >= 0; s = m_out.symbols[static_cast<std::size_t>(s)].parent) {
-        TCodeSymbol& sym = m_out.symbols[static_cast<std::size_t>(s)];
-        if (sym.end >= end) {
-            break;
-        }
-        sym.end = end;
+    if (symbol < 0) {
+        return; // top level: nothing to stretch
     }
+    TCodeSymbol& s = m_out.symbols[static_cast<std::size_t>(symbol)];
+    s.end = std::max(s.end, end);
 }
 
 // ---------------------------------------------------------------- skipping
@@ -347,20 +369,30 @@ void TOutlineReader::SkipToSemicolon()
 // headers in a row are alternatives, not a routine and its nested routine.
 bool TOutlineReader::AlternativeOf(TIndex first, TIndex second) const
 {
-    const std::int32_t a = m_t[first].branch;
-    const std::int32_t b = m_t[second].branch;
+    std::int32_t a = m_t[first].branch;
+    std::int32_t b = m_t[second].branch;
     if (a < 0 || b < 0 || a == b) {
         return false;
     }
-    for (std::int32_t x = a; x >= 0; x = m_out.branches[static_cast<std::size_t>(x)].parent) {
-        for (std::int32_t y = b; y >= 0; y = m_out.branches[static_cast<std::size_t>(y)].parent) {
-            if (x != y && m_out.branches[static_cast<std::size_t>(x)].group ==
-                              m_out.branches[static_cast<std::size_t>(y)].group) {
-                return true;
-            }
-        }
+    // The branches of one conditional are siblings, so only the two where the tokens'
+    // chains of branches part can be alternatives. Climbing to them costs the directives
+    // between the tokens, not the depth of the conditionals they stand in.
+    auto parentOf = [this](std::int32_t x) { return m_out.branches[static_cast<std::size_t>(x)].parent; };
+    auto depthOf = [this](std::int32_t x) { return m_branchDepth[static_cast<std::size_t>(x)]; };
+    while (depthOf(a) > depthOf(b)) {
+        a = parentOf(a);
     }
-    return false;
+    while (depthOf(b) > depthOf(a)) {
+        b = parentOf(b);
+    }
+    if (a == b) {
+        return false; // one stands inside the other
+    }
+    while (parentOf(a) != parentOf(b)) {
+        a = parentOf(a);
+        b = parentOf(b);
+    }
+    return m_out.branches[static_cast<std::size_t>(a)].group == m_out.branches[static_cast<std::size_t>(b)].group;
 }
 
 // A statement block from its begin/asm/try/case to the matching end. At {$ELSE} the
@@ -734,7 +766,10 @@ void TOutlineReader::ReadTypeSection(int parent, bool local)
     }
 }
 
-void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
+// A type declaration up to where a structured type's members begin: then returns the
+// type, with `record` set for a record, and the caller reads the members and the end.
+// Any other declaration is read to its ';' and closed, and the result is -1.
+int TOutlineReader::ReadTypeHead(int parent, bool local, bool& record)
 {
     const TIndex nameToken = m_pos;
     Advance();
@@ -751,7 +786,7 @@ void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
         if (!Sym("=")) {
             SkipToSemicolon();
             Close(symbol);
-            return;
+            return -1;
         }
         Advance();
     }
@@ -791,7 +826,8 @@ void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
                 }
                 m_out.symbols[static_cast<std::size_t>(symbol)].result = "for " + TextOf(from, m_pos);
             }
-            ReadStructuredType(symbol, false);
+            record = false;
+            return symbol;
         } else {
             kindIs(kw == kwRecord ? skRecord
                    : kw == kwObject ? skObject
@@ -818,7 +854,8 @@ void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
                     SkipBracket("[", "]"); // an interface's GUID
                 }
                 if (!Sym(";")) {
-                    ReadStructuredType(symbol, kw == kwRecord);
+                    record = kw == kwRecord;
+                    return symbol;
                 }
             }
         }
@@ -869,13 +906,23 @@ void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
             SkipToSemicolon();
         }
         Close(symbol);
-        return;
+        return -1;
     } else {
         SkipTypeExpression();
         m_out.symbols[static_cast<std::size_t>(symbol)].result = TextOf(defFrom, m_pos);
     }
     SkipToSemicolon();
     Close(symbol);
+    return -1;
+}
+
+void TOutlineReader::ReadTypeDeclaration(int parent, bool local)
+{
+    bool record = false;
+    const int type = ReadTypeHead(parent, local, record);
+    if (type >= 0) {
+        ReadMembers(type, record);
+    }
 }
 
 void TOutlineReader::ReadEnum(int symbol)
@@ -909,184 +956,230 @@ void TOutlineReader::ReadEnum(int symbol)
     }
 }
 
-// From after the header to past the closing 'end' (not its ';').
-void TOutlineReader::ReadStructuredType(int symbol, bool record)
-{
-    ReadMembers(symbol, record);
-    if (Kw() == kwEnd) {
-        Advance();
-    }
-    Close(symbol);
-}
-
+// From after a structured type's header to past its declaration's ';', with the types
+// declared inside it. Those are read in this loop rather than by recursion: each open
+// type is one entry of `open`, so nesting costs no stack.
 void TOutlineReader::ReadMembers(int type, bool record)
 {
-    TCodeVisibility visibility = TCodeVisibility::cvNone;
-    const bool local = m_out.symbols[static_cast<std::size_t>(type)].isLocal;
-    // After 'var', 'const' or 'type' inside a class, lists go on until the next member kind.
-    enum class TList { lFields, lConsts, lTypes } list = TList::lFields;
-    bool classList = false;
-    for (TIndex before = SIZE_MAX; !AtEnd();) {
-        if (m_pos == before) {
-            Advance(); // no rule took the token
-        }
-        before = m_pos;
-        const TCodeKeyword kw = Kw();
-        if (!IsWord(m_pos)) {
-            if (Sym("[")) {
-                SkipBracket("[", "]");
-            } else {
-                Advance();
+    auto openType = [this](int symbol, bool isRecord) {
+        TOpenType t;
+        t.symbol = symbol;
+        t.record = isRecord;
+        t.local = m_out.symbols[static_cast<std::size_t>(symbol)].isLocal;
+        return t;
+    };
+    std::vector<TOpenType> open{openType(type, record)};
+    while (!open.empty()) {
+        // Deeper than the cap, types are declared in the deepest one within it.
+        const int nestIn = open.size() < kMaxNesting ? open.back().symbol : open[kMaxNesting - 1].symbol;
+        bool nestedRecord = false;
+        int nested = -1;
+        if (!AtEnd() && ReadMember(open.back(), nestIn, nested, nestedRecord)) {
+            if (nested >= 0) {
+                open.push_back(openType(nested, nestedRecord));
             }
             continue;
         }
-        if (kw == kwEnd) {
-            return;
-        }
-        if (kw == kwImplementation || kw == kwInitialization || kw == kwFinalization || kw == kwBegin ||
-            kw == kwUses) {
-            return; // the type lost its end
-        }
-        if (kw == kwPrivate || kw == kwProtected || kw == kwPublic || kw == kwPublished || kw == kwAutomated ||
-            (kw == kwStrict && (Kw(Peek()) == kwPrivate || Kw(Peek()) == kwProtected))) {
-            const TIndex from = m_pos;
-            const bool strict = kw == kwStrict;
-            if (strict) {
-                Advance();
-            }
-            const TCodeKeyword which = Kw();
-            visibility = which == kwPrivate     ? (strict ? TCodeVisibility::cvStrictPrivate : TCodeVisibility::cvPrivate)
-                         : which == kwProtected ? (strict ? TCodeVisibility::cvStrictProtected : TCodeVisibility::cvProtected)
-                         : which == kwPublic    ? TCodeVisibility::cvPublic
-                         : which == kwPublished ? TCodeVisibility::cvPublished
-                                                : TCodeVisibility::cvAutomated;
-            const int v = AddNamed(skVisibility, TextOf(from, m_pos + 1), from, m_pos, from, type);
-            m_out.symbols[static_cast<std::size_t>(v)].visibility = visibility;
+        // The type's end, then its declaration's ';'.
+        const int done = open.back().symbol;
+        open.pop_back();
+        if (Kw() == kwEnd) {
             Advance();
-            list = TList::lFields;
-            classList = false;
-            continue;
         }
-        if (kw == kwCase && record) {
-            ReadVariantPart(type);
-            continue;
-        }
-        const bool isClass = kw == kwClass;
-        const TCodeKeyword after = isClass ? Kw(Peek()) : kw;
-        if (isClass && after == kwNone) {
-            Advance();
-            continue;
-        }
-        if (IsRoutineKeyword(after)) {
-            if (isClass) {
-                Advance();
-            }
-            ReadRoutineHeader(type, true, isClass, visibility);
-            continue;
-        }
-        if (after == kwProperty) {
-            if (isClass) {
-                Advance();
-            }
-            ReadProperty(type, visibility, isClass);
-            continue;
-        }
-        if (after == kwVar || after == kwThreadvar) {
-            if (isClass) {
-                Advance();
-            }
-            Advance();
-            list = TList::lFields;
-            classList = isClass;
-            continue;
-        }
-        if (kw == kwConst) {
-            Advance();
-            list = TList::lConsts;
-            continue;
-        }
-        if (kw == kwType) {
-            Advance();
-            list = TList::lTypes;
-            continue;
-        }
-        if (kw == kwGeneric) {
-            Advance();
-            continue;
-        }
-        if (IsName(m_pos)) {
-            const TIndex next = Peek();
-            if (list == TList::lTypes && (IsSym(next, "=") || IsSym(next, "<"))) {
-                ReadTypeDeclaration(type, local);
-                continue;
-            }
-            if (list == TList::lConsts && (IsSym(next, "=") || IsSym(next, ":"))) {
-                ReadConstList(type, skConst, visibility, local);
-                continue;
-            }
-            if (IsSym(next, "=")) {
-                // The same type declared again in another branch of a conditional: its header
-                // shows as a second entry, and the members go on.
-                const TCodeSymbol& self = m_out.symbols[static_cast<std::size_t>(type)];
-                const int alternative = Add(self.kind, m_pos, m_pos, self.parent);
-                Advance();
-                Advance();
-                while (!AtEnd() && !Sym(";") && !IsSym(m_last, ")") && IsWord(m_pos) && Kw() != kwEnd &&
-                       !IsName(Peek())) {
-                    Advance();
-                }
-                if (Sym("(")) {
-                    SkipBracket("(", ")");
-                }
-                Close(alternative);
-                continue;
-            }
-            if (IsSym(next, ",") || IsSym(next, ":")) {
-                ReadFieldList(type, skField, visibility, local, classList);
-                continue;
-            }
-        }
-        Advance();
+        Close(done);
+        SkipToSemicolon();
+        Close(done);
     }
 }
 
-void TOutlineReader::ReadVariantPart(int type)
+// One member of `type`; false when its members end here. A type declared inside it
+// is declared in `nestIn` and, when it has members, returned in `nested` to be read next.
+bool TOutlineReader::ReadMember(TOpenType& type, int nestIn, int& nested, bool& nestedRecord)
 {
-    Advance(); // case
-    while (!AtEnd() && Kw() != kwOf && !Sym(";") && Kw() != kwEnd) {
-        Advance();
+    if (m_pos == type.before) {
+        Advance(); // no rule took the token
     }
-    if (Kw() == kwOf) {
-        Advance();
-    }
-    const bool local = m_out.symbols[static_cast<std::size_t>(type)].isLocal;
-    while (!AtEnd() && Kw() != kwEnd && !Sym(")")) {
-        // Labels up to ':', then the variant's fields in parentheses.
-        while (!AtEnd() && !Sym(":") && Kw() != kwEnd && !Sym(")")) {
+    type.before = m_pos;
+    const TCodeKeyword kw = Kw();
+    if (!IsWord(m_pos)) {
+        if (Sym("[")) {
+            SkipBracket("[", "]");
+        } else {
             Advance();
         }
-        if (!Sym(":")) {
-            break;
+        return true;
+    }
+    if (kw == kwEnd) {
+        return false;
+    }
+    if (kw == kwImplementation || kw == kwInitialization || kw == kwFinalization || kw == kwBegin ||
+        kw == kwUses) {
+        return false; // the type lost its end
+    }
+    if (kw == kwPrivate || kw == kwProtected || kw == kwPublic || kw == kwPublished || kw == kwAutomated ||
+        (kw == kwStrict && (Kw(Peek()) == kwPrivate || Kw(Peek()) == kwProtected))) {
+        const TIndex from = m_pos;
+        const bool strict = kw == kwStrict;
+        if (strict) {
+            Advance();
+        }
+        const TCodeKeyword which = Kw();
+        type.visibility = which == kwPrivate     ? (strict ? TCodeVisibility::cvStrictPrivate : TCodeVisibility::cvPrivate)
+                     : which == kwProtected ? (strict ? TCodeVisibility::cvStrictProtected : TCodeVisibility::cvProtected)
+                     : which == kwPublic    ? TCodeVisibility::cvPublic
+                     : which == kwPublished ? TCodeVisibility::cvPublished
+                                            : TCodeVisibility::cvAutomated;
+        const int v = AddNamed(skVisibility, TextOf(from, m_pos + 1), from, m_pos, from, type.symbol);
+        m_out.symbols[static_cast<std::size_t>(v)].visibility = type.visibility;
+        Advance();
+        type.list = TMemberList::lFields;
+        type.classList = false;
+        return true;
+    }
+    if (kw == kwCase && type.record) {
+        ReadVariantPart(type.symbol);
+        return true;
+    }
+    const bool isClass = kw == kwClass;
+    const TCodeKeyword after = isClass ? Kw(Peek()) : kw;
+    if (isClass && after == kwNone) {
+        Advance();
+        return true;
+    }
+    if (IsRoutineKeyword(after)) {
+        if (isClass) {
+            Advance();
+        }
+        ReadRoutineHeader(type.symbol, true, isClass, type.visibility);
+        return true;
+    }
+    if (after == kwProperty) {
+        if (isClass) {
+            Advance();
+        }
+        ReadProperty(type.symbol, type.visibility, isClass);
+        return true;
+    }
+    if (after == kwVar || after == kwThreadvar) {
+        if (isClass) {
+            Advance();
         }
         Advance();
-        if (!Sym("(")) {
+        type.list = TMemberList::lFields;
+        type.classList = isClass;
+        return true;
+    }
+    if (kw == kwConst) {
+        Advance();
+        type.list = TMemberList::lConsts;
+        return true;
+    }
+    if (kw == kwType) {
+        Advance();
+        type.list = TMemberList::lTypes;
+        return true;
+    }
+    if (kw == kwGeneric) {
+        Advance();
+        return true;
+    }
+    if (IsName(m_pos)) {
+        const TIndex next = Peek();
+        if (type.list == TMemberList::lTypes && (IsSym(next, "=") || IsSym(next, "<"))) {
+            nested = ReadTypeHead(nestIn, type.local, nestedRecord);
+            return true;
+        }
+        if (type.list == TMemberList::lConsts && (IsSym(next, "=") || IsSym(next, ":"))) {
+            ReadConstList(type.symbol, skConst, type.visibility, type.local);
+            return true;
+        }
+        if (IsSym(next, "=")) {
+            // The same type declared again in another branch of a conditional: its header
+            // shows as a second entry, and the members go on.
+            const TCodeSymbol& self = m_out.symbols[static_cast<std::size_t>(type.symbol)];
+            const int alternative = Add(self.kind, m_pos, m_pos, self.parent);
+            Advance();
+            Advance();
+            while (!AtEnd() && !Sym(";") && !IsSym(m_last, ")") && IsWord(m_pos) && Kw() != kwEnd &&
+                   !IsName(Peek())) {
+                Advance();
+            }
+            if (Sym("(")) {
+                SkipBracket("(", ")");
+            }
+            Close(alternative);
+            return true;
+        }
+        if (IsSym(next, ",") || IsSym(next, ":")) {
+            ReadFieldList(type.symbol, skField, type.visibility, type.local, type.classList);
+            return true;
+        }
+    }
+    Advance();
+    return true;
+}
+
+// The variant part of a record: "case tag: T of" then labels, each with its fields in
+// parentheses, where a further variant part may stand. `open` counts the variant parts
+// inside the first, instead of a call for each.
+void TOutlineReader::ReadVariantPart(int type)
+{
+    auto startPart = [this] {
+        Advance(); // case
+        while (!AtEnd() && Kw() != kwOf && !Sym(";") && Kw() != kwEnd) {
+            Advance();
+        }
+        if (Kw() == kwOf) {
+            Advance();
+        }
+    };
+    const bool local = m_out.symbols[static_cast<std::size_t>(type)].isLocal;
+    int open = 0;
+    bool inFields = false; // inside a variant's parentheses, else among the labels
+    startPart();
+    for (;;) {
+        if (inFields) {
+            if (!AtEnd() && !Sym(")") && Kw() != kwEnd) {
+                if (Kw() == kwCase) {
+                    ++open;
+                    inFields = false;
+                    startPart();
+                } else if (IsName(m_pos) && (IsSym(Peek(), ",") || IsSym(Peek(), ":"))) {
+                    ReadFieldList(type, skField, TCodeVisibility::cvNone, local, false);
+                } else {
+                    Advance();
+                }
+                continue;
+            }
+            if (Sym(")")) {
+                Advance();
+            }
+            if (Sym(";")) {
+                Advance();
+            }
+            inFields = false;
+            continue;
+        }
+        // Labels up to ':', then the variant's fields in parentheses.
+        bool partEnds = AtEnd() || Kw() == kwEnd || Sym(")");
+        if (!partEnds) {
+            while (!AtEnd() && !Sym(":") && Kw() != kwEnd && !Sym(")")) {
+                Advance();
+            }
+            partEnds = !Sym(":");
+        }
+        if (partEnds) {
+            if (open == 0) {
+                return;
+            }
+            --open; // back among the fields of the variant that held it
+            inFields = true;
             continue;
         }
         Advance();
-        while (!AtEnd() && !Sym(")") && Kw() != kwEnd) {
-            if (Kw() == kwCase) {
-                ReadVariantPart(type);
-            } else if (IsName(m_pos) && (IsSym(Peek(), ",") || IsSym(Peek(), ":"))) {
-                ReadFieldList(type, skField, TCodeVisibility::cvNone, local, false);
-            } else {
-                Advance();
-            }
-        }
-        if (Sym(")")) {
+        if (Sym("(")) {
             Advance();
-        }
-        if (Sym(";")) {
-            Advance();
+            inFields = true;
         }
     }
 }
@@ -1349,16 +1442,18 @@ int TOutlineReader::ReadRoutineHeader(int parent, bool member, bool isClass, TCo
     return symbol;
 }
 
-void TOutlineReader::ReadRoutine(int parent, bool isClass)
+// A routine's header; when its body follows, the parameters go in as its locals and the
+// result is the routine, else -1.
+int TOutlineReader::ReadRoutineStart(int parent, bool isClass)
 {
     const TIndex keyword = m_pos;
     const int symbol = ReadRoutineHeader(parent, false, isClass, TCodeVisibility::cvNone);
     if (symbol < 0) {
-        return;
+        return -1;
     }
     const TCodeSymbol& s = m_out.symbols[static_cast<std::size_t>(symbol)];
     if (m_inInterface || s.isForward || s.isExternal) {
-        return;
+        return -1;
     }
     const TCodeKeyword next = Kw();
     const bool declarationsFollow = next == kwBegin || next == kwAsm || next == kwVar || next == kwConst ||
@@ -1366,7 +1461,7 @@ void TOutlineReader::ReadRoutine(int parent, bool isClass)
                                     next == kwResourcestring;
     const bool nestedFollows = IsRoutineKeyword(next) || (next == kwClass && IsRoutineKeyword(Kw(Peek())));
     if (!declarationsFollow && !(nestedFollows && !AlternativeOf(keyword, m_pos))) {
-        return; // an alternative header, or a declaration without its body
+        return -1; // an alternative header, or a declaration without its body
     }
     m_out.symbols[static_cast<std::size_t>(symbol)].isBody = true;
     for (const TIndex token : m_pendingParams) {
@@ -1374,45 +1469,62 @@ void TOutlineReader::ReadRoutine(int parent, bool isClass)
         m_out.symbols[static_cast<std::size_t>(p)].isLocal = true;
     }
     m_pendingParams.clear();
-    ReadLocalDeclarations(symbol);
-    Close(symbol);
+    return symbol;
 }
 
-void TOutlineReader::ReadLocalDeclarations(int routine)
+// A routine with its local declarations, nested routines and body. Nested routines are
+// read in this loop rather than by recursion: each routine whose body is still to come is
+// one entry of `open`, so nesting costs no stack.
+void TOutlineReader::ReadRoutine(int parent, bool isClass)
 {
-    for (TIndex before = SIZE_MAX; !AtEnd() && m_pos != before;) {
-        before = m_pos;
-        const TCodeKeyword kw = Kw();
-        switch (kw) {
+    struct TOpenRoutine {
+        int symbol;
+        TIndex before = SIZE_MAX;
+    };
+    const int first = ReadRoutineStart(parent, isClass);
+    if (first < 0) {
+        return;
+    }
+    std::vector<TOpenRoutine> open{{first}};
+    while (!open.empty()) {
+        TOpenRoutine& routine = open.back();
+        const int symbol = routine.symbol;
+        bool ends = AtEnd() || m_pos == routine.before;
+        routine.before = m_pos;
+        // Deeper than the cap, routines are declared in the deepest one within it.
+        const int nestIn = open.size() < kMaxNesting ? symbol : open[kMaxNesting - 1].symbol;
+        int nested = -1;
+        switch (ends ? kwNone : Kw()) {
         case kwConst:
-            ReadValueSection(routine, skConstSection, true);
+            ReadValueSection(symbol, skConstSection, true);
             break;
         case kwVar:
-            ReadValueSection(routine, skVarSection, true);
+            ReadValueSection(symbol, skVarSection, true);
             break;
         case kwThreadvar:
-            ReadValueSection(routine, skThreadVarSection, true);
+            ReadValueSection(symbol, skThreadVarSection, true);
             break;
         case kwResourcestring:
-            ReadValueSection(routine, skResourceStringSection, true);
+            ReadValueSection(symbol, skResourceStringSection, true);
             break;
         case kwType:
             Advance();
-            ReadTypeSection(routine, true);
+            ReadTypeSection(symbol, true);
             break;
         case kwLabel:
             Advance();
             SkipToSemicolon();
             break;
         case kwProcedure: case kwFunction: case kwConstructor: case kwDestructor: case kwOperator:
-            ReadRoutine(routine, false);
+            nested = ReadRoutineStart(nestIn, false);
             break;
         case kwClass:
             if (!IsRoutineKeyword(Kw(Peek()))) {
-                return;
+                ends = true;
+                break;
             }
             Advance();
-            ReadRoutine(routine, true);
+            nested = ReadRoutineStart(nestIn, true);
             break;
         case kwBegin:
         case kwAsm:
@@ -1420,9 +1532,31 @@ void TOutlineReader::ReadLocalDeclarations(int routine)
             if (Sym(";")) {
                 Advance();
             }
-            return;
+            ends = true;
+            break;
         default:
-            return; // the body is missing: the routine ends here
+            ends = true; // the body is missing: the routine ends here
+            break;
+        }
+        if (ends) {
+            Close(symbol);
+            open.pop_back();
+        } else if (nested >= 0) {
+            open.push_back({nested});
+        }
+    }
+}
+
+// Stretches every symbol over its children, which may end after it (a routine's last
+// local, an include in a section). Children come after their parents, so one pass from
+// the back carries each end up the whole chain.
+void CoverChildren(std::vector<TCodeSymbol>& symbols)
+{
+    for (std::size_t i = symbols.size(); i-- > 0;) {
+        const TCodeSymbol& s = symbols[i];
+        if (s.parent >= 0) {
+            TCodePos& end = symbols[static_cast<std::size_t>(s.parent)].end;
+            end = std::max(end, s.end);
         }
     }
 }
@@ -1433,6 +1567,7 @@ TUnitOutline ReadUnitOutline(const TLineList& lines, const TCodeTokens& tokens, 
 {
     TUnitOutline outline;
     TOutlineReader(lines, tokens, outline, start).Read();
+    CoverChildren(outline.symbols);
     PairCodeSymbols(outline);
     return outline;
 }

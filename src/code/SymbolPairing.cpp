@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,19 +26,72 @@ std::string_view TrimSpace(std::string_view text)
     return text;
 }
 
-// The key of a declaration: the names of the types it sits in, then its own.
-std::string DeclarationKey(const TUnitOutline& outline, const TCodeSymbol& symbol)
-{
-    std::string key = PairingKey(symbol.name);
-    for (int p = symbol.parent; p >= 0; p = outline.symbols[static_cast<std::size_t>(p)].parent) {
-        const TCodeSymbol& parent = outline.symbols[static_cast<std::size_t>(p)];
-        if (!IsTypeKind(parent.kind)) {
-            break;
-        }
-        key = PairingKey(parent.name) + '.' + key;
+// Declarations by key: the types they sit in, then their own name. A type is an id made of
+// the id of the type around it and its own name, so no key spells out the chain of types
+// (types nested deep would make every key as long as the chain, and the table its square).
+class TDeclarationKeys {
+public:
+    explicit TDeclarationKeys(std::size_t symbols) { m_declarations.reserve(symbols / 4 + 1); }
+
+    // The id of the type `word` declared in `scope` (-1: in no type), made on first use.
+    int Type(int scope, std::string_view word)
+    {
+        return m_types.try_emplace(Key(scope, word), static_cast<int>(m_types.size())).first->second;
     }
-    return key;
-}
+    int FindType(int scope, std::string_view word) const
+    {
+        const auto it = m_types.find(Key(scope, word));
+        return it == m_types.end() ? -1 : it->second;
+    }
+
+    // Chains the declaration after the others of its key, in source order.
+    void Add(int scope, std::string_view name, int symbol, std::vector<int>& next)
+    {
+        const auto [it, added] = m_declarations.try_emplace(Key(scope, name), symbol, symbol);
+        if (!added) {
+            next[static_cast<std::size_t>(it->second.second)] = symbol;
+            it->second.second = symbol;
+        }
+    }
+
+    // Every declaration whose key, written out, is `key` (as "touter.tinner.run"), in source order.
+    void Find(std::string_view key, const std::vector<int>& next, std::vector<int>& found) const
+    {
+        found.clear();
+        int scope = -1;
+        std::size_t from = 0;
+        for (;;) {
+            if (const auto it = m_declarations.find(Key(scope, key.substr(from))); it != m_declarations.end()) {
+                for (int c = it->second.first; c >= 0; c = next[static_cast<std::size_t>(c)]) {
+                    found.push_back(c);
+                }
+            }
+            // A name may hold dots itself (an interface method mapping), so each split is asked.
+            const std::size_t dot = key.find('.', from);
+            if (dot == std::string_view::npos) {
+                break;
+            }
+            scope = FindType(scope, key.substr(from, dot - from));
+            if (scope < 0) {
+                break;
+            }
+            from = dot + 1;
+        }
+        std::sort(found.begin(), found.end());
+    }
+
+private:
+    static std::string Key(int scope, std::string_view text)
+    {
+        std::string key = std::to_string(scope);
+        key += '\x01';
+        key += text;
+        return key;
+    }
+
+    std::unordered_map<std::string, int> m_types;
+    std::unordered_map<std::string, std::pair<int, int>> m_declarations; // first and last by key
+};
 
 } // namespace
 
@@ -116,49 +171,55 @@ void PairCodeSymbols(TUnitOutline& outline)
 {
     // Declarations of one key in source order: the first and last by key, the rest chained
     // through `next`, so that a declaration costs one map entry and no list of its own.
-    std::unordered_map<std::string, std::pair<int, int>> declarations;
-    declarations.reserve(outline.symbols.size() / 4 + 1);
+    TDeclarationKeys keys(outline.symbols.size());
     std::vector<int> next(outline.symbols.size(), -1);
+    std::vector<int> typeIds(outline.symbols.size(), -1);
+    auto scopeOf = [&](const TCodeSymbol& s) {
+        return s.parent >= 0 && IsTypeKind(outline.symbols[static_cast<std::size_t>(s.parent)].kind)
+                   ? typeIds[static_cast<std::size_t>(s.parent)]
+                   : -1;
+    };
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
         const TCodeSymbol& s = outline.symbols[i];
+        if (IsTypeKind(s.kind)) {
+            typeIds[i] = keys.Type(scopeOf(s), PairingKey(s.name)); // parents come first
+        }
         const bool nested = s.parent >= 0 && IsRoutineKind(outline.symbols[static_cast<std::size_t>(s.parent)].kind);
         if (IsRoutineKind(s.kind) && !s.isBody && !nested) {
-            const auto [it, added] = declarations.try_emplace(DeclarationKey(outline, s), static_cast<int>(i),
-                                                              static_cast<int>(i));
-            if (!added) {
-                next[static_cast<std::size_t>(it->second.second)] = static_cast<int>(i);
-                it->second.second = static_cast<int>(i);
-            }
+            keys.Add(scopeOf(s), PairingKey(s.name), static_cast<int>(i), next);
         }
     }
+    std::vector<int> candidates;
     for (std::size_t i = 0; i < outline.symbols.size(); ++i) {
         TCodeSymbol& body = outline.symbols[i];
         if (!IsRoutineKind(body.kind) || !body.isBody) {
             continue;
         }
-        const std::string key = PairingKey(body.name);
         // A nested routine is no unit routine, whatever its name.
-        const auto found = declarations.find(key);
         const bool nested = body.parent >= 0 && IsRoutineKind(outline.symbols[static_cast<std::size_t>(body.parent)].kind);
-        if (found == declarations.end() || nested) {
+        if (nested) {
             continue;
         }
-        const int first = found->second.first;
+        keys.Find(PairingKey(body.name), next, candidates);
+        if (candidates.empty()) {
+            continue;
+        }
+        const int first = candidates.front();
         int chosen = -1;
-        if (next[static_cast<std::size_t>(first)] < 0) {
+        if (candidates.size() == 1) {
             chosen = first;
         } else {
             const std::string signature = ParameterSignature(body.params);
-            for (int c = first; c >= 0; c = next[static_cast<std::size_t>(c)]) {
+            for (const int c : candidates) {
                 const TCodeSymbol& d = outline.symbols[static_cast<std::size_t>(c)];
                 if (d.paired < 0 && ParameterSignature(d.params) == signature) {
                     chosen = c;
                     break;
                 }
             }
-            for (int c = first; chosen < 0 && c >= 0; c = next[static_cast<std::size_t>(c)]) {
-                if (outline.symbols[static_cast<std::size_t>(c)].paired < 0) {
-                    chosen = c;
+            for (auto c = candidates.begin(); chosen < 0 && c != candidates.end(); ++c) {
+                if (outline.symbols[static_cast<std::size_t>(*c)].paired < 0) {
+                    chosen = *c;
                 }
             }
             if (chosen < 0) {

@@ -10,12 +10,10 @@
 
 namespace {
 
+// Ancestors of ancestors are merged this deep; the depth also stops a cycle of forms.
 constexpr int kMaxAncestorDepth = 4;
 constexpr std::size_t kMaxUnitBytes = 8u << 20;
 constexpr std::size_t kMaxFolderEntries = 2000;
-
-// Ancestors are looked up while an ancestor is loaded; the count stops chains and cycles.
-thread_local int g_ancestorDepth = 0;
 
 std::string ReadPrefix(const std::filesystem::path& path, std::size_t limit)
 {
@@ -204,9 +202,9 @@ std::string DeclaredAncestor(std::string_view source, std::string_view className
     return {};
 }
 
-std::string MergeAncestor(TFormTree& tree, std::string_view fileName)
+std::string MergeAncestor(TFormTree& tree, std::string_view fileName, int depth)
 {
-    if (tree.Empty() || tree.objects[0].kind != TFormObjectKind::okInherited || g_ancestorDepth >= kMaxAncestorDepth) {
+    if (tree.Empty() || tree.objects[0].kind != TFormObjectKind::okInherited || depth >= kMaxAncestorDepth) {
         return {};
     }
     const std::filesystem::path path(fileName);
@@ -228,10 +226,8 @@ std::string MergeAncestor(TFormTree& tree, std::string_view fileName)
     if (ancestorPath.empty()) {
         return {};
     }
-    ++g_ancestorDepth;
     try {
-        TFormFile ancestor = LoadFormFile(ancestorPath.string());
-        --g_ancestorDepth;
+        TFormFile ancestor = LoadFormFile(ancestorPath.string(), depth + 1);
         if (ancestor.tree.Empty()) {
             return {};
         }
@@ -239,7 +235,6 @@ std::string MergeAncestor(TFormTree& tree, std::string_view fileName)
         return ancestorPath.string();
     } catch (...) {
         // An ancestor that cannot be read leaves the form as its own file has it.
-        --g_ancestorDepth;
         return {};
     }
 }

@@ -56,7 +56,7 @@ TFormDialect DetectDialect(const TFormTree& tree, std::string_view fileName)
     return TFormDialect::fdVcl;
 }
 
-TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName)
+TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName, int ancestorDepth)
 {
     TFormFile file;
     if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) == 0xFF) {
@@ -70,11 +70,11 @@ TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName)
         file.tree = ReadFormText(bytes);
     }
     file.dialect = DetectDialect(file.tree, fileName);
-    file.ancestorFile = MergeAncestor(file.tree, fileName);
+    file.ancestorFile = MergeAncestor(file.tree, fileName, ancestorDepth);
     return file;
 }
 
-TFormFile LoadFormFile(const std::string& fileName)
+TFormFile LoadFormFile(const std::string& fileName, int ancestorDepth)
 {
-    return ReadFormFile(ReadWhole(fileName), fileName);
+    return ReadFormFile(ReadWhole(fileName), fileName, ancestorDepth);
 }

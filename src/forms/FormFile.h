@@ -21,11 +21,12 @@ struct TFormFile {
 // its text is read like any other. Raises EFOpenError when the file cannot be opened, and the
 // conversion's EReadError/EInvalidImage when a binary form is damaged. A text form never raises:
 // see ReadFormText. An inherited root is merged with its ancestor when the folder holds it (see
-// MergeAncestor). Files beyond kMaxFormFileBytes raise EReadError.
-TFormFile LoadFormFile(const std::string& fileName);
+// MergeAncestor; `ancestorDepth` is its depth, for an ancestor being loaded). Files beyond
+// kMaxFormFileBytes raise EReadError.
+TFormFile LoadFormFile(const std::string& fileName, int ancestorDepth = 0);
 
 // The same on bytes already in memory; fileName gives the extension and the folder for ancestors.
-TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName);
+TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName, int ancestorDepth = 0);
 
 // The framework by the extension (".fmx", ".lfm"), else by what the tree holds.
 TFormDialect DetectDialect(const TFormTree& tree, std::string_view fileName);

@@ -172,6 +172,7 @@ const TBrokenCase kBrokenCases[] = {
     {"UnclosedComment", "unit U; interface\nprocedure A;\n{ never closed\nprocedure B;\n", "A"},
     {"OperatorWithoutSymbol", "unit U; interface\noperator (A: Integer): Integer;\noperator;\nprocedure B;\n", "B"},
     {"UnclosedParameterList", "unit U; interface\nprocedure A(X: Integer;\ntype TB = class end;\n", "TB"},
+    {"StrayWordInAClass", "unit U; interface\ntype TFoo = class\n  Half\n  procedure Run;\nend;\nimplementation\nend.", "Run"},
 };
 
 class OutlineRecovery : public testing::TestWithParam<TBrokenCase> {};

@@ -65,6 +65,15 @@ const TPairCase kPairCases[] = {
      "unit U; interface\ntype TFoo = class\n  procedure Bar(A: Integer);\nend;\nimplementation\n{$IFDEF X}\n"
      "procedure TFoo.Bar(A: Integer);\n{$ELSE}\nprocedure TFoo.Bar(A: Integer);\n{$ENDIF}\nbegin end;\nend.",
      3, 9},
+    {"ClassDeclaredInTwoBranchesIsOneType",
+     "unit U; interface\ntype\n{$IFDEF A}\n  TFoo = class procedure Run; end;\n{$ELSE}\n"
+     "  TFoo = class procedure Run(X: Integer); end;\n{$ENDIF}\nimplementation\nprocedure TFoo.Run(X: Integer);\n"
+     "begin end;\nend.",
+     6, 9},
+    {"MethodOfADeeplyNestedClass",
+     "unit U; interface\ntype TA = class\n type TB = class\n  type TC = class\n   procedure Run;\n  end;\n end;\nend;\n"
+     "TC = class procedure Run; end;\nimplementation\nprocedure TA.TB.TC.Run;\nbegin end;\nend.",
+     5, 11},
 };
 
 class Pairing : public testing::TestWithParam<TPairCase> {};
