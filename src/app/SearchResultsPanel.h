@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QDockWidget;
 class QLabel;
@@ -18,11 +19,12 @@ class QTimer;
 class QTreeView;
 class TBackgroundGrep;
 class TSearchResultsModel;
+struct TBackgroundGrepEnd;
 
 // A part of the main window: it owns its dock widget, the list and the search.
-// The search runs on worker threads (TBackgroundGrep); a timer on the GUI thread
-// takes what has arrived every few milliseconds and appends it to the model in one
-// go, so the window keeps answering however much matches. The panel asks the window
+// The search runs on worker threads (TBackgroundGrep); what they found reaches the GUI
+// thread in batches, each appended to the model in one go, so the window keeps
+// answering however much matches. The panel asks the window
 // to open a match through OpenRequested; its "Abbrechen" button stops the search,
 // and so does the window's Esc command (Cancel) wherever the focus is in the window.
 class TSearchResultsPanel : public QObject {
@@ -49,7 +51,7 @@ public:
     // state (TFolderGrepOptions::lineStates), which the list colours it from.
     void Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding);
     void Cancel();
-    bool Running() const { return m_search != nullptr; }
+    bool Running() const;
     // Whether there is a match row to step to.
     bool HasMatches() const;
     // Moves the list's current row to the next or previous match and asks to open it;
@@ -65,8 +67,9 @@ signals:
 
 private:
     void CreateWidgets(QWidget* window);
-    // Takes what the workers have reported; at the end, the final summary.
-    void Drain();
+    void TakeResults(std::vector<TGrepFileResult>&& batch);
+    // The search ended on its own (end given) or was cancelled: the final summary.
+    void Finish(const TBackgroundGrepEnd* end);
     void ShowSummary();
     void Open(const QModelIndex& index, bool focusView);
 
@@ -75,13 +78,13 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QTreeView* m_tree = nullptr;
     TSearchResultsModel* m_model = nullptr;
-    QTimer* m_drainTimer = nullptr;
+    QTimer* m_clockTimer = nullptr; // shows the time passing while nothing arrives
     QElapsedTimer m_clock;
     qint64 m_elapsedMs = 0;
     bool m_cancelled = false;
     bool m_capped = false;
     QString m_problems; // folders the walk could not read, and a failure, for the tooltip
     int m_problemCount = 0;
-    // Declared last: it goes first, cancelling and joining its threads.
+    // Declared last: it goes first and stops the search, which ends on its own.
     std::unique_ptr<TBackgroundGrep> m_search;
 };

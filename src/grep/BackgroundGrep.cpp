@@ -1,54 +1,88 @@
-// A folder search on a thread of its own whose results the caller collects in batches.
+// A folder search on a background job whose results reach the owner's thread in batches.
 #include "grep/BackgroundGrep.h"
 
+#include "platform/Exceptions.h"
+
 #include <new>
+#include <utility>
 
 namespace {
 
-TFolderGrepOptions WithStop(TFolderGrepOptions options, std::stop_token stop)
+std::string FailureText(const std::exception_ptr& error)
 {
-    options.stop = std::move(stop);
-    return options;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return "Zu wenig Arbeitsspeicher, um weiterzusuchen";
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Die Suche ist fehlgeschlagen";
+    }
 }
 
 } // namespace
 
-TBackgroundGrep::TBackgroundGrep(TFolderGrepOptions options, std::vector<std::string> roots)
-    : m_grep(WithStop(std::move(options), m_stop.get_token())),
-      m_worker([this, roots = std::move(roots)] { Run(roots); })
+TBackgroundGrep::TBackgroundGrep(TPostToOwner post) : m_job(std::move(post)) {}
+
+void TBackgroundGrep::Start(TFolderGrepOptions options, std::vector<std::string> roots, TOnResults onResults,
+                            TOnEnd onEnd)
 {
+    // Checked here, on the owner's thread, before the run under way is stopped.
+    MakeLineMatcher(options.query);
+    const auto channel = std::make_shared<TChannel>();
+    m_job.Start(
+        // Only the channel, the options and the roots: this runs on after we are gone.
+        [this, channel, options = std::move(options), roots = std::move(roots)](const TJobContext& context) mutable {
+            TFolderGrepOptions runOptions = std::move(options);
+            runOptions.stop = context.StopToken();
+            TFolderGrep grep(std::move(runOptions));
+            grep.Run(roots, [this, &context, &channel](TGrepFileResult&& result) {
+                std::unique_lock lock(channel->mutex);
+                if (!channel->taken.wait(lock, context.StopToken(),
+                                         [&channel] { return channel->batch.size() < kMaxBatch; })) {
+                    return; // stopped: nothing reaches the owner any more
+                }
+                channel->batch.push_back(std::move(result));
+                if (!std::exchange(channel->posted, true)) {
+                    lock.unlock();
+                    // this is used only on the owner's thread, while the run is current.
+                    context.Post([this, channel] { HandOver(*channel); });
+                }
+            });
+            channel->end.totals = grep.Totals();
+            channel->end.walkProblems = grep.WalkProblems();
+        },
+        // The end is posted after every hand-over, so the last files come first.
+        [this, channel] { End(std::move(channel->end)); },
+        [this](std::exception_ptr error) { End({{}, {}, FailureText(error)}); });
+    m_onResults = std::move(onResults);
+    m_onEnd = std::move(onEnd);
 }
 
-TBackgroundGrep::~TBackgroundGrep()
+void TBackgroundGrep::HandOver(TChannel& channel)
 {
-    Cancel();
-    // m_worker joins as it goes, before the rest.
-}
-
-void TBackgroundGrep::Run(const std::vector<std::string>& roots)
-{
-    try {
-        m_grep.Run(roots, [this](TGrepFileResult&& result) {
-            const std::lock_guard lock(m_mutex);
-            m_queue.push_back(std::move(result));
-        });
-    } catch (const std::bad_alloc&) {
-        m_failure = "Zu wenig Arbeitsspeicher, um weiterzusuchen";
-    } catch (const std::exception& e) {
-        m_failure = e.what();
+    std::vector<TGrepFileResult> batch;
+    {
+        const std::lock_guard lock(channel.mutex);
+        batch.swap(channel.batch);
+        channel.posted = false;
     }
-    const std::lock_guard lock(m_mutex);
-    m_done = true;
+    channel.taken.notify_one();
+    if (m_onResults) {
+        // A copy: the callback may start the next search, which replaces it.
+        const TOnResults onResults = m_onResults;
+        onResults(std::move(batch));
+    }
 }
 
-bool TBackgroundGrep::Take(std::vector<TGrepFileResult>& into)
+void TBackgroundGrep::End(TBackgroundGrepEnd&& end)
 {
-    const std::lock_guard lock(m_mutex);
-    if (into.empty()) {
-        into.swap(m_queue);
-    } else {
-        into.insert(into.end(), std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
-        m_queue.clear();
+    const TOnEnd onEnd = std::move(m_onEnd);
+    m_onResults = nullptr;
+    if (onEnd) {
+        onEnd(std::move(end));
     }
-    return m_done;
 }

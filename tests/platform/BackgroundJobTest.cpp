@@ -1,51 +1,17 @@
 // Background jobs: what reaches the owner, what is dropped, and that nobody waits.
 #include "platform/BackgroundJob.h"
 
+#include "OwnerQueue.h"
 #include "ThreadGate.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The owner's event loop: posted calls wait here until the test runs them.
-class TOwnerQueue {
-public:
-    TPostToOwner Poster()
-    {
-        return [this](std::function<void()> call) {
-            const std::lock_guard lock(m_mutex);
-            m_calls.push_back(std::move(call));
-        };
-    }
-    // Runs what is queued, in order, until the workers have all ended and nothing is left.
-    void RunAll()
-    {
-        TBackgroundJob::WaitForAllWorkers();
-        for (;;) {
-            std::function<void()> call;
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_calls.empty()) {
-                    return;
-                }
-                call = std::move(m_calls.front());
-                m_calls.pop_front();
-            }
-            call();
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_calls;
-};
 
 TEST(BackgroundJob, PostsArriveInOrderAndTheEndComesLast)
 {
