@@ -194,29 +194,30 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
     // A file is the unit of work: whatever its search raises is its status, and the
     // next file is searched as if nothing happened.
     TGrepFileStatus failed = TGrepFileStatus::gfsSearched;
-    std::string reason;
+    std::string detail;
     try {
         SearchFile(path, result);
     } catch (const std::bad_alloc&) {
         failed = TGrepFileStatus::gfsOutOfMemory;
-        reason = SOutOfMemory;
     } catch (const Exception& error) {
         failed = TGrepFileStatus::gfsUnreadable;
-        reason = std::string(SUnreadable) + ": " + error.Message();
+        detail = error.Message(); // ours are in German
     } catch (...) {
         failed = TGrepFileStatus::gfsUnreadable;
-        reason = SUnreadable;
     }
     m_result = nullptr;
     if (failed != TGrepFileStatus::gfsSearched) {
-        // Given back at once: running out of memory is likely why we are here.
+        // Given back before the reason is made: running out of memory is likely why we are here.
         result.matchCount = 0;
         result.lines = {};
         result.matches = {};
         result.lineStates = {};
         result.convertedForm = false;
         result.status = failed;
-        result.reason = std::move(reason);
+        result.reason = GrepFileStatusText(failed);
+        if (!detail.empty()) {
+            result.reason += ": " + detail;
+        }
     }
 }
 

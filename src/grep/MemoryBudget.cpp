@@ -13,8 +13,9 @@ constexpr std::size_t kSharedCapacity = 512u << 20;
 
 const std::shared_ptr<TMemoryBudget>& TMemoryBudget::Shared()
 {
-    static const auto budget = std::make_shared<TMemoryBudget>(kSharedCapacity);
-    return budget;
+    // Never destroyed: a background search may still be ending while static objects go.
+    static const auto* const budget = new std::shared_ptr<TMemoryBudget>(std::make_shared<TMemoryBudget>(kSharedCapacity));
+    return *budget;
 }
 
 TMemoryBudget::TLease::TLease(TLease&& other) noexcept

@@ -46,7 +46,8 @@ public:
     };
 
     std::size_t Capacity() const { return m_capacity; }
-    // Waits for bytes (at most Capacity()); an empty lease when stop came first.
+    // Waits for bytes (more than Capacity() are taken as all of it); an empty lease when
+    // stop came first.
     TLease Acquire(std::size_t bytes, const std::stop_token& stop);
     // The requests waiting now, for tests.
     std::size_t Waiting() const;
