@@ -23,8 +23,9 @@
 
 namespace {
 
-// How often the summary shows the time of a search under way.
-constexpr int kClockIntervalMs = 100;
+// How often the list takes what the workers found: often enough to look live,
+// seldom enough that a search matching everywhere costs few insertions.
+constexpr int kDrainIntervalMs = 60;
 
 QString Seconds(qint64 ms)
 {
@@ -79,12 +80,9 @@ void TSearchResultsPanel::CreateWidgets(QWidget* window)
     layout->addWidget(m_tree, 1);
     m_dock->setWidget(content);
 
-    m_clockTimer = new QTimer(this);
-    m_clockTimer->setInterval(kClockIntervalMs);
-    connect(m_clockTimer, &QTimer::timeout, this, [this] {
-        m_elapsedMs = m_clock.elapsed();
-        ShowSummary();
-    });
+    m_drainTimer = new QTimer(this);
+    m_drainTimer->setInterval(kDrainIntervalMs);
+    connect(m_drainTimer, &QTimer::timeout, this, &TSearchResultsPanel::Drain);
     connect(m_cancelButton, &QPushButton::clicked, this, &TSearchResultsPanel::Cancel);
     connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { Open(index, true); });
     // Return and Enter open the current match. Esc is the window's command, which
@@ -105,19 +103,19 @@ void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folde
     std::string root = NativePath::Encode(folder);
     // The list colours a line as the document shows it, inside a comment begun above too.
     options.lineStates = true;
-    // Started before anything changes: a rejected pattern leaves the last results. What the
-    // search finds arrives through the event loop, after the list is reset below.
-    m_search->Start(
-        std::move(options), std::vector<std::string>{root},
-        [this](std::vector<TGrepFileResult>&& batch) { TakeResults(std::move(batch)); },
-        [this](TBackgroundGrepEnd&& end) { Finish(&end); });
+    // Started before anything changes: a rejected pattern leaves the last results. Its end
+    // arrives through the event loop, after the list is reset below.
+    m_search->Start(std::move(options), std::vector<std::string>{root}, [this](TBackgroundGrepEnd&& end) {
+        Drain();
+        Finish(&end);
+    });
     m_model->Reset(std::move(root), coding);
     m_cancelled = false;
     m_problems.clear();
     m_problemCount = 0;
     m_elapsedMs = 0;
     m_clock.start();
-    m_clockTimer->start();
+    m_drainTimer->start();
     m_cancelButton->setEnabled(true);
     m_dock->setWindowTitle(QStringLiteral("Suchergebnisse – %1").arg(NativePath::DisplayFileName(folder)));
     m_dock->setToolTip(NativePath::Display(folder));
@@ -135,14 +133,17 @@ void TSearchResultsPanel::Cancel()
     if (!Running()) {
         return;
     }
+    // The list keeps what has arrived; what the workers still find is dropped.
+    Drain();
     m_search->Stop();
     m_cancelled = true;
-    // What the workers still find is dropped; the list keeps what has arrived.
     Finish(nullptr);
 }
 
-void TSearchResultsPanel::TakeResults(std::vector<TGrepFileResult>&& batch)
+void TSearchResultsPanel::Drain()
 {
+    std::vector<TGrepFileResult> batch;
+    m_search->Take(batch);
     const bool hadMatches = HasMatches();
     const int filesBefore = m_model->FileCount();
     m_model->Append(std::move(batch));
@@ -173,7 +174,7 @@ void TSearchResultsPanel::Finish(const TBackgroundGrepEnd* end)
         }
         m_cancelled = m_cancelled || end->totals.cancelled;
     }
-    m_clockTimer->stop();
+    m_drainTimer->stop();
     m_cancelButton->setEnabled(false);
     m_elapsedMs = m_clock.elapsed();
     ShowSummary();

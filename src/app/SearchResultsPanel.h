@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 class QDockWidget;
 class QLabel;
@@ -22,9 +21,9 @@ class TSearchResultsModel;
 struct TBackgroundGrepEnd;
 
 // A part of the main window: it owns its dock widget, the list and the search.
-// The search runs on worker threads (TBackgroundGrep); what they found reaches the GUI
-// thread in batches, each appended to the model in one go, so the window keeps
-// answering however much matches. The panel asks the window
+// The search runs on worker threads (TBackgroundGrep); a timer on the GUI thread
+// takes what has arrived every few milliseconds and appends it to the model in one
+// go, so the window keeps answering however much matches. The panel asks the window
 // to open a match through OpenRequested; its "Abbrechen" button stops the search,
 // and so does the window's Esc command (Cancel) wherever the focus is in the window.
 class TSearchResultsPanel : public QObject {
@@ -67,7 +66,8 @@ signals:
 
 private:
     void CreateWidgets(QWidget* window);
-    void TakeResults(std::vector<TGrepFileResult>&& batch);
+    // Takes what the workers have reported.
+    void Drain();
     // The search ended on its own (end given) or was cancelled: the final summary.
     void Finish(const TBackgroundGrepEnd* end);
     void ShowSummary();
@@ -78,7 +78,7 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QTreeView* m_tree = nullptr;
     TSearchResultsModel* m_model = nullptr;
-    QTimer* m_clockTimer = nullptr; // shows the time passing while nothing arrives
+    QTimer* m_drainTimer = nullptr;
     QElapsedTimer m_clock;
     qint64 m_elapsedMs = 0;
     bool m_cancelled = false;

@@ -3,6 +3,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -27,62 +28,65 @@ std::string FailureText(const std::exception_ptr& error)
 
 TBackgroundGrep::TBackgroundGrep(TPostToOwner post) : m_job(std::move(post)) {}
 
-void TBackgroundGrep::Start(TFolderGrepOptions options, std::vector<std::string> roots, TOnResults onResults,
-                            TOnEnd onEnd)
+void TBackgroundGrep::Start(TFolderGrepOptions options, std::vector<std::string> roots, TOnEnd onEnd)
 {
     // Checked here, on the owner's thread, before the run under way is stopped.
     MakeLineMatcher(options.query);
-    const auto channel = std::make_shared<TChannel>();
+    auto channel = std::make_shared<TChannel>();
     m_job.Start(
         // Only the channel, the options and the roots: this runs on after we are gone.
-        [this, channel, options = std::move(options), roots = std::move(roots)](const TJobContext& context) mutable {
+        [channel, options = std::move(options), roots = std::move(roots)](const TJobContext& context) mutable {
             TFolderGrepOptions runOptions = std::move(options);
             runOptions.stop = context.StopToken();
             TFolderGrep grep(std::move(runOptions));
-            grep.Run(roots, [this, &context, &channel](TGrepFileResult&& result) {
+            grep.Run(roots, [&context, &channel](TGrepFileResult&& result) {
                 std::unique_lock lock(channel->mutex);
-                if (!channel->taken.wait(lock, context.StopToken(),
-                                         [&channel] { return channel->batch.size() < kMaxBatch; })) {
-                    return; // stopped: nothing reaches the owner any more
-                }
-                channel->batch.push_back(std::move(result));
-                if (!std::exchange(channel->posted, true)) {
-                    lock.unlock();
-                    // this is used only on the owner's thread, while the run is current.
-                    context.Post([this, channel] { HandOver(*channel); });
+                const bool room = channel->taken.wait(lock, context.StopToken(), [&channel] {
+                    return channel->queue.size() < kMaxQueuedFiles && channel->queuedMatches < kMaxQueuedMatches;
+                });
+                if (room) {
+                    channel->queuedMatches += result.matches.size();
+                    channel->queue.push_back(std::move(result));
                 }
             });
             channel->end.totals = grep.Totals();
             channel->end.walkProblems = grep.WalkProblems();
         },
-        // The end is posted after every hand-over, so the last files come first.
-        [this, channel] { End(std::move(channel->end)); },
-        [this](std::exception_ptr error) { End({{}, {}, FailureText(error)}); });
-    m_onResults = std::move(onResults);
-    m_onEnd = std::move(onEnd);
+        // The owner's thread, while the run is current: the channel is m_channel.
+        [channel, onEnd] {
+            if (onEnd) {
+                onEnd(std::move(channel->end));
+            }
+        },
+        [onEnd](std::exception_ptr error) {
+            if (onEnd) {
+                onEnd({{}, {}, FailureText(error)});
+            }
+        });
+    m_channel = std::move(channel);
 }
 
-void TBackgroundGrep::HandOver(TChannel& channel)
+void TBackgroundGrep::Stop()
 {
-    std::vector<TGrepFileResult> batch;
+    m_job.Stop();
+    m_channel = nullptr;
+}
+
+void TBackgroundGrep::Take(std::vector<TGrepFileResult>& into)
+{
+    if (m_channel == nullptr) {
+        return;
+    }
     {
-        const std::lock_guard lock(channel.mutex);
-        batch.swap(channel.batch);
-        channel.posted = false;
+        const std::lock_guard lock(m_channel->mutex);
+        if (into.empty()) {
+            into.swap(m_channel->queue);
+        } else {
+            into.insert(into.end(), std::make_move_iterator(m_channel->queue.begin()),
+                        std::make_move_iterator(m_channel->queue.end()));
+            m_channel->queue.clear();
+        }
+        m_channel->queuedMatches = 0;
     }
-    channel.taken.notify_one();
-    if (m_onResults) {
-        // A copy: the callback may start the next search, which replaces it.
-        const TOnResults onResults = m_onResults;
-        onResults(std::move(batch));
-    }
-}
-
-void TBackgroundGrep::End(TBackgroundGrepEnd&& end)
-{
-    const TOnEnd onEnd = std::move(m_onEnd);
-    m_onResults = nullptr;
-    if (onEnd) {
-        onEnd(std::move(end));
-    }
+    m_channel->taken.notify_one();
 }

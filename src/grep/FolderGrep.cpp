@@ -233,7 +233,8 @@ void Deliver(TShared& shared, const TFolderGrepOptions& options, const TFolderGr
             return shared.slots.empty() ? shared.walkDone : shared.slots.front().done;
         });
         shared.awaited = kNobody;
-        if (!ready || shared.slots.empty()) {
+        // Once stopped, nothing more is reported, also of the files already done.
+        if (!ready || shared.slots.empty() || shared.stop.stop_requested()) {
             break;
         }
         TGrepFileResult result = std::move(shared.slots.front().result);

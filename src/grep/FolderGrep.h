@@ -34,7 +34,7 @@ struct TFolderGrepOptions {
     // once half of them are gone.
     std::size_t maxQueued = 4096;
     // Once another thread asks to stop: the walk stops, files not yet begun are not searched,
-    // and Run returns without reporting the files still under way.
+    // and Run reports no more files and returns as soon as the files under way are done.
     std::stop_token stop;
     // What converted forms are held in, shared by the workers; empty takes
     // TMemoryBudget::Shared(), which all searches share.

@@ -1,4 +1,4 @@
-// A folder search on a background job: batches in order, the end, a rejected pattern, failure, and going away without waiting.
+// A folder search on a background job: results taken in order, the end, a rejected pattern, failure, and going away without waiting.
 #include "grep/BackgroundGrep.h"
 
 #include "OwnerQueue.h"
@@ -17,24 +17,15 @@
 
 namespace {
 
-// What reached the owner's callbacks.
+// What the owner took, and the end that reached it.
 struct TSeen {
     std::vector<TGrepFileResult> results;
-    std::vector<std::size_t> batchSizes;
     std::optional<TBackgroundGrepEnd> end;
 };
 
 void Start(TBackgroundGrep& grep, TFolderGrepOptions options, const std::string& root, TSeen& seen)
 {
-    grep.Start(
-        std::move(options), {root},
-        [&seen](std::vector<TGrepFileResult>&& batch) {
-            seen.batchSizes.push_back(batch.size());
-            for (TGrepFileResult& result : batch) {
-                seen.results.push_back(std::move(result));
-            }
-        },
-        [&seen](TBackgroundGrepEnd&& end) { seen.end = std::move(end); });
+    grep.Start(std::move(options), {root}, [&seen](TBackgroundGrepEnd&& end) { seen.end = std::move(end); });
 }
 
 TEST(BackgroundGrep, DeliversEveryMatchingFileInTheWalksOrderAndFinalTotals)
@@ -54,6 +45,7 @@ TEST(BackgroundGrep, DeliversEveryMatchingFileInTheWalksOrderAndFinalTotals)
     EXPECT_TRUE(grep.Running());
     owner.RunAll();
     EXPECT_FALSE(grep.Running());
+    grep.Take(seen.results);
     const std::vector<TGrepFileResult>& results = seen.results;
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].path, folder.Path().string() + "/a.pas");
@@ -86,24 +78,31 @@ TEST(BackgroundGrep, ARejectedPatternRaisesAndLeavesTheSearchUnderWay)
     EXPECT_THROW(Start(grep, rejected, ".", unseen), EGrepPattern);
     EXPECT_TRUE(grep.Running());
     owner.RunAll();
+    grep.Take(seen.results);
     EXPECT_EQ(seen.results.size(), 1u);
     EXPECT_TRUE(seen.end.has_value());
     EXPECT_FALSE(unseen.end.has_value());
 }
 
-// While the owner has not taken a batch, the files after it gather under it up to a cap and
+// While the owner does not take, the files gather up to a cap (here of their matches) and
 // the search waits there; whatever the timing, they come in the walk's order.
-TEST(BackgroundGrep, ABatchTheOwnerHasNotTakenHoldsTheSearchAtItsCap)
+TEST(BackgroundGrep, FilesNotTakenHoldTheSearchAtTheCap)
 {
+    constexpr std::size_t kPerFile = 1000;
+    const std::size_t count = TBackgroundGrep::kMaxQueuedMatches / kPerFile * 5 / 2;
+    std::string text;
+    for (std::size_t i = 0; i < kPerFile; ++i) {
+        text += "hit ";
+    }
     const TTempDir folder;
-    const int count = static_cast<int>(TBackgroundGrep::kMaxBatch) + 200;
-    for (int i = 0; i < count; ++i) {
-        folder.Write("f" + std::to_string(10'000 + i) + ".pas", "hit\n");
+    for (std::size_t i = 0; i < count; ++i) {
+        folder.Write("f" + std::to_string(10'000 + i) + ".pas", text);
     }
     TFolderGrepOptions options;
     options.query = TGrepQuery{"hit"};
-    options.maxQueued = 16;
-    std::atomic<int> searched = 0;
+    options.threads = 1;
+    options.maxQueued = 1;
+    std::atomic<std::size_t> searched = 0;
     options.makeMatcher = Probing([&searched](std::string_view) { ++searched; });
     TOwnerQueue owner;
     TBackgroundGrep grep(owner.Poster());
@@ -112,17 +111,23 @@ TEST(BackgroundGrep, ABatchTheOwnerHasNotTakenHoldsTheSearchAtItsCap)
     WaitUntilSettled(searched);
     EXPECT_LT(searched.load(), count);
     while (!seen.end.has_value()) {
+        std::vector<TGrepFileResult> taken;
+        grep.Take(taken);
+        std::size_t matches = 0;
+        for (TGrepFileResult& result : taken) {
+            matches += result.matches.size();
+            seen.results.push_back(std::move(result));
+        }
+        EXPECT_LE(matches, TBackgroundGrep::kMaxQueuedMatches + kPerFile);
         if (owner.RunQueued() == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    ASSERT_EQ(seen.results.size(), static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(seen.results[static_cast<std::size_t>(i)].path,
-                  folder.Path().string() + "/f" + std::to_string(10'000 + i) + ".pas");
-    }
-    for (const std::size_t size : seen.batchSizes) {
-        EXPECT_LE(size, TBackgroundGrep::kMaxBatch);
+    grep.Take(seen.results);
+    ASSERT_EQ(seen.results.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(seen.results[i].path, folder.Path().string() + "/f" + std::to_string(10'000 + i) + ".pas");
+        EXPECT_EQ(seen.results[i].matchCount, static_cast<std::int64_t>(kPerFile));
     }
 }
 
@@ -139,6 +144,7 @@ TEST(BackgroundGrep, AFailureOutsideTheFilesIsTheEndsFailure)
     TSeen seen;
     Start(grep, options, folder.Path().string(), seen);
     owner.RunAll();
+    grep.Take(seen.results);
     ASSERT_TRUE(seen.end.has_value());
     EXPECT_EQ(seen.end->failure, "Zu wenig Arbeitsspeicher, um weiterzusuchen");
     EXPECT_TRUE(seen.results.empty());
@@ -146,7 +152,7 @@ TEST(BackgroundGrep, AFailureOutsideTheFilesIsTheEndsFailure)
 }
 
 // Stopping, starting again and going away return while the worker is held in the middle of
-// a file, and nothing of the old run reaches a callback once it goes on.
+// a file, and nothing of the old run is taken or reaches a callback once it goes on.
 TEST(BackgroundGrep, StopRestartAndDestructionDoNotWaitForTheWorker)
 {
     enum class TEnd { Stop, Restart, Destroy };
@@ -187,6 +193,9 @@ TEST(BackgroundGrep, StopRestartAndDestructionDoNotWaitForTheWorker)
         // Reached with the worker still held: nothing above waited for it.
         gate->Open();
         owner.RunAll();
+        if (grep != nullptr) {
+            grep->Take(end == TEnd::Restart ? next.results : old.results);
+        }
         EXPECT_TRUE(old.results.empty());
         EXPECT_FALSE(old.end.has_value());
         if (end == TEnd::Restart) {

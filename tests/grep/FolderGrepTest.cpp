@@ -130,6 +130,27 @@ TEST(FolderGrep, CancelledBeforeTheStartReportsNothing)
     EXPECT_TRUE(totals.cancelled);
 }
 
+TEST(FolderGrep, CancelledWhileRunningReportsNothingMore)
+{
+    const TTempDir folder;
+    for (int i = 0; i < 200; ++i) {
+        folder.Write("f" + std::to_string(i) + ".pas", "hit\n");
+    }
+    std::stop_source cancel;
+    TFolderGrepOptions options;
+    options.query.pattern = "hit";
+    options.stop = cancel.get_token();
+    TFolderGrep grep(options);
+    int count = 0;
+    grep.Run({folder.Path().string()}, [&](TGrepFileResult&&) {
+        ++count;
+        cancel.request_stop();
+    });
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(grep.Totals().cancelled);
+    EXPECT_EQ(grep.Totals().matches, 1);
+}
+
 // Whatever the search of one file raises is that file's status; the files around it are
 // searched as if nothing happened.
 TEST(FolderGrep, AFileWhoseSearchRaisesCarriesItAsItsStatus)
