@@ -44,7 +44,7 @@ void TBackgroundGrep::Start(TFolderGrepOptions options, std::vector<std::string>
                 const bool room = channel->taken.wait(lock, context.StopToken(), [&channel] {
                     return channel->queue.size() < kMaxQueuedFiles && channel->queuedMatches < kMaxQueuedMatches;
                 });
-                if (room) {
+                if (room) { // else stopped while full: nothing is taken any more
                     channel->queuedMatches += result.matches.size();
                     channel->queue.push_back(std::move(result));
                 }

@@ -20,7 +20,8 @@ class TStream;
 // gfsBrokenForm: a binary form that does not convert ("Formular nicht lesbar").
 // gfsNotRegular: a FIFO, socket or device, never opened; or gone since the walk.
 // gfsTooCostly: a regular expression hit its limits; the matches before stay.
-// gfsTooLarge: a binary form that needs more of the memory budget than it has ("zu groß").
+// gfsTooLarge: a binary form whose bytes and text would not fit its share of the memory
+// budget ("zu groß").
 // gfsOutOfMemory: the search of the file ran out of memory ("Speicher erschöpft").
 // A file whose search failed for gfsOutOfMemory, or for an unexpected reason (then
 // gfsUnreadable), keeps no matches: what it had found may be cut off anywhere.
