@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.query.matchCase = provider.ConsumeBool();
     options.query.wholeWord = provider.ConsumeBool();
     options.threads = provider.ConsumeIntegralInRange<unsigned>(1, 3);
+    // A queue shorter than the tree, so the walk waits for the caller too.
+    options.maxQueued = provider.ConsumeIntegralInRange<std::size_t>(1, 8);
     if (options.query.pattern.empty()) {
         return 0;
     }

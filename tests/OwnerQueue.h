@@ -1,8 +1,9 @@
-// An owner's event loop for background jobs in tests: posted calls wait until the test runs them.
+// A test's stand-in for the owner's event loop: calls posted by background jobs wait here until the test runs them.
 #pragma once
 
 #include "platform/BackgroundJob.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -22,20 +23,23 @@ public:
         TBackgroundJob::WaitForAllWorkers();
         RunQueued();
     }
-    // Runs what is queued now and what those calls queue, without waiting for a worker.
-    void RunQueued()
+    // Runs what is queued now and what those calls queue, without waiting for the workers;
+    // returns how many ran.
+    std::size_t RunQueued()
     {
+        std::size_t count = 0;
         for (;;) {
             std::function<void()> call;
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_calls.empty()) {
-                    return;
+                    return count;
                 }
                 call = std::move(m_calls.front());
                 m_calls.pop_front();
             }
             call();
+            ++count;
         }
     }
 

@@ -6,6 +6,7 @@
 #include "app/SearchResultsModel.h"
 #include "grep/BackgroundGrep.h"
 #include "platform/SystemReason.h"
+#include "shell/GuiThreadPost.h"
 #include "shell/NativePath.h"
 
 #include <QAction>
@@ -35,7 +36,11 @@ QString Count(std::int64_t n) { return QLocale(QLocale::German, QLocale::Germany
 
 } // namespace
 
-TSearchResultsPanel::TSearchResultsPanel(QWidget* window) : QObject(window) { CreateWidgets(window); }
+TSearchResultsPanel::TSearchResultsPanel(QWidget* window)
+    : QObject(window), m_search(std::make_unique<TBackgroundGrep>(PostToGuiThread()))
+{
+    CreateWidgets(window);
+}
 
 TSearchResultsPanel::~TSearchResultsPanel() = default;
 
@@ -98,11 +103,13 @@ void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folde
     std::string root = NativePath::Encode(folder);
     // The list colours a line as the document shows it, inside a comment begun above too.
     options.lineStates = true;
-    // Constructed before anything changes: a rejected pattern leaves the last results.
-    auto search = std::make_unique<TBackgroundGrep>(std::move(options), std::vector<std::string>{root});
-    m_search.reset();
+    // Started before anything changes: a rejected pattern leaves the last results. Its end
+    // arrives through the event loop, after the list is reset below.
+    m_search->Start(std::move(options), std::vector<std::string>{root}, [this](TBackgroundGrepEnd&& end) {
+        Drain();
+        Finish(&end);
+    });
     m_model->Reset(std::move(root), coding);
-    m_search = std::move(search);
     m_cancelled = false;
     m_problems.clear();
     m_problemCount = 0;
@@ -119,25 +126,24 @@ void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folde
     emit StateChanged();
 }
 
+bool TSearchResultsPanel::Running() const { return m_search->Running(); }
+
 void TSearchResultsPanel::Cancel()
 {
-    if (m_search == nullptr) {
+    if (!Running()) {
         return;
     }
-    m_cancelled = true;
-    m_search->Cancel();
-    // The workers stop after the files in hand; the next take brings the end.
+    // The list keeps what has arrived; what the workers still find is dropped.
     Drain();
+    m_search->Stop();
+    m_cancelled = true;
+    Finish(nullptr);
 }
 
 void TSearchResultsPanel::Drain()
 {
-    if (m_search == nullptr) {
-        m_drainTimer->stop();
-        return;
-    }
     std::vector<TGrepFileResult> batch;
-    const bool done = m_search->Take(batch);
+    m_search->Take(batch);
     const bool hadMatches = HasMatches();
     const int filesBefore = m_model->FileCount();
     m_model->Append(std::move(batch));
@@ -146,27 +152,33 @@ void TSearchResultsPanel::Drain()
     for (int row = filesBefore; row < m_model->FileCount(); ++row) {
         m_tree->expand(m_model->index(row, 0));
     }
-    if (done) {
-        for (const TWalkProblem& problem : m_search->WalkProblems()) {
+    m_elapsedMs = m_clock.elapsed();
+    ShowSummary();
+    if (hadMatches != HasMatches()) {
+        emit StateChanged();
+    }
+}
+
+void TSearchResultsPanel::Finish(const TBackgroundGrepEnd* end)
+{
+    if (end != nullptr) {
+        for (const TWalkProblem& problem : end->walkProblems) {
             m_problems += QStringLiteral("%1: nicht lesbar (%2)\n")
                               .arg(NativePath::Display(NativePath::Decode(problem.path)),
                                    QString::fromStdString(SystemReason(problem.error)));
             ++m_problemCount;
         }
-        if (!m_search->Failure().empty()) {
-            m_problems += QString::fromStdString(m_search->Failure()) + QLatin1Char('\n');
+        if (!end->failure.empty()) {
+            m_problems += QString::fromStdString(end->failure) + QLatin1Char('\n');
             ++m_problemCount;
         }
-        m_cancelled = m_cancelled || m_search->Totals().cancelled;
-        m_search.reset();
-        m_drainTimer->stop();
-        m_cancelButton->setEnabled(false);
+        m_cancelled = m_cancelled || end->totals.cancelled;
     }
+    m_drainTimer->stop();
+    m_cancelButton->setEnabled(false);
     m_elapsedMs = m_clock.elapsed();
     ShowSummary();
-    if (done || hadMatches != HasMatches()) {
-        emit StateChanged();
-    }
+    emit StateChanged();
 }
 
 void TSearchResultsPanel::ShowSummary()

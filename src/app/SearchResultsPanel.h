@@ -18,6 +18,7 @@ class QTimer;
 class QTreeView;
 class TBackgroundGrep;
 class TSearchResultsModel;
+struct TBackgroundGrepEnd;
 
 // A part of the main window: it owns its dock widget, the list and the search.
 // The search runs on worker threads (TBackgroundGrep); a timer on the GUI thread
@@ -49,7 +50,7 @@ public:
     // state (TFolderGrepOptions::lineStates), which the list colours it from.
     void Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding);
     void Cancel();
-    bool Running() const { return m_search != nullptr; }
+    bool Running() const;
     // Whether there is a match row to step to.
     bool HasMatches() const;
     // Moves the list's current row to the next or previous match and asks to open it;
@@ -65,8 +66,10 @@ signals:
 
 private:
     void CreateWidgets(QWidget* window);
-    // Takes what the workers have reported; at the end, the final summary.
+    // Takes what the workers have reported.
     void Drain();
+    // The search ended on its own (end given) or was cancelled: the final summary.
+    void Finish(const TBackgroundGrepEnd* end);
     void ShowSummary();
     void Open(const QModelIndex& index, bool focusView);
 
@@ -82,6 +85,6 @@ private:
     bool m_capped = false;
     QString m_problems; // folders the walk could not read, and a failure, for the tooltip
     int m_problemCount = 0;
-    // Declared last: it goes first, cancelling and joining its threads.
+    // Declared last: it goes first and stops the search, which ends on its own.
     std::unique_ptr<TBackgroundGrep> m_search;
 };

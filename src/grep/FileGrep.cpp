@@ -4,6 +4,7 @@
 #include "documents/FormStream.h"
 #include "grep/LineBreaks.h"
 #include "grep/MatchLineStates.h"
+#include "grep/MemoryBudget.h"
 #include "platform/Exceptions.h"
 #include "platform/HandleStream.h"
 #include "platform/MemoryStream.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +26,10 @@ namespace {
 constexpr std::size_t kChunk = 256u << 10;
 // Binary detection looks at this much of the start, as ripgrep does.
 constexpr std::size_t kBinaryProbe = 8u << 10;
-// A binary form is converted in memory; none real comes near this.
-constexpr std::size_t kMaxForm = 256u << 20;
+// A binary form's text may take this many bytes per byte of the form, and at least
+// kMinFormText, out of the memory budget; real forms come to about two.
+constexpr std::size_t kFormTextPerByte = 8;
+constexpr std::size_t kMinFormText = 1u << 20;
 constexpr unsigned char kResourceHeaderStart = 0xFF;
 
 constexpr std::string_view SUnreadable = "nicht lesbar";
@@ -32,7 +37,32 @@ constexpr std::string_view SBinary = "Binärdatei";
 constexpr std::string_view SBrokenForm = "Formular nicht lesbar";
 constexpr std::string_view SNotRegular = "keine gewöhnliche Datei";
 constexpr std::string_view STooCostly = "Ausdruck zu aufwendig";
-constexpr std::string_view SFormTooLarge = "Formular zu groß";
+constexpr std::string_view STooLarge = "zu groß";
+constexpr std::string_view SOutOfMemory = "Speicher erschöpft";
+
+// Thrown by TCappedMemoryStream: the text outgrew what its lease allows.
+class ETextTooLarge : public std::exception {
+public:
+    const char* what() const noexcept override { return "text too large"; }
+};
+
+// A memory stream that refuses to grow past a limit.
+class TCappedMemoryStream : public TMemoryStream {
+public:
+    explicit TCappedMemoryStream(std::size_t limit) : m_limit(limit) {}
+
+    std::size_t Write(const void* buffer, std::size_t count) override
+    {
+        const auto position = static_cast<std::size_t>(Position());
+        if (count > m_limit || position > m_limit - count) {
+            throw ETextTooLarge();
+        }
+        return TMemoryStream::Write(buffer, count);
+    }
+
+private:
+    std::size_t m_limit;
+};
 
 std::string WithReason(std::string_view status, int error)
 {
@@ -96,16 +126,29 @@ std::string_view GrepFileStatusText(TGrepFileStatus status)
         return SNotRegular;
     case TGrepFileStatus::gfsTooCostly:
         return STooCostly;
+    case TGrepFileStatus::gfsTooLarge:
+        return STooLarge;
+    case TGrepFileStatus::gfsOutOfMemory:
+        return SOutOfMemory;
     }
     return {};
 }
 
 TFileGrep::TFileGrep(TLineMatcher& matcher, std::size_t maxStored, bool lineStates)
-    : m_matcher(matcher), m_maxStored(maxStored), m_lineStates(lineStates ? std::make_unique<TMatchLineStates>() : nullptr)
+    : m_matcher(matcher),
+      m_maxStored(maxStored),
+      m_lineStates(lineStates ? std::make_unique<TMatchLineStates>() : nullptr),
+      m_budget(TMemoryBudget::Shared().get())
 {
 }
 
 TFileGrep::~TFileGrep() = default;
+
+void TFileGrep::SetMemoryBudget(TMemoryBudget& budget, std::stop_token stop)
+{
+    m_budget = &budget;
+    m_stop = std::move(stop);
+}
 
 void TFileGrep::Begin(TGrepFileResult& result)
 {
@@ -148,6 +191,38 @@ void TFileGrep::AddLineStates(TStream& text, TDocumentKind kind, TGrepFileResult
 void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
 {
     Begin(result);
+    // A file is the unit of work: whatever its search raises is its status, and the
+    // next file is searched as if nothing happened.
+    TGrepFileStatus failed = TGrepFileStatus::gfsSearched;
+    std::string detail;
+    try {
+        SearchFile(path, result);
+    } catch (const std::bad_alloc&) {
+        failed = TGrepFileStatus::gfsOutOfMemory;
+    } catch (const Exception& error) {
+        failed = TGrepFileStatus::gfsUnreadable;
+        detail = error.Message(); // ours are in German
+    } catch (...) {
+        failed = TGrepFileStatus::gfsUnreadable;
+    }
+    m_result = nullptr;
+    if (failed != TGrepFileStatus::gfsSearched) {
+        // Given back before the reason is made: running out of memory is likely why we are here.
+        result.matchCount = 0;
+        result.lines = {};
+        result.matches = {};
+        result.lineStates = {};
+        result.convertedForm = false;
+        result.status = failed;
+        result.reason = GrepFileStatusText(failed);
+        if (!detail.empty()) {
+            result.reason += ": " + detail;
+        }
+    }
+}
+
+void TFileGrep::SearchFile(const std::string& path, TGrepFileResult& result)
+{
     // O_NONBLOCK: should a FIFO take the file's place after the walk, opening it does not hang.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -168,7 +243,8 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
     std::size_t filled = 0;
     bool atEnd = false;
     // A file that reports no size (as some special files do) is read until read says its end.
-    std::uint64_t left = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    std::uint64_t left = size;
     bool first = true;
     bool form = false;
     try {
@@ -186,7 +262,7 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
                 if (formName && !head.empty() &&
                     (hasNul || static_cast<unsigned char>(head.front()) == kResourceHeaderStart)) {
                     form = true;
-                    SearchForm(fd, std::string_view(m_buffer.data(), filled), result);
+                    SearchForm(fd, size, std::string_view(m_buffer.data(), filled), result);
                     break;
                 }
                 if (hasNul) {
@@ -227,12 +303,35 @@ void TFileGrep::Search(const std::string& path, TGrepFileResult& result)
     }
 }
 
-void TFileGrep::SearchForm(int fd, std::string_view head, TGrepFileResult& result)
+void TFileGrep::SearchForm(int fd, std::uint64_t size, std::string_view head, TGrepFileResult& result)
 {
-    std::string bytes(head);
-    std::vector<char> chunk(kChunk);
+    // The lease covers the form's bytes and its text; a form that needs more than the
+    // whole budget could never be converted, so it does not wait.
+    const auto tooLarge = [&result] {
+        result.status = TGrepFileStatus::gfsTooLarge;
+        result.reason = STooLarge;
+    };
+    const std::uint64_t inputBytes = std::max<std::uint64_t>(size, head.size());
+    const std::size_t capacity = m_budget->Capacity();
+    if (inputBytes >= capacity) {
+        tooLarge();
+        return;
+    }
+    const auto input = static_cast<std::size_t>(inputBytes);
+    const std::size_t textLimit = std::max(kMinFormText, input * kFormTextPerByte);
+    if (textLimit > capacity - input) {
+        tooLarge();
+        return;
+    }
+    const TMemoryBudget::TLease lease = m_budget->Acquire(input + textLimit, m_stop);
+    if (!lease) {
+        return; // stopped while waiting: the search is over and nobody reads this result
+    }
+    TMemoryStream bytes;
+    bytes.WriteBuffer(head.data(), head.size());
     while (true) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        // m_buffer held head, which is copied: it serves as the chunk now.
+        const ssize_t got = ::read(fd, m_buffer.data(), m_buffer.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -244,18 +343,21 @@ void TFileGrep::SearchForm(int fd, std::string_view head, TGrepFileResult& resul
         if (got == 0) {
             break;
         }
-        if (bytes.size() + static_cast<std::size_t>(got) > kMaxForm) {
-            result.status = TGrepFileStatus::gfsBrokenForm;
-            result.reason = std::string(SBrokenForm) + ": " + std::string(SFormTooLarge);
+        if (static_cast<std::size_t>(bytes.Size()) + static_cast<std::size_t>(got) > input) {
+            // Grown since it was opened, past its lease.
+            tooLarge();
             return;
         }
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        bytes.WriteBuffer(m_buffer.data(), static_cast<std::size_t>(got));
     }
-    TMemoryStream input(bytes);
-    TMemoryStream text;
+    bytes.SetPosition(0);
+    TCappedMemoryStream text(textLimit);
     TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
     try {
-        FormStreamToText(input, text, format);
+        FormStreamToText(bytes, text, format);
+    } catch (const ETextTooLarge&) {
+        tooLarge();
+        return;
     } catch (const Exception& error) {
         result.status = TGrepFileStatus::gfsBrokenForm;
         result.reason = std::string(SBrokenForm) + ": " + error.Message();

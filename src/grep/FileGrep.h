@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TMatchLineStates;
+class TMemoryBudget;
 class TStream;
 
 // gfsBinary: a NUL in the first 8 KB and no form; skipped, as ripgrep skips it.
@@ -18,7 +20,21 @@ class TStream;
 // gfsBrokenForm: a binary form that does not convert ("Formular nicht lesbar").
 // gfsNotRegular: a FIFO, socket or device, never opened; or gone since the walk.
 // gfsTooCostly: a regular expression hit its limits; the matches before stay.
-enum class TGrepFileStatus : std::uint8_t { gfsSearched, gfsBinary, gfsUnreadable, gfsBrokenForm, gfsNotRegular, gfsTooCostly };
+// gfsTooLarge: a binary form whose bytes and text would not fit its share of the memory
+// budget ("zu groß").
+// gfsOutOfMemory: the search of the file ran out of memory ("Speicher erschöpft").
+// A file whose search failed for gfsOutOfMemory, or for an unexpected reason (then
+// gfsUnreadable), keeps no matches: what it had found may be cut off anywhere.
+enum class TGrepFileStatus : std::uint8_t {
+    gfsSearched,
+    gfsBinary,
+    gfsUnreadable,
+    gfsBrokenForm,
+    gfsNotRegular,
+    gfsTooCostly,
+    gfsTooLarge,
+    gfsOutOfMemory,
+};
 
 // One match: line and column count from 1, column and length in bytes of the line
 // as searched (for a binary form, of its text form).
@@ -49,7 +65,9 @@ std::string_view GrepFileStatusText(TGrepFileStatus status);
 // Reads with read(2) in chunks, so a file of any size costs one buffer; a line longer
 // than kMaxLine is searched in pieces of that size (its columns still count from its
 // start). Lines end at CR, LF or CR LF, as in the document. A file that shrinks or
-// grows while it is read is searched as far as it is read. One per worker thread.
+// grows while it is read is searched as far as it is read. A binary form is converted
+// whole: its bytes and a limit for its text come out of a memory budget first, shared
+// with the other workers. One per worker thread.
 class TFileGrep {
 public:
     static constexpr std::size_t kMaxLine = 64u << 20;
@@ -62,14 +80,20 @@ public:
     TFileGrep(const TFileGrep&) = delete;
     TFileGrep& operator=(const TFileGrep&) = delete;
 
-    // Never raises but for running out of memory; every other failure is a status.
+    // The budget forms are converted in (TMemoryBudget::Shared() unless set) and the stop
+    // that ends a wait for it; budget must outlive this.
+    void SetMemoryBudget(TMemoryBudget& budget, std::stop_token stop);
+
+    // Never raises: every failure, running out of memory too, is the file's status.
     void Search(const std::string& path, TGrepFileResult& result);
     // Searches text held in memory as a whole file of the given kind (for tests).
     void SearchText(std::string_view text, TGrepFileResult& result, TDocumentKind kind = TDocumentKind::dkPlainSource);
 
 private:
     void Begin(TGrepFileResult& result);
-    void SearchForm(int fd, std::string_view head, TGrepFileResult& result);
+    void SearchFile(const std::string& path, TGrepFileResult& result);
+    // head: what was read of the file so far; size: its size when opened.
+    void SearchForm(int fd, std::uint64_t size, std::string_view head, TGrepFileResult& result);
     // The start states of the stored lines, when asked for; text is what was searched.
     void AddLineStates(TStream& text, TDocumentKind kind, TGrepFileResult& result);
     // text is whole lines, except that the last line continues in the next call when
@@ -80,6 +104,8 @@ private:
     TLineMatcher& m_matcher;
     std::size_t m_maxStored;
     std::unique_ptr<TMatchLineStates> m_lineStates; // none when not asked for
+    TMemoryBudget* m_budget;
+    std::stop_token m_stop;
     std::vector<char> m_buffer;
     std::vector<TLineHit> m_hits;
     TGrepFileResult* m_result = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -28,16 +29,51 @@ struct TSlot {
     TGrepFileResult result;
 };
 
-// What the walk, the workers and the caller share. Guarded by mutex: everything below it.
+// What the walk, the workers and the caller share. Every wait also ends on stop, which
+// is requested when the caller's stop is, when a thread fails and when Run leaves.
+// Guarded by mutex: everything below it.
 struct TShared {
+    TShared(std::stop_source& source, std::size_t maxQueued)
+        : stopSource(source), stop(source.get_token()), maxQueued(std::max<std::size_t>(maxQueued, 1)),
+          queuedToResume(this->maxQueued / 2)
+    {
+    }
+
+    // The first failure that was no file's; the search stops for it.
+    void Fail(std::exception_ptr error)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (!failure) {
+                failure = std::move(error);
+            }
+        }
+        stopSource.request_stop();
+    }
+
+    TSlot& At(std::size_t index) { return slots[index - first]; }
+    std::size_t End() const { return first + slots.size(); }
+
+    std::stop_source& stopSource;
+    const std::stop_token stop;
+    // The walk waits at maxQueued files not yet taken and goes on at half as many, so it is
+    // woken once per half, not once per file.
+    const std::size_t maxQueued;
+    const std::size_t queuedToResume;
     std::mutex mutex;
-    std::condition_variable workReady;  // a slot was added, or the walk ended
-    std::condition_variable resultReady; // a slot was done, or the walk ended
-    std::deque<TSlot> slots; // a deque keeps references to slots valid while it grows
-    std::size_t next = 0;    // the first slot no worker has taken
+    std::condition_variable_any workReady;   // a slot was added, or the walk ended
+    std::condition_variable_any resultReady; // a slot was done, or the walk ended
+    std::condition_variable_any roomReady;   // the caller took files while the walk waited
+    // A deque keeps references to slots valid while it grows at the back and the caller
+    // takes from the front. Slot indices count from the search's start.
+    std::deque<TSlot> slots;
+    std::size_t first = 0;         // the index of slots.front()
+    std::size_t next = 0;          // the first slot no worker has taken
     std::size_t awaited = kNobody; // the slot the caller waits for
+    bool walkWaits = false;
     bool walkDone = false;
     std::vector<TWalkProblem> walkProblems;
+    std::exception_ptr failure;
 };
 
 std::string JoinRoot(const std::string& root, const std::string& below)
@@ -48,15 +84,36 @@ std::string JoinRoot(const std::string& root, const std::string& below)
     return !root.empty() && root.back() == '/' ? root + below : root + "/" + below;
 }
 
-void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& options, TShared& shared)
+// Queues the paths for the workers, first waiting for room; false when the search stopped.
+bool Enqueue(std::vector<std::string>& paths, TShared& shared)
+{
+    std::unique_lock lock(shared.mutex);
+    if (shared.slots.size() >= shared.maxQueued) {
+        shared.walkWaits = true;
+        const bool room = shared.roomReady.wait(lock, shared.stop,
+                                                [&shared] { return shared.slots.size() <= shared.queuedToResume; });
+        shared.walkWaits = false;
+        if (!room) {
+            return false;
+        }
+    }
+    for (std::string& path : paths) {
+        shared.slots.push_back({std::move(path), false, {}});
+    }
+    shared.workReady.notify_all();
+    return true;
+}
+
+void WalkRoots(const std::vector<std::string>& roots, const TFolderGrepOptions& options, TShared& shared)
 {
     TFolderWalkOptions walkOptions;
     walkOptions.gitIgnore = options.gitIgnore;
     walkOptions.batchSize = kWalkBatch;
-    walkOptions.stop = options.stop;
+    walkOptions.stop = shared.stop;
     walkOptions.everyFile = true;
+    std::vector<std::string> found;
     for (const std::string& root : roots) {
-        if (options.stop.stop_requested()) {
+        if (shared.stop.stop_requested()) {
             break;
         }
         struct stat info {};
@@ -67,14 +124,12 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
         }
         if (!S_ISDIR(info.st_mode)) {
             // Named on purpose: searched whatever its name; FIFOs and devices are refused by the search.
-            const std::lock_guard lock(shared.mutex);
-            shared.slots.push_back({root, false, {}});
-            shared.workReady.notify_one();
+            found.assign(1, root);
+            Enqueue(found, shared);
             continue;
         }
         TFolderWalk walk(walkOptions);
         try {
-            std::vector<std::string> found;
             walk.Run(root, [&](std::span<const TFolderFile> files) {
                 // The paths are made before the lock is taken, which the workers wait for.
                 found.clear();
@@ -84,14 +139,10 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
                         found.push_back(JoinRoot(root, file.path));
                     }
                 }
-                if (found.empty()) {
-                    return;
+                // Stopped while waiting for room: the walk sees the stop itself.
+                if (!found.empty()) {
+                    Enqueue(found, shared);
                 }
-                const std::lock_guard lock(shared.mutex);
-                for (std::string& path : found) {
-                    shared.slots.push_back({std::move(path), false, {}});
-                }
-                shared.workReady.notify_all();
             });
         } catch (const EInOutError& error) {
             const std::lock_guard lock(shared.mutex);
@@ -104,22 +155,32 @@ void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& optio
             shared.walkProblems.push_back(std::move(problem));
         }
     }
+}
+
+void Walk(const std::vector<std::string>& roots, const TFolderGrepOptions& options, TShared& shared)
+{
+    try {
+        WalkRoots(roots, options, shared);
+    } catch (...) {
+        shared.Fail(std::current_exception());
+    }
     const std::lock_guard lock(shared.mutex);
     shared.walkDone = true;
     shared.workReady.notify_all();
     shared.resultReady.notify_all();
 }
 
-void Work(const TFolderGrepOptions& options, TShared& shared)
+void SearchSlots(TFileGrep& grep, TShared& shared)
 {
-    const std::unique_ptr<TLineMatcher> matcher = MakeLineMatcher(options.query);
-    TFileGrep grep(*matcher, options.maxStoredPerFile, options.lineStates);
     std::vector<TSlot*> taken;
     taken.reserve(kWorkBatch);
     std::unique_lock lock(shared.mutex);
     while (true) {
-        shared.workReady.wait(lock, [&shared] { return shared.next < shared.slots.size() || shared.walkDone; });
-        const std::size_t waiting = shared.slots.size() - shared.next;
+        if (!shared.workReady.wait(lock, shared.stop,
+                                   [&shared] { return shared.next < shared.End() || shared.walkDone; })) {
+            return;
+        }
+        const std::size_t waiting = shared.End() - shared.next;
         if (waiting == 0) {
             return;
         }
@@ -128,12 +189,13 @@ void Work(const TFolderGrepOptions& options, TShared& shared)
         const std::size_t count = std::clamp<std::size_t>(waiting / 4, 1, kWorkBatch);
         taken.clear();
         for (std::size_t k = 0; k < count; ++k) {
-            taken.push_back(&shared.slots[first + k]);
+            taken.push_back(&shared.At(first + k));
         }
         shared.next += count;
         lock.unlock();
         for (TSlot* slot : taken) {
-            if (!options.stop.stop_requested()) {
+            if (!shared.stop.stop_requested()) {
+                // Never raises: a file's failure is its status.
                 grep.Search(slot->path, slot->result);
             }
         }
@@ -147,6 +209,102 @@ void Work(const TFolderGrepOptions& options, TShared& shared)
     }
 }
 
+void Work(TFileGrep& grep, TShared& shared)
+{
+    // A file's failure is its status. Anything else (a lock failing) stops the search, which
+    // would otherwise wait for this worker's files for ever.
+    try {
+        SearchSlots(grep, shared);
+    } catch (...) {
+        shared.Fail(std::current_exception());
+    }
+}
+
+// Hands the files to onResult in the walk's order as each and all before it are done,
+// counting them; returns when all are handed or the search stopped.
+void Deliver(TShared& shared, const TFolderGrepOptions& options, const TFolderGrep::TResultHandler& onResult,
+             TFolderGrepTotals& totals)
+{
+    std::size_t stored = 0;
+    while (true) {
+        std::unique_lock lock(shared.mutex);
+        shared.awaited = shared.first;
+        const bool ready = shared.resultReady.wait(lock, shared.stop, [&shared] {
+            return shared.slots.empty() ? shared.walkDone : shared.slots.front().done;
+        });
+        shared.awaited = kNobody;
+        // Once stopped, nothing more is reported, also of the files already done.
+        if (!ready || shared.slots.empty() || shared.stop.stop_requested()) {
+            break;
+        }
+        TGrepFileResult result = std::move(shared.slots.front().result);
+        result.path = std::move(shared.slots.front().path);
+        shared.slots.pop_front();
+        ++shared.first;
+        if (shared.walkWaits && shared.slots.size() <= shared.queuedToResume) {
+            shared.roomReady.notify_one();
+        }
+        lock.unlock();
+        if (result.status == TGrepFileStatus::gfsBinary) {
+            continue;
+        }
+        if (result.status == TGrepFileStatus::gfsSearched || result.status == TGrepFileStatus::gfsTooCostly) {
+            ++totals.files;
+        }
+        if (result.status != TGrepFileStatus::gfsSearched) {
+            ++totals.problems;
+        }
+        if (result.matchCount == 0 && result.status == TGrepFileStatus::gfsSearched) {
+            continue;
+        }
+        if (result.matchCount > 0) {
+            ++totals.matchedFiles;
+            totals.matches += result.matchCount;
+        }
+        // The total cap cuts in the walk's order, so what is kept does not depend on timing.
+        const std::size_t room = options.maxStoredTotal > stored ? options.maxStoredTotal - stored : 0;
+        if (result.matches.size() > room) {
+            result.matches.resize(room);
+            result.lines.resize(result.matches.empty() ? 0 : result.matches.back().text + 1);
+            result.lineStates.resize(std::min(result.lineStates.size(), result.lines.size()));
+        }
+        stored += result.matches.size();
+        onResult(std::move(result));
+    }
+}
+
+// A worker's own matcher and file search, made on the calling thread before any thread starts.
+struct TWorkerTools {
+    std::unique_ptr<TLineMatcher> matcher;
+    std::unique_ptr<TFileGrep> grep;
+};
+
+// The walk and the workers of one run. However Run leaves (onResult raising too), the
+// threads are stopped and joined first, so none is left waiting for a caller that has gone.
+class TThreads {
+public:
+    TThreads(std::stop_source& stop, std::size_t count) : m_stop(stop) { m_threads.reserve(count); }
+    TThreads(const TThreads&) = delete;
+    TThreads& operator=(const TThreads&) = delete;
+    ~TThreads()
+    {
+        m_stop.request_stop();
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+
+    template <typename TFunction>
+    void Start(TFunction&& function)
+    {
+        m_threads.emplace_back(std::forward<TFunction>(function));
+    }
+
+private:
+    std::stop_source& m_stop;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 TFolderGrep::TFolderGrep(TFolderGrepOptions options) : m_options(std::move(options))
@@ -158,56 +316,28 @@ void TFolderGrep::Run(const std::vector<std::string>& roots, const TResultHandle
 {
     m_totals = {};
     m_walkProblems.clear();
-    TShared shared;
+    std::stop_source stop;
+    const std::stop_callback forwardStop(m_options.stop, [&stop] { stop.request_stop(); });
+    TShared shared(stop, m_options.maxQueued);
+    TMemoryBudget& memory = m_options.memory != nullptr ? *m_options.memory : *TMemoryBudget::Shared();
     const unsigned count = m_options.threads != 0 ? m_options.threads : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> workers;
-    workers.reserve(count + 1);
-    for (unsigned i = 0; i < count; ++i) {
-        workers.emplace_back([this, &shared] { Work(m_options, shared); });
+    std::vector<TWorkerTools> tools(count);
+    for (TWorkerTools& worker : tools) {
+        worker.matcher = m_options.makeMatcher ? m_options.makeMatcher(m_options.query) : MakeLineMatcher(m_options.query);
+        worker.grep = std::make_unique<TFileGrep>(*worker.matcher, m_options.maxStoredPerFile, m_options.lineStates);
+        worker.grep->SetMemoryBudget(memory, shared.stop);
     }
-    workers.emplace_back([this, &roots, &shared] { Walk(roots, m_options, shared); });
-
-    std::size_t stored = 0;
-    for (std::size_t i = 0;; ++i) {
-        std::unique_lock lock(shared.mutex);
-        shared.awaited = i;
-        shared.resultReady.wait(lock, [&shared, i] {
-            return (i < shared.slots.size() && shared.slots[i].done) || (shared.walkDone && i >= shared.slots.size());
-        });
-        shared.awaited = kNobody;
-        if (i >= shared.slots.size()) {
-            break;
+    {
+        TThreads threads(stop, count + 1);
+        for (TWorkerTools& worker : tools) {
+            threads.Start([&grep = *worker.grep, &shared] { Work(grep, shared); });
         }
-        TGrepFileResult result = std::move(shared.slots[i].result);
-        result.path = std::move(shared.slots[i].path);
-        lock.unlock();
-        if (result.status == TGrepFileStatus::gfsBinary) {
-            continue;
-        }
-        if (result.status == TGrepFileStatus::gfsSearched || result.status == TGrepFileStatus::gfsTooCostly) {
-            ++m_totals.files;
-        }
-        if (result.status != TGrepFileStatus::gfsSearched) {
-            ++m_totals.problems;
-        }
-        if (result.matchCount == 0 && result.status == TGrepFileStatus::gfsSearched) {
-            continue;
-        }
-        if (result.matchCount > 0) {
-            ++m_totals.matchedFiles;
-            m_totals.matches += result.matchCount;
-        }
-        // The total cap cuts in the walk's order, so what is kept does not depend on timing.
-        const std::size_t room = m_options.maxStoredTotal > stored ? m_options.maxStoredTotal - stored : 0;
-        if (result.matches.size() > room) {
-            result.matches.resize(room);
-            result.lines.resize(result.matches.empty() ? 0 : result.matches.back().text + 1);
-            result.lineStates.resize(std::min(result.lineStates.size(), result.lines.size()));
-        }
-        stored += result.matches.size();
-        onResult(std::move(result));
+        threads.Start([this, &roots, &shared] { Walk(roots, m_options, shared); });
+        Deliver(shared, m_options, onResult, m_totals);
     }
-    workers.clear(); // joins
+    if (shared.failure) {
+        std::rethrow_exception(shared.failure);
+    }
     m_totals.cancelled = m_options.stop.stop_requested();
     m_walkProblems = std::move(shared.walkProblems);
 }

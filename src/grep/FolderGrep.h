@@ -4,10 +4,12 @@
 #include "grep/FileGrep.h"
 #include "grep/FileNamePatterns.h"
 #include "grep/LineMatcher.h"
+#include "grep/MemoryBudget.h"
 #include "walk/FolderWalk.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -27,8 +29,18 @@ struct TFolderGrepOptions {
     bool lineStates = false;
     // Worker threads; 0 takes one per core.
     unsigned threads = 0;
-    // Once another thread asks to stop: the walk stops, files not yet begun are not searched.
+    // Files found and not yet taken by the caller: the walk waits at this many (it is far
+    // faster than the search, and a big tree would otherwise be held whole) and goes on
+    // once half of them are gone.
+    std::size_t maxQueued = 4096;
+    // Once another thread asks to stop: the walk stops, files not yet begun are not searched,
+    // and Run reports no more files and returns as soon as the files under way are done.
     std::stop_token stop;
+    // What converted forms are held in, shared by the workers; empty takes
+    // TMemoryBudget::Shared(), which all searches share.
+    std::shared_ptr<TMemoryBudget> memory;
+    // Makes each worker's matcher; empty takes MakeLineMatcher. Tests put one here that fails.
+    std::function<std::unique_ptr<TLineMatcher>(const TGrepQuery&)> makeMatcher;
 };
 
 struct TFolderGrepTotals {
@@ -47,7 +59,9 @@ struct TFolderGrepTotals {
 //
 // Run blocks; onResult is called on the calling thread, once per file that matched
 // or has a problem, in the walk's order, as soon as that file and all before it are
-// done. Files without matches and without problems are not reported.
+// done. Files without matches and without problems are not reported. Whatever fails
+// while a file is searched is that file's status; the walk waits while the files it
+// found and the caller has not taken reach maxQueued.
 class TFolderGrep {
 public:
     using TResultHandler = std::function<void(TGrepFileResult&& result)>;
@@ -56,7 +70,9 @@ public:
     explicit TFolderGrep(TFolderGrepOptions options);
 
     // A root that does not exist or cannot be read is one of WalkProblems(), as are
-    // folders inside that cannot be read; the search goes on with the rest.
+    // folders inside that cannot be read; the search goes on with the rest. What fails
+    // outside the search of a file (the walk running out of memory, onResult raising)
+    // stops the search and is raised here, once the threads have ended.
     void Run(const std::vector<std::string>& roots, const TResultHandler& onResult);
 
     const TFolderGrepTotals& Totals() const { return m_totals; }

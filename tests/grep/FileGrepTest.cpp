@@ -5,13 +5,17 @@
 #include "TestFiles.h"
 
 #include "documents/FormStream.h"
+#include "grep/MemoryBudget.h"
 #include "platform/MemoryStream.h"
 #include "search/TextSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <stop_token>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -209,6 +213,38 @@ TEST(FileGrep, CatastrophicExpressionIsBounded)
     TGrepFileResult result;
     grep.SearchText("ok\n" + std::string(5000, 'a') + "b\n", result);
     EXPECT_EQ(result.status, TGrepFileStatus::gfsTooCostly);
+}
+
+// A binary form waits for its share of the memory budget while others hold it, and is
+// searched once it is given back; a stop ends the wait with nothing searched.
+TEST(FileGrep, ABinaryFormWaitsForTheMemoryBudget)
+{
+    const TTempDir folder;
+    const std::string path = folder.Write("Main.dfm", TestFiles::Slurp(std::string(QUELLORA_FIXTURES) + "/forms/AllValues.dfm"));
+    const std::unique_ptr<TLineMatcher> matcher = MakeLineMatcher(Literal("Caption"));
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "given back");
+        TMemoryBudget budget(4u << 20);
+        TMemoryBudget::TLease held = budget.Acquire(budget.Capacity(), {});
+        std::stop_source stopSource;
+        TFileGrep grep(*matcher, 1000);
+        grep.SetMemoryBudget(budget, stopSource.get_token());
+        TGrepFileResult result;
+        std::thread worker([&] { grep.Search(path, result); });
+        while (budget.Waiting() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (stop) {
+            stopSource.request_stop();
+        } else {
+            held = {};
+        }
+        worker.join();
+        EXPECT_EQ(result.convertedForm, !stop);
+        EXPECT_EQ(result.matchCount > 0, !stop);
+        EXPECT_EQ(result.status, TGrepFileStatus::gfsSearched);
+        EXPECT_EQ(budget.Waiting(), 0u);
+    }
 }
 
 } // namespace
