@@ -64,8 +64,9 @@ void TMainForm::SearchFindInFilesExecute()
     options.maxStoredPerFile = kShownPerFile;
     options.maxStoredTotal = kShownTotal;
     DockSearchResults();
+    // Each result shows in the coding its window would: the file's own, else the default.
     m_searchResults->Start(std::move(options), NativePath::Absolute(m_findInFilesDialog->Folder()),
-                           coding);
+                           [menu = m_codingMenu](const std::string& path) { return menu->ChoiceFor(path); });
 }
 
 void TMainForm::SearchNextResultExecute() { StepSearchResult(true); }

@@ -93,7 +93,7 @@ void TSearchResultsPanel::CreateWidgets(QWidget* window)
     m_cancelButton->installEventFilter(keys);
 }
 
-void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding)
+void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TCodingChoiceFor choiceFor)
 {
     std::string root = NativePath::Encode(folder);
     // The list colours a line as the document shows it, inside a comment begun above too.
@@ -101,7 +101,7 @@ void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folde
     // Constructed before anything changes: a rejected pattern leaves the last results.
     auto search = std::make_unique<TBackgroundGrep>(std::move(options), std::vector<std::string>{root});
     m_search.reset();
-    m_model->Reset(std::move(root), coding);
+    m_model->Reset(std::move(root), std::move(choiceFor));
     m_search = std::move(search);
     m_cancelled = false;
     m_problems.clear();

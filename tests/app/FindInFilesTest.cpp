@@ -268,6 +268,36 @@ TEST_F(FindInFiles, ACodePageForAllWindowsIsTheCodingFilesAreSearchedIn)
     });
 }
 
+TEST_F(FindInFiles, EachFileIsListedInTheCodingItsWindowShowsItIn)
+{
+    // "Привет" in Windows-1251; the default stays Windows-1252.
+    std::filesystem::create_directories(m_dir / "ru");
+    m_dir.Write("ru/a.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
+    m_dir.Write("ru/b.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
+    m_form->CodingMenu()->RememberFor(Path("ru/a.pas").toStdString(), TCodingChoice::Of(TTextCoding(TCodingId::ciWindows1251)));
+    Search(QStringLiteral("Target"), Path("ru"));
+    WaitForEnd();
+    ASSERT_EQ(FileRows(), QStringList({QStringLiteral("a.pas (1)"), QStringLiteral("b.pas (1)")}));
+    EXPECT_EQ(Model()->index(0, 0, Model()->index(0, 0)).data().toString(), QStringLiteral("1: // Привет Target"));
+    EXPECT_EQ(Model()->index(0, 0, Model()->index(1, 0)).data().toString(), QStringLiteral("1: // Ïðèâåò Target"));
+
+    // Automatisch reads the file's start, as the window does: its first line is no UTF-8,
+    // so the UTF-8 in the matched line is not shown as such, here or in the window.
+    std::filesystem::create_directories(m_dir / "auto");
+    m_dir.Write("auto/c.pas", "// Gr\xFC\xDF\n// \xC3\xBC Target\n");
+    m_form->CodingMenu()->SetDefault(TCodingChoice::Automatic());
+    Search(QStringLiteral("Target"), Path("auto"));
+    WaitForEnd();
+    const QModelIndex match = Model()->index(0, 0, Model()->index(0, 0));
+    ASSERT_TRUE(match.isValid());
+    EXPECT_NE(match.data().toString(), QStringLiteral("2: // ü Target"));
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(match);
+    QTest::keyClick(Tree(), Qt::Key_Return);
+    ASSERT_EQ(ActiveFile(), Path("auto/c.pas"));
+    EXPECT_EQ(m_form->ActiveMdiChild()->ShownCoding(), Model()->CodingOf(match));
+}
+
 TEST_F(FindInFiles, EveryFileOfALongSearchIsShownExpanded)
 {
     StartLongSearch();
