@@ -56,7 +56,9 @@ void TMainForm::SearchFindInFilesExecute()
     }
     // Files are searched in the coding new windows get.
     const TCodingChoice coding = m_codingMenu->Default();
-    m_findInFilesDialog->Prepare(selected, SearchFolder(), coding);
+    // The last folder searched stays while it lies in the open project, or none is open.
+    const QString folder = SearchFolder();
+    m_findInFilesDialog->Prepare(selected, folder, m_projectPanel->Root().isEmpty() ? QString() : folder, coding);
     if (m_findInFilesDialog->exec() != QDialog::Accepted) {
         return;
     }

@@ -1,4 +1,5 @@
 // Search in files from the window: the dialog by keys, the results panel filling, F4, Esc, opening a match selected.
+#include "app/CodingMenu.h"
 #include "app/FindDialog.h"
 #include "app/FindInFilesDialog.h"
 #include "app/SearchResultsModel.h"
@@ -12,6 +13,7 @@
 #include "MainFormFixture.h"
 #include "ThreadGate.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -174,6 +176,48 @@ TEST_F(FindInFiles, TheDialogTakesTheSelectionAndTheFileFolderAndTheResultsFillB
     EXPECT_EQ(settings.ReadString("Dateisuche", "Ordner1", {}), Path("code").toStdString());
 }
 
+TEST_F(FindInFiles, TheFolderIsTheLastSearchedWhileItLiesInTheOpenProject)
+{
+    std::filesystem::create_directories(m_dir / "other");
+    m_dir.Write("other/Gamma.pas", "unit Gamma;\nend.\n");
+    m_form->OpenDocuments({Path("code/Alpha.pas")});
+    const auto folderOffered = [&] {
+        QString offered;
+        WithDialog([&](TFindInFilesDialog& dialog) {
+            offered = dialog.FolderBox()->currentText();
+            QTest::keyClick(dialog.FindEdit(), Qt::Key_Escape);
+        });
+        return offered;
+    };
+    // Nothing searched yet: the active file's folder. Then a folder typed in the dialog.
+    WithDialog([&](TFindInFilesDialog& dialog) {
+        EXPECT_EQ(dialog.FolderBox()->currentText(), Path("code"));
+        QTest::keyClicks(dialog.FindEdit(), QStringLiteral("Target"));
+        dialog.FolderBox()->setFocus();
+        QTest::keyClick(dialog.FolderBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.FolderBox(), Path("code/sub"));
+        QTest::keyClick(dialog.FolderBox(), Qt::Key_Return);
+    });
+    WaitForEnd();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QString offered;
+    } steps[] = {
+        {"no project: the last one searched", [] {}, Path("code/sub")},
+        {"another window active", [&] { m_form->OpenDocuments({Path("other/Gamma.pas")}); }, Path("code/sub")},
+        {"a project holding it", [&] { m_form->OpenProject(Path("code")); }, Path("code/sub")},
+        {"a project elsewhere", [&] { m_form->OpenProject(Path("other")); }, Path("other")},
+        {"a project holding it again", [&] { m_form->OpenProject(Path("code")); }, Path("code/sub")},
+        {"it is gone", [&] { std::filesystem::remove_all(m_dir / "code/sub"); }, Path("code")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(folderOffered(), step.offered);
+    }
+}
+
 TEST_F(FindInFiles, F4WalksTheMatchesSelectingEachAsFindWould)
 {
     Search(QStringLiteral("Target"), Path("code"));
@@ -263,9 +307,17 @@ TEST_F(FindInFiles, ACodePageForAllWindowsIsTheCodingFilesAreSearchedIn)
         dialog.FindEdit()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
         QTest::keyClick(dialog.FindEdit(), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.ErrorLabel()->text(), QStringLiteral("Der Suchbegriff enthält Zeichen, die es in GBK nicht gibt."));
+        EXPECT_EQ(dialog.ErrorLabel()->text(),
+                  QStringLiteral("Der Suchbegriff enthält Zeichen, die es in GBK nicht gibt. Wählen Sie unter "
+                                 "Ansicht → Kodierung eine andere Kodierung und dann „Für alle Fenster“."));
         dialog.reject();
     });
+    // The way the message names is the menu's.
+    const QMenu* coding = m_form->CodingMenu()->Menu();
+    EXPECT_EQ(coding->menuAction()->text().remove(u'&'), QStringLiteral("Kodierung"));
+    EXPECT_TRUE(m_form->ViewMenu()->actions().contains(coding->menuAction()));
+    EXPECT_EQ(m_form->ViewMenu()->title().remove(u'&'), QStringLiteral("Ansicht"));
+    EXPECT_EQ(m_form->CodingMenu()->ForAllWindows()->text().remove(u'&'), QStringLiteral("Für alle Fenster"));
 }
 
 TEST_F(FindInFiles, EachFileIsListedInTheCodingItsWindowShowsItIn)
