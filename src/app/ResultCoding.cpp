@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string LinesSample(const TGrepFileResult& file)
     return sample;
 }
 
-// Of a text that is valid UTF-8: whether it holds a character of several bytes.
+// Whether valid UTF-8 text holds a character of several bytes; none when the text is no UTF-8.
 std::optional<bool> Utf8MultiByte(std::string_view text)
 {
     if (DetectCoding(text) == TCellCoding::ccUtf8) {
@@ -36,10 +37,17 @@ std::optional<bool> Utf8MultiByte(std::string_view text)
     return ascii ? std::optional<bool>(false) : std::nullopt;
 }
 
+// Still a regular file: one replaced by a FIFO since the search could hold the list up.
+bool RegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 TCodingGuess Detect(const TGrepFileResult& file)
 {
     std::string sample;
-    if (file.convertedForm) {
+    if (file.convertedForm || !RegularFile(file.path)) {
         sample = LinesSample(file);
     } else {
         try {
