@@ -52,11 +52,12 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     }
     const TGrepFileResult& file = *model->FileAt(index);
-    const TDecodedSlice& shown = *model->ShownLine(index);
 
     QStyleOptionViewItem panel(option);
     initStyleOption(&panel, index);
     panel.text.clear();
+    // Taken after the row's text, which asks the model for it too.
+    const TDecodedSlice& shown = *model->ShownLine(index);
     const QWidget* widget = option.widget;
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
