@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class TCodingConverter;
+
 // Top-level rows are files (a match count or a problem), their children the matches
 // stored for them. The model only grows while a search runs: each batch of files is
 // one insertion, so 100,000 matches cost a handful of inserts, and rows are built
@@ -23,8 +25,6 @@
 //
 // A match row shows part of its line (ShownLine), decoded in the coding a document
 // window would show its file in, once per row while it is shown.
-class TCodingConverter;
-
 class TSearchResultsModel : public QAbstractItemModel {
     Q_OBJECT
 public:
