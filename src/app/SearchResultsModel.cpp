@@ -62,6 +62,17 @@ void TSearchResultsModel::Append(std::vector<TGrepFileResult>&& files)
     endInsertRows();
 }
 
+void TSearchResultsModel::ForgetCodings()
+{
+    std::fill(m_fileCodings.begin(), m_fileCodings.end(), std::nullopt);
+    m_shownLines.clear();
+    for (int file = 0; file < FileCount(); ++file) {
+        if (const int matches = static_cast<int>(m_files[static_cast<std::size_t>(file)].matches.size()); matches > 0) {
+            emit dataChanged(MatchIndex(file, 0), MatchIndex(file, matches - 1), {Qt::DisplayRole});
+        }
+    }
+}
+
 const TGrepFileResult* TSearchResultsModel::FileAt(const QModelIndex& index) const
 {
     if (!index.isValid()) {

@@ -43,6 +43,9 @@ public:
     // without one, in the default coding.
     void Reset(std::string base, TCodingChoiceFor choiceFor);
     void Append(std::vector<TGrepFileResult>&& files);
+    // The codings files open with may have changed: each is asked for again when next
+    // shown, and every match row reports its data changed.
+    void ForgetCodings();
 
     int FileCount() const { return static_cast<int>(m_files.size()); }
     // Exact counts of what the search reported so far, stored or not.

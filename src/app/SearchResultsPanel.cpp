@@ -188,6 +188,8 @@ void TSearchResultsPanel::ShowSummary()
     m_summary->setToolTip(m_problems.trimmed());
 }
 
+void TSearchResultsPanel::ShowCodingsAgain() { m_model->ForgetCodings(); }
+
 bool TSearchResultsPanel::HasMatches() const { return m_model->ShownMatchCount() > 0; }
 
 bool TSearchResultsPanel::Step(bool forward)

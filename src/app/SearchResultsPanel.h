@@ -51,6 +51,9 @@ public:
     void Start(TFolderGrepOptions options, const QString& folder, TCodingChoiceFor choiceFor);
     void Cancel();
     bool Running() const { return m_search != nullptr; }
+    // A coding was chosen for a file or for all: the list shows each file as its window
+    // would now.
+    void ShowCodingsAgain();
     // Whether there is a match row to step to.
     bool HasMatches() const;
     // Moves the list's current row to the next or previous match and asks to open it;

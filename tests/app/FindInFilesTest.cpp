@@ -326,12 +326,25 @@ TEST_F(FindInFiles, EachFileIsListedInTheCodingItsWindowShowsItIn)
     std::filesystem::create_directories(m_dir / "ru");
     m_dir.Write("ru/a.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
     m_dir.Write("ru/b.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
-    m_form->CodingMenu()->RememberFor(Path("ru/a.pas").toStdString(), TCodingChoice::Of(TTextCoding(TCodingId::ciWindows1251)));
+    m_dir.Write("ru/c.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
+    const TCodingChoice cyrillic = TCodingChoice::Of(TTextCoding(TCodingId::ciWindows1251));
+    m_form->CodingMenu()->RememberFor(Path("ru/a.pas").toStdString(), cyrillic);
     Search(QStringLiteral("Target"), Path("ru"));
     WaitForEnd();
-    ASSERT_EQ(FileRows(), QStringList({QStringLiteral("a.pas (1)"), QStringLiteral("b.pas (1)")}));
+    ASSERT_EQ(FileRows(), QStringList({QStringLiteral("a.pas (1)"), QStringLiteral("b.pas (1)"), QStringLiteral("c.pas (1)")}));
     EXPECT_EQ(Model()->index(0, 0, Model()->index(0, 0)).data().toString(), QStringLiteral("1: // Привет Target"));
     EXPECT_EQ(Model()->index(0, 0, Model()->index(1, 0)).data().toString(), QStringLiteral("1: // Ïðèâåò Target"));
+    // A coding chosen later, for the file's window and then for all, reaches the list.
+    const auto rowShown = [&](int file) { return Model()->index(0, 0, Model()->index(file, 0)).data().toString(); };
+    m_form->OpenDocuments({Path("ru/b.pas")});
+    m_form->CodingMenu()->ActionFor(cyrillic)->trigger();
+    EXPECT_EQ(rowShown(1), QStringLiteral("1: // Привет Target"));
+    EXPECT_EQ(rowShown(2), QStringLiteral("1: // Ïðèâåò Target"));
+    m_form->CodingMenu()->ForAllWindows()->trigger();
+    EXPECT_EQ(rowShown(2), QStringLiteral("1: // Привет Target"));
+    m_form->CodingMenu()->ActionFor(TCodingChoice::Of(kDefaultCoding))->trigger();
+    EXPECT_EQ(rowShown(1), QStringLiteral("1: // Ïðèâåò Target"));
+    EXPECT_EQ(rowShown(0), QStringLiteral("1: // Привет Target"));
 
     // Automatisch reads the file's start, as the window does: its first line is no UTF-8,
     // so the UTF-8 in the matched line is not shown as such, here or in the window.
