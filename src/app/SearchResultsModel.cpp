@@ -17,7 +17,7 @@ namespace {
 constexpr quintptr kFileRowId = 0;
 // A match further in than this is shown with half as much of the text before it.
 constexpr std::size_t kLeadBytes = 60;
-// Bytes of a line shown at most besides the match; a row is never wider than a screen or two.
+// Bytes of a line shown at most; a row is never wider than a screen or two.
 constexpr std::size_t kShownBytes = 400;
 // Rows whose shown line is kept: a few screens of them.
 constexpr std::size_t kKeptLines = 1024;
@@ -142,9 +142,9 @@ const TDecodedSlice* TSearchResultsModel::ShownLine(const QModelIndex& index) co
     }
     const std::string_view line = m_files[file].lines[match->text];
     const auto matchBegin = std::min(line.size(), static_cast<std::size_t>(std::max<std::int64_t>(match->column - 1, 0)));
-    const std::size_t matchEnd = std::min(line.size(), matchBegin + static_cast<std::size_t>(std::max<std::int64_t>(match->length, 0)));
     const std::size_t from = matchBegin > kLeadBytes ? matchBegin - kLeadBytes / 2 : 0;
-    const std::size_t to = std::max(from + kShownBytes, matchEnd);
+    // A longer match (an expression may take a whole line) is shown as far as the row goes.
+    const std::size_t to = from + kShownBytes;
     TDecodedSlice shown = DecodeSlice(line, from, to, match->line == 1, ConverterFor(FileCoding(file)));
     return &m_shownLines.emplace(key, std::move(shown)).first->second;
 }

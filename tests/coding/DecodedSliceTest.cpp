@@ -62,6 +62,44 @@ TEST(DecodedSlice, EveryCutGivesWholeCharactersOfTheLine)
     }
 }
 
+// Far into a long line the starts are walked in pieces; cuts around the pieces' ends
+// must still land where the whole line's decoding has its characters.
+TEST(DecodedSlice, AFarCutFindsTheCharactersOfTheWholeLine)
+{
+    const struct {
+        const char* name;
+        TCodingId coding;
+        std::string unit; // repeated; its length is odd so characters fall on every offset
+    } cases[] = {
+        {"gbk", ciGbk, "\xD6\xD0\x81\x41" "a\xB9\xFA"},
+        {"gb18030", ciGb18030, "\x81\x30\x81\x30" "\xD6\xD0" "b"},
+        {"shift-jis", ciShiftJis, "\x83\x41" "c\x82\xA0"},
+        {"utf-8", ciUtf8, "\xE4\xB8\xAD" "d\xF0\x9F\x98\x80\xC3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line;
+        while (line.size() < 200'000) {
+            line += c.unit;
+        }
+        TCodingConverter converter{TTextCoding(c.coding)};
+        TDecodedText whole;
+        converter.Decode(line, whole);
+        for (const std::size_t near : {std::size_t{65'536}, std::size_t{131'072}, line.size() - 8}) {
+            for (std::size_t from = near - 9; from < near + 9; ++from) {
+                const TDecodedSlice slice = DecodeSlice(line, from, from + 10, false, converter);
+                const std::size_t first = whole.CharAtByte(slice.From);
+                const std::size_t last = whole.CharAtByte(slice.To);
+                ASSERT_EQ(whole.ByteStarts[first], slice.From) << from;
+                ASSERT_LE(slice.From, from);
+                ASSERT_EQ(slice.Decoded.Utf8, whole.Utf8.substr(whole.Utf8Starts[first],
+                                                                whole.Utf8Starts[last] - whole.Utf8Starts[first]))
+                    << from;
+            }
+        }
+    }
+}
+
 TEST(DecodedSlice, ACutInsideACharacterShowsNoReplacement)
 {
     // Decoding the halves on their own would give U+FFFD for each; the slice widens instead.
