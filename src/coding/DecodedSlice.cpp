@@ -58,6 +58,17 @@ std::size_t StartOfCharacter(std::string_view line, std::size_t byte, TCodingCon
     }
 }
 
+// Drops the characters from input byte `at` on, which begins one (or is the input's end).
+void CutAt(TDecodedText& text, std::size_t at)
+{
+    const auto cut = std::lower_bound(text.ByteStarts.begin(), text.ByteStarts.end(), at);
+    const auto chars = static_cast<std::size_t>(cut - text.ByteStarts.begin());
+    text.ByteStarts.resize(chars + 1);
+    text.ByteStarts[chars] = static_cast<std::uint32_t>(at);
+    text.Utf8Starts.resize(chars + 1);
+    text.Utf8.resize(text.Utf8Starts[chars]);
+}
+
 } // namespace
 
 std::size_t TDecodedSlice::CharStartAtOrAfter(std::size_t byte) const
@@ -100,6 +111,11 @@ TDecodedSlice DecodeSlice(std::string_view line, std::size_t from, std::size_t t
     }
     slice.From = from;
     slice.To = to;
-    converter.Decode(line.substr(from, to - from), slice.Decoded, textStart && from == 0);
+    // Decoded with the bytes after `to`, as the whole line is, and cut at `to` then: an
+    // unfinished sequence at the end reads otherwise when nothing follows it (GB18030 takes
+    // ASCII digits inside its four-byte form).
+    const std::size_t end = std::min(line.size(), to + kMaxCharBytes);
+    converter.Decode(line.substr(from, end - from), slice.Decoded, textStart && from == 0);
+    CutAt(slice.Decoded, to - from);
     return slice;
 }

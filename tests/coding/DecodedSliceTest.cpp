@@ -28,6 +28,8 @@ TEST(DecodedSlice, EveryCutGivesWholeCharactersOfTheLine)
         // GBK 0x81 0x41 is one character whose second byte is the letter A.
         {"gbk, a trail byte that is a letter", ciGbk, "x\x81\x41" "A\xD6\xD0\xB9\xFA" "y"},
         {"gb18030 four bytes", ciGb18030, "a\x81\x30\x81\x30" "b\xD6\xD0"},
+        // A lead and a digit begin the four-byte form; what follows decides whether it is one.
+        {"gb18030 unfinished four-byte form", ciGb18030, "x\xE1\x30\xE1\xE1" "y\xE1\x30\xE1\xE1\xE1"},
         {"shift-jis", ciShiftJis, "\x83\x41\x41\x82\xA0" "z"},
         {"windows-1251", ciWindows1251, "a\xCF\xF0\xE8" "b"},
     };
