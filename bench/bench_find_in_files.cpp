@@ -44,7 +44,7 @@ void Search(benchmark::State& state, const char* pattern, bool ignoreCase)
         const TBusyWatch watch;
         QElapsedTimer clock;
         clock.start();
-        panel.Start(std::move(options), kFreePascalSources, TCodingChoice());
+        panel.Start(std::move(options), kFreePascalSources, {});
         firstMs = -1;
         while (panel.Running()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -87,6 +87,28 @@ void BM_PaintFullList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintFullList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Paging down through the list: every frame shows rows not painted before, so each one's
+// line is decoded (in its file's coding) and scanned for its runs.
+void BM_PaintPagingDown(benchmark::State& state)
+{
+    QTreeView& tree = *g_form->SearchResultsPanel()->Tree();
+    if (g_form->SearchResultsPanel()->Model()->ShownMatchCount() < 100'000) {
+        state.SkipWithError("run after the capped search");
+        return;
+    }
+    tree.resize(1000, 400);
+    tree.expandAll();
+    QScrollBar& bar = *tree.verticalScrollBar();
+    bar.setValue(0);
+    QImage image(tree.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        bar.setValue(bar.value() + bar.pageStep() >= bar.maximum() ? 0 : bar.value() + bar.pageStep());
+        tree.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_PaintPagingDown)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -48,8 +48,7 @@ void SearchAgain()
 {
     TFolderGrepOptions options;
     options.query.pattern = "begin";
-    g_form->SearchResultsPanel()->Start(std::move(options), QString::fromStdString(kFreePascalSources),
-                                        TCodingChoice());
+    g_form->SearchResultsPanel()->Start(std::move(options), QString::fromStdString(kFreePascalSources), {});
 }
 
 void BM_WindowChurn(benchmark::State& state)

@@ -4,6 +4,7 @@
 #include "coding/CodingCharStarts.h"
 #include "coding/CodingConverter.h"
 #include "coding/CodingDetector.h"
+#include "coding/DecodedSlice.h"
 #include "coding/LineDecoding.h"
 #include "documents/LineList.h"
 
@@ -90,6 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
             FUZZ_CHECK(starts == expected);
+        }
+        // Part of the line decoded at its own cut is the whole decoding's characters there.
+        if (!converter->Coding().IsWide() && size > 0) {
+            const std::size_t from = data[0] % (size + 1);
+            const std::size_t to = std::min(size, from + data[size - 1] % 64);
+            const TDecodedSlice slice = DecodeSlice(bytes, from, to, false, *converter);
+            converter->Decode(bytes, text);
+            FUZZ_CHECK(slice.From <= from && to <= slice.To && slice.To <= size);
+            const std::size_t first = text.CharAtByte(slice.From);
+            const std::size_t last = text.CharAtByte(slice.To);
+            FUZZ_CHECK(first == text.CharCount() || text.ByteStarts[first] == slice.From);
+            FUZZ_CHECK(last == text.CharCount() || text.ByteStarts[last] == slice.To);
+            FUZZ_CHECK(slice.Decoded.Utf8 ==
+                       std::string_view(text.Utf8).substr(text.Utf8Starts[first], text.Utf8Starts[last] - text.Utf8Starts[first]));
         }
         // Whatever decodes re-encodes without a crash.
         (void)converter->Encode(text.Utf8);

@@ -121,18 +121,35 @@ void TFindInFilesDialog::SetSettings(TViewerSettings* settings)
     m_patterns->setText(QString::fromStdString(patterns));
 }
 
-void TFindInFilesDialog::Prepare(const QString& text, const QString& folder, TCodingChoice coding)
+void TFindInFilesDialog::Prepare(const QString& text, const QString& proposed, const QString& project, TCodingChoice coding)
 {
     if (!text.isEmpty()) {
         m_findEdit->setText(text.left(kMaxFindText));
     }
-    if (!folder.isEmpty()) {
+    if (const QString folder = StartFolder(proposed, project); !folder.isEmpty()) {
         m_folder->setEditText(folder);
     }
     m_coding = coding;
     m_error->hide();
     m_findEdit->setFocus();
     m_findEdit->selectAll();
+}
+
+QString TFindInFilesDialog::StartFolder(const QString& proposed, const QString& project) const
+{
+    // The history's first entry is the folder searched last, in this run or an earlier one.
+    const QString last = m_folder->count() > 0 ? m_folder->itemText(0) : QString();
+    if (last.isEmpty() || !IsFolder(NativePath::Encode(last))) {
+        return proposed;
+    }
+    if (project.isEmpty()) {
+        return last;
+    }
+    // Another project was opened since: its folder, unless the last search lay within it.
+    const QString root = NativePath::Absolute(project);
+    const QString folder = NativePath::Absolute(last);
+    const bool inside = folder == root || folder.startsWith(root.endsWith(u'/') ? root : root + u'/');
+    return inside ? last : proposed;
 }
 
 QString TFindInFilesDialog::Folder() const { return m_folder->currentText().trimmed(); }
@@ -163,7 +180,9 @@ QString TFindInFilesDialog::Check(TFolderGrepOptions& options) const
         }
     }
     if (!pattern) {
-        return QStringLiteral("Der Suchbegriff enthält Zeichen, die es in %1 nicht gibt.")
+        // Files are searched in the default coding, which the coding menu's last entry sets.
+        return QStringLiteral("Der Suchbegriff enthält Zeichen, die es in %1 nicht gibt. Wählen Sie unter "
+                              "Ansicht → Kodierung eine andere Kodierung und dann „Für alle Fenster“.")
             .arg(QString::fromUtf8(coding.ShortName().data(), static_cast<qsizetype>(coding.ShortName().size())));
     }
     options.query.pattern = *pattern;

@@ -29,9 +29,11 @@ public:
     // Takes the folder history and the patterns from there, and writes them back after each accepted search.
     void SetSettings(TViewerSettings* settings);
     // Before each run: the search text when not empty (else the last one stays), the
-    // folder proposed, and the coding files are read in: UTF-8, a code page, or
-    // Windows-1252 (for Automatisch too).
-    void Prepare(const QString& text, const QString& folder, TCodingChoice coding);
+    // folder, and the coding files are read in: UTF-8, a code page, or Windows-1252 (for
+    // Automatisch too). The folder is the last one searched while it exists and lies in
+    // `project` (the open project's folder), or no project is open; else `proposed`
+    // (the project's folder, or the active file's), also when nothing was searched yet.
+    void Prepare(const QString& text, const QString& proposed, const QString& project, TCodingChoice coding);
 
     // What an accepted dialog asks for: the query and the file patterns, in bytes.
     const TFolderGrepOptions& Options() const { return m_options; }
@@ -53,6 +55,7 @@ private:
     // The options for what is entered, or the reason there can be no search.
     QString Check(TFolderGrepOptions& options) const;
     void ShowError(const QString& message);
+    QString StartFolder(const QString& proposed, const QString& project) const;
     void Remember();
     void ChooseFolder();
 

@@ -56,7 +56,9 @@ void TMainForm::SearchFindInFilesExecute()
     }
     // Files are searched in the coding new windows get.
     const TCodingChoice coding = m_codingMenu->Default();
-    m_findInFilesDialog->Prepare(selected, SearchFolder(), coding);
+    // The last folder searched stays while it lies in the open project, or none is open.
+    const QString folder = SearchFolder();
+    m_findInFilesDialog->Prepare(selected, folder, m_projectPanel->Root().isEmpty() ? QString() : folder, coding);
     if (m_findInFilesDialog->exec() != QDialog::Accepted) {
         return;
     }
@@ -64,8 +66,9 @@ void TMainForm::SearchFindInFilesExecute()
     options.maxStoredPerFile = kShownPerFile;
     options.maxStoredTotal = kShownTotal;
     DockSearchResults();
+    // Each result shows in the coding its window would: the file's own, else the default.
     m_searchResults->Start(std::move(options), NativePath::Absolute(m_findInFilesDialog->Folder()),
-                           coding);
+                           [menu = m_codingMenu](const std::string& path) { return menu->ChoiceFor(path); });
 }
 
 void TMainForm::SearchNextResultExecute() { StepSearchResult(true); }

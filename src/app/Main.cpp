@@ -312,6 +312,9 @@ void TMainForm::CreateMenus()
                 RunGuarded([&] { OpenSearchMatch(path, line, column, length, focusView); });
             });
     connect(m_searchResults, &TSearchResultsPanel::StateChanged, this, &TMainForm::UpdateActions);
+    // After the window's own handlers: the list follows the choice they remembered.
+    connect(m_codingMenu, &TCodingMenu::Chosen, m_searchResults, &TSearchResultsPanel::ShowCodingsAgain);
+    connect(m_codingMenu, &TCodingMenu::ChosenForAll, m_searchResults, &TSearchResultsPanel::ShowCodingsAgain);
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});

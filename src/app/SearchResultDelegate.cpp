@@ -2,6 +2,7 @@
 #include "app/SearchResultDelegate.h"
 
 #include "app/SearchResultsModel.h"
+#include "coding/DecodedSlice.h"
 #include "documents/DocumentKind.h"
 #include "highlight/DfmHighlighter.h"
 #include "highlight/DocumentStyle.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-// A match further in than this is shown with this much of the text before it.
-constexpr std::size_t kLeadBytes = 60;
-// Bytes of a line drawn at most; a row is never wider than a screen or two.
-constexpr std::size_t kShownBytes = 400;
 // Lines are scanned from their start; further in than this the cut is drawn plain.
 constexpr std::size_t kMaxScanFrom = 4096;
 // The match's mark: the colour of a highlighter pen, as $00BBGGRR.
@@ -55,11 +52,12 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     }
     const TGrepFileResult& file = *model->FileAt(index);
-    const std::string_view line = file.lines[match->text];
 
     QStyleOptionViewItem panel(option);
     initStyleOption(&panel, index);
     panel.text.clear();
+    // Taken after the row's text, which asks the model for it too.
+    const TDecodedSlice& shown = *model->ShownLine(index);
     const QWidget* widget = option.widget;
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
@@ -82,19 +80,18 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->drawText(x + numberWidth - metrics.horizontalAdvance(number), baseline, number);
     x += numberWidth + metrics.horizontalAdvance(QStringLiteral("  "));
 
-    const std::vector<TMatchRowPiece> pieces = Pieces(file, *match);
-    if (!pieces.empty() && pieces.front().begin > 0) {
+    const std::vector<TMatchRowPiece> pieces = Pieces(file, *match, shown);
+    if (shown.From > 0) {
         painter->drawText(x, baseline, QStringLiteral("…"));
         x += metrics.horizontalAdvance(QStringLiteral("…"));
     }
 
-    const bool utf8 = model->ShowsAsUtf8(line);
     const int right = option.rect.right();
     for (const TMatchRowPiece& piece : pieces) {
         if (x > right) {
             break;
         }
-        const QString text = model->DecodeLine(line.substr(piece.begin, piece.end - piece.begin), utf8);
+        const QString& text = piece.text;
         QFont font = base;
         font.setBold(piece.look.style.Contains(TFontStyle::fsBold));
         font.setItalic(piece.look.style.Contains(TFontStyle::fsItalic));
@@ -112,15 +109,20 @@ void TSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
-std::vector<TMatchRowPiece> TSearchResultDelegate::Pieces(const TGrepFileResult& file, const TGrepMatch& match) const
+std::vector<TMatchRowPiece> TSearchResultDelegate::Pieces(const TGrepFileResult& file, const TGrepMatch& match,
+                                                         const TDecodedSlice& shown) const
 {
     const std::string_view line = file.lines[match.text];
-    const auto matchBegin = static_cast<std::size_t>(match.column - 1);
-    const std::size_t matchEnd = std::min(line.size(), matchBegin + static_cast<std::size_t>(match.length));
-    const std::size_t from = matchBegin > kLeadBytes ? matchBegin - kLeadBytes / 2 : 0;
-    const std::size_t to = std::min(line.size(), std::max(from + kShownBytes, matchEnd));
+    const std::size_t from = shown.From;
+    const std::size_t to = shown.To;
+    // The match widened to the characters it touches: a match that begins or ends inside
+    // a character (the search ran in another coding) marks it whole.
+    const auto column = static_cast<std::size_t>(std::max<std::int64_t>(match.column - 1, 0));
+    const std::size_t matchBegin = shown.CharStartAtOrBefore(column);
+    const std::size_t matchEnd = shown.CharStartAtOrAfter(column + static_cast<std::size_t>(std::max<std::int64_t>(match.length, 0)));
 
-    // The runs of one look over [from, to), cut again at the match's ends.
+    // The runs of one look over [from, to), cut again at the match's ends; every cut is
+    // moved forward to a character start, so a character cut by a run stays whole.
     std::vector<TMatchRowPiece> pieces;
     TCustomHighlighter* h = nullptr;
     if (from <= kMaxScanFrom) {
@@ -136,12 +138,16 @@ std::vector<TMatchRowPiece> TSearchResultDelegate::Pieces(const TGrepFileResult&
     const TLineLooks looks(h, kDocumentColor, false, kDocumentFontColor);
     const std::string_view scanned = h != nullptr ? line.substr(0, to) : line.substr(from, to - from);
     const std::size_t offset = h != nullptr ? 0 : from;
+    const std::string& utf8 = shown.Decoded.Utf8;
     LineRuns(h, scanned, 0, looks, [&](std::size_t begin, std::size_t end, const TTokenLook& look) {
-        begin = std::max(begin + offset, from);
-        end = std::min(end + offset, to);
+        begin = shown.CharStartAtOrAfter(std::max(begin + offset, from));
+        end = shown.CharStartAtOrAfter(std::min(end + offset, to));
         const auto add = [&](std::size_t pieceEnd) {
             const bool marked = begin >= matchBegin && pieceEnd <= matchEnd && matchEnd > matchBegin;
-            pieces.push_back({begin, pieceEnd, look, marked});
+            const std::size_t first = shown.Utf8At(begin);
+            const std::size_t last = shown.Utf8At(pieceEnd);
+            pieces.push_back({begin, pieceEnd, look, marked,
+                              TSearchResultsModel::ShownText(std::string_view(utf8).substr(first, last - first))});
             begin = pieceEnd;
         };
         for (const std::size_t cut : {matchBegin, matchEnd}) {

@@ -1,21 +1,26 @@
 // The results of a search in files as a tree: file rows with their match rows.
 #include "app/SearchResultsModel.h"
 
+#include "app/ResultCoding.h"
 #include "coding/CodingConverter.h"
-#include "platform/Win1252.h"
 #include "shell/NativePath.h"
-#include "view/TextCells.h"
 
 #include <QBrush>
 #include <QLocale>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
 // Match rows carry their file's row + 1 as the internal id; file rows carry 0.
 constexpr quintptr kFileRowId = 0;
-// What a match row's plain text (tooltips, accessibility) holds of a very long line.
-constexpr std::size_t kMaxLineText = 500;
+// A match further in than this is shown with half as much of the text before it.
+constexpr std::size_t kLeadBytes = 60;
+// Bytes of a line shown at most; a row is never wider than a screen or two.
+constexpr std::size_t kShownBytes = 400;
+// Rows whose shown line is kept: a few screens of them.
+constexpr std::size_t kKeptLines = 1024;
 
 } // namespace
 
@@ -23,18 +28,17 @@ TSearchResultsModel::TSearchResultsModel(QObject* parent) : QAbstractItemModel(p
 
 TSearchResultsModel::~TSearchResultsModel() = default;
 
-void TSearchResultsModel::Reset(std::string base, TCodingChoice coding)
+void TSearchResultsModel::Reset(std::string base, TCodingChoiceFor choiceFor)
 {
     beginResetModel();
     m_files.clear();
+    m_fileCodings.clear();
+    m_shownLines.clear();
     m_base = std::move(base);
     if (!m_base.empty() && m_base.back() != '/') {
         m_base += '/';
     }
-    m_coding = coding;
-    // The search read UTF-16 and Automatisch as Windows-1252.
-    const bool converted = !coding.automatic && !IsReadAsIs(coding.coding) && !coding.coding.IsWide();
-    m_converter = converted ? std::make_unique<TCodingConverter>(coding.coding) : nullptr;
+    m_choiceFor = std::move(choiceFor);
     m_matchCount = 0;
     m_shownMatches = 0;
     m_matchedFiles = 0;
@@ -54,7 +58,19 @@ void TSearchResultsModel::Append(std::vector<TGrepFileResult>&& files)
         m_matchedFiles += file.matchCount > 0 ? 1 : 0;
         m_files.push_back(std::move(file));
     }
+    m_fileCodings.resize(m_files.size());
     endInsertRows();
+}
+
+void TSearchResultsModel::ForgetCodings()
+{
+    std::fill(m_fileCodings.begin(), m_fileCodings.end(), std::nullopt);
+    m_shownLines.clear();
+    for (int file = 0; file < FileCount(); ++file) {
+        if (const int matches = static_cast<int>(m_files[static_cast<std::size_t>(file)].matches.size()); matches > 0) {
+            emit dataChanged(MatchIndex(file, 0), MatchIndex(file, matches - 1), {Qt::DisplayRole});
+        }
+    }
 }
 
 const TGrepFileResult* TSearchResultsModel::FileAt(const QModelIndex& index) const
@@ -84,31 +100,71 @@ QString TSearchResultsModel::RelativePath(const TGrepFileResult& file) const
     return NativePath::Display(NativePath::Decode(below ? path.substr(m_base.size()) : path));
 }
 
-bool TSearchResultsModel::ShowsAsUtf8(std::string_view line) const
+TTextCoding TSearchResultsModel::FileCoding(std::size_t file) const
 {
-    return m_coding.automatic ? DetectCoding(line) == TCellCoding::ccUtf8 : m_coding.coding == kUtf8Coding;
+    std::optional<TTextCoding>& coding = m_fileCodings[file];
+    if (!coding) {
+        const TGrepFileResult& result = m_files[file];
+        coding = ResultCoding(result, m_choiceFor ? m_choiceFor(result.path) : TCodingChoice());
+    }
+    return *coding;
 }
 
-QString TSearchResultsModel::DecodeLine(std::string_view bytes, bool utf8) const
+TTextCoding TSearchResultsModel::CodingOf(const QModelIndex& index) const
 {
-    QString text;
-    if (utf8) {
-        text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    } else if (m_converter) {
-        const std::string converted = m_converter->ToUtf8(bytes);
-        text = QString::fromUtf8(converted.data(), static_cast<qsizetype>(converted.size()));
-    } else {
-        text.reserve(static_cast<qsizetype>(bytes.size()));
-        for (const char byte : bytes) {
-            text += QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<std::uint8_t>(byte))));
+    const TGrepFileResult* file = FileAt(index);
+    return file != nullptr ? FileCoding(static_cast<std::size_t>(file - m_files.data())) : kDefaultCoding;
+}
+
+TCodingConverter& TSearchResultsModel::ConverterFor(TTextCoding coding) const
+{
+    for (const auto& [made, converter] : m_converters) {
+        if (made == coding) {
+            return *converter;
         }
     }
+    return *m_converters.emplace_back(coding, std::make_unique<TCodingConverter>(coding)).second;
+}
+
+const TDecodedSlice* TSearchResultsModel::ShownLine(const QModelIndex& index) const
+{
+    const TGrepMatch* match = MatchAt(index);
+    if (match == nullptr) {
+        return nullptr;
+    }
+    const auto file = static_cast<std::size_t>(index.internalId() - 1);
+    const std::uint64_t key = (static_cast<std::uint64_t>(file) << 32) | static_cast<std::uint32_t>(index.row());
+    if (const auto kept = m_shownLines.find(key); kept != m_shownLines.end()) {
+        return &kept->second;
+    }
+    if (m_shownLines.size() >= kKeptLines) {
+        m_shownLines.clear();
+    }
+    const std::string_view line = m_files[file].lines[match->text];
+    const auto matchBegin = std::min(line.size(), static_cast<std::size_t>(std::max<std::int64_t>(match->column - 1, 0)));
+    const std::size_t from = matchBegin > kLeadBytes ? matchBegin - kLeadBytes / 2 : 0;
+    // A longer match (an expression may take a whole line) is shown as far as the row goes.
+    const std::size_t to = from + kShownBytes;
+    TDecodedSlice shown = DecodeSlice(line, from, to, match->line == 1, ConverterFor(FileCoding(file)));
+    return &m_shownLines.emplace(key, std::move(shown)).first->second;
+}
+
+QString TSearchResultsModel::ShownText(std::string_view utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     for (QChar& c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
             c = u' ';
         }
     }
     return text;
+}
+
+QString TSearchResultsModel::MatchText(const QModelIndex& index, const TGrepMatch& match) const
+{
+    const TDecodedSlice* shown = ShownLine(index);
+    const QString text = ShownText(shown->Decoded.Utf8);
+    return QStringLiteral("%1: %2%3").arg(match.line).arg(shown->From > 0 ? QStringLiteral("…") : QString(), text);
 }
 
 QString TSearchResultsModel::FileText(const TGrepFileResult& file) const
@@ -215,8 +271,7 @@ QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const
         if (match == nullptr) {
             return FileText(*file);
         }
-        const std::string_view line = file->lines[match->text];
-        return QStringLiteral("%1: %2").arg(match->line).arg(DecodeLine(line.substr(0, kMaxLineText), ShowsAsUtf8(line)));
+        return MatchText(index, *match);
     }
     case Qt::ToolTipRole:
         if (match == nullptr && !file->reason.empty()) {

@@ -98,7 +98,7 @@ void TSearchResultsPanel::CreateWidgets(QWidget* window)
     m_cancelButton->installEventFilter(keys);
 }
 
-void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding)
+void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folder, TCodingChoiceFor choiceFor)
 {
     std::string root = NativePath::Encode(folder);
     // The list colours a line as the document shows it, inside a comment begun above too.
@@ -109,7 +109,7 @@ void TSearchResultsPanel::Start(TFolderGrepOptions options, const QString& folde
         Drain();
         Finish(&end);
     });
-    m_model->Reset(std::move(root), coding);
+    m_model->Reset(std::move(root), std::move(choiceFor));
     m_cancelled = false;
     m_problems.clear();
     m_problemCount = 0;
@@ -199,6 +199,8 @@ void TSearchResultsPanel::ShowSummary()
     m_summary->setText(text);
     m_summary->setToolTip(m_problems.trimmed());
 }
+
+void TSearchResultsPanel::ShowCodingsAgain() { m_model->ForgetCodings(); }
 
 bool TSearchResultsPanel::HasMatches() const { return m_model->ShownMatchCount() > 0; }
 

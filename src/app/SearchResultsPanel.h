@@ -47,10 +47,14 @@ public:
     // panel with the focus in the list. Raises EGrepPattern, with nothing changed,
     // when the pattern is rejected. The caps on stored matches in options decide what
     // the list can show; the counts stay exact. The search keeps each line's start
-    // state (TFolderGrepOptions::lineStates), which the list colours it from.
-    void Start(TFolderGrepOptions options, const QString& folder, TCodingChoice coding);
+    // state (TFolderGrepOptions::lineStates), which the list colours it from; it shows
+    // each file's lines in what choiceFor gives for that file (TSearchResultsModel::Reset).
+    void Start(TFolderGrepOptions options, const QString& folder, TCodingChoiceFor choiceFor);
     void Cancel();
     bool Running() const;
+    // A coding was chosen for a file or for all: the list shows each file as its window
+    // would now.
+    void ShowCodingsAgain();
     // Whether there is a match row to step to.
     bool HasMatches() const;
     // Moves the list's current row to the next or previous match and asks to open it;

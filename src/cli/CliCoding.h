@@ -5,9 +5,6 @@
 
 #include <string>
 
-// The first bytes of the file, as many as detection reads.
-std::string ReadCodingSample(const std::string& fileName);
-
 // The coding the name stands for; "auto" reads the start of the file and detects it.
 // Raises Exception "Unbekannte Kodierung: NAME" for a name no coding has.
 TTextCoding CliCoding(const std::string& name, const std::string& fileName);

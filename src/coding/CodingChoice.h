@@ -3,6 +3,7 @@
 
 #include "coding/TextCoding.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ struct TCodingChoice {
         return a.automatic == b.automatic && (a.automatic || a.coding == b.coding);
     }
 };
+
+// The choice a document window would open a file with, by the file's path as bytes:
+// its own, else the default. For lists that show a file's text outside a window.
+using TCodingChoiceFor = std::function<TCodingChoice(const std::string& path)>;
 
 // The name a settings file keeps: "Automatisch", "Windows-1252" and "UTF-8" as
 // earlier versions wrote them, every other coding by its Name() ("windows-1251").

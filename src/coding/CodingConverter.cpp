@@ -38,6 +38,34 @@ void ToUnicodeReplace(const void* /*context*/, UConverterToUnicodeArgs* args, co
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// Bytes a UTF-8 sequence takes by its first byte; 1 for a byte that cannot begin a longer one.
+std::size_t Utf8SequenceLength(char first)
+{
+    const auto byte = static_cast<unsigned char>(first);
+    return byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xC2 && byte <= 0xDF ? 2 : 1;
+}
+
+// Where to end an ICU call on UTF-8 input so that no sequence is left waiting for the next
+// call: ICU counts the offsets of a call that completes one from where it began, not from
+// the call's start. The cut moves back before the last sequence while that one is too
+// short; when the four bytes before a cut are all continuation bytes, nothing waits.
+const char* Utf8CallEnd(const char* source, const char* chunkEnd)
+{
+    const auto continuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    const char* cut = chunkEnd;
+    while (cut > source) {
+        const char* first = cut - 1;
+        while (first > source && cut - first < 4 && continuation(*first)) {
+            --first;
+        }
+        if (continuation(*first) || static_cast<std::size_t>(cut - first) >= Utf8SequenceLength(*first)) {
+            return cut;
+        }
+        cut = first;
+    }
+    return chunkEnd; // a chunk of nothing but unfinished sequences: as before
+}
+
 void DropByteOrderMark(TDecodedText& text)
 {
     if (text.CharCount() < 2 || text.Utf8.compare(0, 3, "\xEF\xBB\xBF") != 0) {
@@ -167,7 +195,10 @@ void TCodingConverter::DecodeWithIcu(std::string_view bytes, TDecodedText& out)
     const char* const end = begin + bytes.size();
     const char* source = begin;
     do {
-        const char* const chunkEnd = source + std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - source));
+        const char* chunkEnd = source + std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - source));
+        if (m_coding == kUtf8Coding && chunkEnd != end) {
+            chunkEnd = Utf8CallEnd(source, chunkEnd);
+        }
         const bool flush = chunkEnd == end;
         // Each call reports offsets from its own source start; units of a sequence
         // begun in an earlier call report -1 and belong where that sequence began.

@@ -2,6 +2,7 @@
 #include "coding/CodingDetector.h"
 
 #include "coding/CodingConverter.h"
+#include "platform/FileStream.h"
 #include "platform/Utf8.h"
 
 #include <unicode/ucsdet.h>
@@ -227,4 +228,20 @@ TCodingGuess DetectTextCoding(std::string_view text)
         return {*coding, true};
     }
     return {};
+}
+
+std::string ReadCodingSample(const std::string& fileName)
+{
+    TFileStream input(fileName, TFileMode::fmOpenRead);
+    std::string head(kCodingSampleSize, '\0');
+    std::size_t filled = 0;
+    while (filled < head.size()) {
+        const std::size_t got = input.Read(head.data() + filled, head.size() - filled);
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    head.resize(filled);
+    return head;
 }

@@ -4,6 +4,7 @@
 #include "coding/TextCoding.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct TCodingGuess {
@@ -26,3 +27,7 @@ inline constexpr std::size_t kCodingSampleSize = 64 * 1024;
 // detected, when it has none. Pass the file's start; bytes past the sample are
 // not read.
 TCodingGuess DetectTextCoding(std::string_view text);
+
+// The first bytes of the file, as many as detection reads. Raises what TFileStream
+// raises when the file cannot be opened or read.
+std::string ReadCodingSample(const std::string& fileName);

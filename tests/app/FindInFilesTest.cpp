@@ -13,6 +13,7 @@
 #include "MainFormFixture.h"
 #include "ThreadGate.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -175,6 +176,48 @@ TEST_F(FindInFiles, TheDialogTakesTheSelectionAndTheFileFolderAndTheResultsFillB
     EXPECT_EQ(settings.ReadString("Dateisuche", "Ordner1", {}), Path("code").toStdString());
 }
 
+TEST_F(FindInFiles, TheFolderIsTheLastSearchedWhileItLiesInTheOpenProject)
+{
+    std::filesystem::create_directories(m_dir / "other");
+    m_dir.Write("other/Gamma.pas", "unit Gamma;\nend.\n");
+    m_form->OpenDocuments({Path("code/Alpha.pas")});
+    const auto folderOffered = [&] {
+        QString offered;
+        WithDialog([&](TFindInFilesDialog& dialog) {
+            offered = dialog.FolderBox()->currentText();
+            QTest::keyClick(dialog.FindEdit(), Qt::Key_Escape);
+        });
+        return offered;
+    };
+    // Nothing searched yet: the active file's folder. Then a folder typed in the dialog.
+    WithDialog([&](TFindInFilesDialog& dialog) {
+        EXPECT_EQ(dialog.FolderBox()->currentText(), Path("code"));
+        QTest::keyClicks(dialog.FindEdit(), QStringLiteral("Target"));
+        dialog.FolderBox()->setFocus();
+        QTest::keyClick(dialog.FolderBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.FolderBox(), Path("code/sub"));
+        QTest::keyClick(dialog.FolderBox(), Qt::Key_Return);
+    });
+    WaitForEnd();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QString offered;
+    } steps[] = {
+        {"no project: the last one searched", [] {}, Path("code/sub")},
+        {"another window active", [&] { m_form->OpenDocuments({Path("other/Gamma.pas")}); }, Path("code/sub")},
+        {"a project holding it", [&] { m_form->OpenProject(Path("code")); }, Path("code/sub")},
+        {"a project elsewhere", [&] { m_form->OpenProject(Path("other")); }, Path("other")},
+        {"a project holding it again", [&] { m_form->OpenProject(Path("code")); }, Path("code/sub")},
+        {"it is gone", [&] { std::filesystem::remove_all(m_dir / "code/sub"); }, Path("code")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(folderOffered(), step.offered);
+    }
+}
+
 TEST_F(FindInFiles, F4WalksTheMatchesSelectingEachAsFindWould)
 {
     Search(QStringLiteral("Target"), Path("code"));
@@ -264,9 +307,60 @@ TEST_F(FindInFiles, ACodePageForAllWindowsIsTheCodingFilesAreSearchedIn)
         dialog.FindEdit()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
         QTest::keyClick(dialog.FindEdit(), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.ErrorLabel()->text(), QStringLiteral("Der Suchbegriff enthält Zeichen, die es in GBK nicht gibt."));
+        EXPECT_EQ(dialog.ErrorLabel()->text(),
+                  QStringLiteral("Der Suchbegriff enthält Zeichen, die es in GBK nicht gibt. Wählen Sie unter "
+                                 "Ansicht → Kodierung eine andere Kodierung und dann „Für alle Fenster“."));
         dialog.reject();
     });
+    // The way the message names is the menu's.
+    const QMenu* coding = m_form->CodingMenu()->Menu();
+    EXPECT_EQ(coding->menuAction()->text().remove(u'&'), QStringLiteral("Kodierung"));
+    EXPECT_TRUE(m_form->ViewMenu()->actions().contains(coding->menuAction()));
+    EXPECT_EQ(m_form->ViewMenu()->title().remove(u'&'), QStringLiteral("Ansicht"));
+    EXPECT_EQ(m_form->CodingMenu()->ForAllWindows()->text().remove(u'&'), QStringLiteral("Für alle Fenster"));
+}
+
+TEST_F(FindInFiles, EachFileIsListedInTheCodingItsWindowShowsItIn)
+{
+    // "Привет" in Windows-1251; the default stays Windows-1252.
+    std::filesystem::create_directories(m_dir / "ru");
+    m_dir.Write("ru/a.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
+    m_dir.Write("ru/b.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
+    m_dir.Write("ru/c.pas", "// \xCF\xF0\xE8\xE2\xE5\xF2 Target\n");
+    const TCodingChoice cyrillic = TCodingChoice::Of(TTextCoding(TCodingId::ciWindows1251));
+    m_form->CodingMenu()->RememberFor(Path("ru/a.pas").toStdString(), cyrillic);
+    Search(QStringLiteral("Target"), Path("ru"));
+    WaitForEnd();
+    ASSERT_EQ(FileRows(), QStringList({QStringLiteral("a.pas (1)"), QStringLiteral("b.pas (1)"), QStringLiteral("c.pas (1)")}));
+    EXPECT_EQ(Model()->index(0, 0, Model()->index(0, 0)).data().toString(), QStringLiteral("1: // Привет Target"));
+    EXPECT_EQ(Model()->index(0, 0, Model()->index(1, 0)).data().toString(), QStringLiteral("1: // Ïðèâåò Target"));
+    // A coding chosen later, for the file's window and then for all, reaches the list.
+    const auto rowShown = [&](int file) { return Model()->index(0, 0, Model()->index(file, 0)).data().toString(); };
+    m_form->OpenDocuments({Path("ru/b.pas")});
+    m_form->CodingMenu()->ActionFor(cyrillic)->trigger();
+    EXPECT_EQ(rowShown(1), QStringLiteral("1: // Привет Target"));
+    EXPECT_EQ(rowShown(2), QStringLiteral("1: // Ïðèâåò Target"));
+    m_form->CodingMenu()->ForAllWindows()->trigger();
+    EXPECT_EQ(rowShown(2), QStringLiteral("1: // Привет Target"));
+    m_form->CodingMenu()->ActionFor(TCodingChoice::Of(kDefaultCoding))->trigger();
+    EXPECT_EQ(rowShown(1), QStringLiteral("1: // Ïðèâåò Target"));
+    EXPECT_EQ(rowShown(0), QStringLiteral("1: // Привет Target"));
+
+    // Automatisch reads the file's start, as the window does: its first line is no UTF-8,
+    // so the UTF-8 in the matched line is not shown as such, here or in the window.
+    std::filesystem::create_directories(m_dir / "auto");
+    m_dir.Write("auto/c.pas", "// Gr\xFC\xDF\n// \xC3\xBC Target\n");
+    m_form->CodingMenu()->SetDefault(TCodingChoice::Automatic());
+    Search(QStringLiteral("Target"), Path("auto"));
+    WaitForEnd();
+    const QModelIndex match = Model()->index(0, 0, Model()->index(0, 0));
+    ASSERT_TRUE(match.isValid());
+    EXPECT_NE(match.data().toString(), QStringLiteral("2: // ü Target"));
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(match);
+    QTest::keyClick(Tree(), Qt::Key_Return);
+    ASSERT_EQ(ActiveFile(), Path("auto/c.pas"));
+    EXPECT_EQ(m_form->ActiveMdiChild()->ShownCoding(), Model()->CodingOf(match));
 }
 
 TEST_F(FindInFiles, EveryFileOfALongSearchIsShownExpanded)

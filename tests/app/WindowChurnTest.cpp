@@ -45,7 +45,7 @@ protected:
     {
         TFolderGrepOptions options;
         options.query.pattern = "Inner";
-        m_form->SearchResultsPanel()->Start(std::move(options), Path("units"), TCodingChoice());
+        m_form->SearchResultsPanel()->Start(std::move(options), Path("units"), {});
     }
 };
 

@@ -122,16 +122,34 @@ TEST(CodingConverter, CharStartsAgreeWithDecoding)
 // A line longer than one ICU call, with a character across the cut, maps as a short one does.
 TEST(CodingConverter, LongLineMapsAcrossCalls)
 {
-    for (const std::size_t pad : {std::size_t{65535}, std::size_t{65534}, std::size_t{65533}}) {
-        const std::string bytes = std::string(pad, 'a') + "\x81\x30\x81\x30" + "\xD6\xD0" + "z";
-        TCodingConverter converter{TTextCoding(ciGb18030)};
-        TDecodedText text;
-        converter.Decode(bytes, text);
-        ASSERT_EQ(text.CharCount(), pad + 3);
-        EXPECT_EQ(text.ByteStarts[pad], pad);
-        EXPECT_EQ(text.ByteStarts[pad + 1], pad + 4);
-        EXPECT_EQ(text.ByteStarts[pad + 2], pad + 6);
-        EXPECT_EQ(text.Utf8.substr(pad), "\xC2\x80\xE4\xB8\xAD" "z");
+    // A character of several bytes (or an unfinished one) where the 64 KB calls meet,
+    // after `pad` bytes of 'a'. Starts count from the first byte after the padding.
+    const struct {
+        const char* name;
+        TCodingId coding;
+        std::string tail;
+        std::string utf8;
+        std::vector<std::uint32_t> starts;
+    } cases[] = {
+        {"gb18030", ciGb18030, "\x81\x30\x81\x30\xD6\xD0z", "\xC2\x80\xE4\xB8\xAD" "z", {0, 4, 6}},
+        {"utf-8", ciUtf8, "\xF0\x9F\x98\x80xyz", "\xF0\x9F\x98\x80xyz", {0, 4, 5, 6}},
+        {"utf-8 unfinished", ciUtf8, "\xE4\xB8xyz", "\xEF\xBF\xBDxyz", {0, 2, 3, 4}},
+        {"utf-8 after a character", ciUtf8, "\xC3\xBC\xE4\xB8\xADz", "\xC3\xBC\xE4\xB8\xADz", {0, 2, 5}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t pad : {std::size_t{65535}, std::size_t{65534}, std::size_t{65533}, std::size_t{65532}}) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(pad));
+            const std::string bytes = std::string(pad, 'a') + c.tail;
+            TCodingConverter converter{TTextCoding(c.coding)};
+            TDecodedText text;
+            converter.Decode(bytes, text);
+            ASSERT_EQ(text.CharCount(), pad + c.starts.size());
+            for (std::size_t i = 0; i < c.starts.size(); ++i) {
+                EXPECT_EQ(text.ByteStarts[pad + i], pad + c.starts[i]) << i;
+            }
+            EXPECT_EQ(text.ByteStarts.back(), bytes.size());
+            EXPECT_EQ(text.Utf8.substr(pad), c.utf8);
+        }
     }
 }
 

@@ -247,16 +247,26 @@ bool ShootSamples(const QString& folder)
                     "unit Kommentare;\r\n{ Zeichnet die Formen.\r\n  Radius: der Abstand zur Mitte }\r\n"
                     "(* Radius auch hier,\r\n   Radius über zwei Zeilen *)\r\ninterface\r\n"
                     "function Radius: Integer;\r\nimplementation\r\nend.\r\n");
+        // Characters of several bytes next to the match and to the highlighter's runs: in
+        // UTF-8, and in GBK (Cyrillic and Chinese), the coding that file is taken to be in.
+        WriteSample(code, QStringLiteral("Umlaute.pas"),
+                    "unit Umlaute;\r\n{ Gr\xC3\xB6\xC3\x9F""e: }\xE4\xB8\xAD""Radius\xC3\xBC := '\xC3\xA4'; // \xE6\x96\x87\r\n");
+        WriteSample(code, QStringLiteral("Zeichen.pas"),
+                    "unit Zeichen;\r\nx := \x81\x41""bc + \xA7\xB1Radius\xA7\xE2; { \xD6\xD0\xCE\xC4 }\r\n");
         TFolderGrepOptions options;
         options.query.pattern = "Radius";
         options.fileNames = TFileNamePatterns("*.pas");
         TSearchResultsPanel* results = shot.Form().SearchResultsPanel();
         shot.Form().addDockWidget(Qt::BottomDockWidgetArea, results->Dock());
-        results->Start(std::move(options), code.path(), TCodingChoice::Automatic());
+        results->Start(std::move(options), code.path(), [](const std::string& path) {
+            return path.ends_with("Zeichen.pas") ? TCodingChoice::Of(TTextCoding(TCodingId::ciGbk)) : TCodingChoice::Automatic();
+        });
         while (results->Running()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         ok &= Save(shot.Picture(), folder, QStringLiteral("search-results.png"));
+        results->Tree()->scrollToBottom();
+        ok &= Save(shot.Picture(), folder, QStringLiteral("search-results-codings.png"));
     }
     return ok;
 }
