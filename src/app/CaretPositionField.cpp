@@ -1,6 +1,7 @@
 // The caret position field of the status bar.
 #include "app/CaretPositionField.h"
 
+#include "app/ActiveDocument.h"
 #include "shell/ChildWin.h"
 
 TCaretPositionField::TCaretPositionField(QWidget* parent) : QLabel(parent)
@@ -20,4 +21,12 @@ void TCaretPositionField::ShowPositionOf(const TMDIChild* child)
         text += QStringLiteral(" (%1 markiert)").arg(length);
     }
     setText(text);
+}
+
+void TCaretPositionField::Follow(const TActiveDocument& document)
+{
+    const auto show = [this, &document] { ShowPositionOf(document.Window()); };
+    connect(&document, &TActiveDocument::Changed, this, show);
+    connect(&document, &TActiveDocument::CaretMoved, this, show);
+    connect(&document, &TActiveDocument::SelectionChanged, this, show);
 }

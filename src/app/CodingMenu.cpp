@@ -1,6 +1,7 @@
 // The coding menu, its status field and where the choices are kept.
 #include "app/CodingMenu.h"
 
+#include "app/ActiveDocument.h"
 #include "shell/ChildWin.h"
 #include "shell/FileCodings.h"
 #include "shell/ViewerSettings.h"
@@ -163,6 +164,14 @@ void TCodingMenu::Restore(TViewerSettings& settings)
     m_settings = &settings;
     m_files = std::make_unique<TFileCodings>(settings);
     ShowActive(nullptr);
+}
+
+void TCodingMenu::Follow(const TActiveDocument& document)
+{
+    const auto show = [this, &document] { ShowActive(document.Window()); };
+    connect(&document, &TActiveDocument::Changed, this, show);
+    connect(&document, &TActiveDocument::DocumentShown, this, show);
+    connect(&document, &TActiveDocument::LoadFinished, this, show);
 }
 
 void TCodingMenu::ShowActive(const TMDIChild* child)

@@ -1,6 +1,7 @@
 // The main window: builds its commands and parts, opens documents and follows the active one.
 #include "app/Main.h"
 
+#include "app/ActiveDocument.h"
 #include "app/Application.h"
 #include "app/BackForwardButtons.h"
 #include "app/CaretPositionField.h"
@@ -107,6 +108,7 @@ TMainForm::TMainForm(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_mdiArea);
     setCentralWidget(client);
+    m_activeDocument = new TActiveDocument(m_mdiArea, this);
 
     m_findDialog1 = new TFindDialog(this);
     m_findCommand = std::make_unique<TFindCommand>(this);
@@ -127,7 +129,7 @@ TMainForm::TMainForm(QWidget* parent)
     move(194, 111);
     resize(730, 453);
 
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveChildChanged);
+    connect(m_activeDocument, &TActiveDocument::Changed, this, &TMainForm::ActiveChildChanged);
     auto* sideButtons = new TBackForwardButtons(this);
     connect(sideButtons, &TBackForwardButtons::Back, this, [this] {
         if (GotoBack()->isEnabled()) {
@@ -291,8 +293,11 @@ void TMainForm::CreateMenus()
             [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
     // Units may resolve elsewhere now.
     connect(m_projectPanel, &TProjectPanel::Finished, this, [this] { m_declarations->Clear(); });
+    connect(m_activeDocument, &TActiveDocument::Changed, this, [this] { SelectActiveFile(true); });
+    connect(m_activeDocument, &TActiveDocument::DocumentShown, this, [this] { SelectActiveFile(false); });
     m_structurePanel = new TStructurePanel(this);
     m_structurePanel->Dock()->hide();
+    connect(m_activeDocument, &TActiveDocument::Changed, m_structurePanel, &TStructurePanel::Follow);
     connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
         RunGuarded([this, begin, end] {
             if (const TMDIChild* child = ActiveMdiChild()) {
@@ -347,9 +352,12 @@ void TMainForm::CreateStatusBar()
     // Shown only while a large document's range scan runs for a while.
     m_scanProgress = new TScanProgress(statusBar());
     statusBar()->addPermanentWidget(m_scanProgress);
+    m_scanProgress->Follow(*m_activeDocument);
     m_positionField = new TCaretPositionField(statusBar());
     statusBar()->addPermanentWidget(m_positionField);
+    m_positionField->Follow(*m_activeDocument);
     m_codingMenu->AddStatusField(statusBar());
+    m_codingMenu->Follow(*m_activeDocument);
 }
 
 void TMainForm::WatchHints()
@@ -387,15 +395,18 @@ TMDIChild* TMainForm::FocusedChild() const
 void TMainForm::ActiveChildChanged()
 {
     UpdateActions();
-    UpdatePosition();
     UpdateTitle();
-    ShowActiveCoding();
-    ShowActiveProgress();
     ShowTruncated();
-    if (const TMDIChild* child = ActiveMdiChild()) {
-        m_projectPanel->SelectFile(child->File());
+}
+
+void TMainForm::SelectActiveFile(bool onActivation)
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr || (!onActivation && child->File().Native() == m_selectedFile)) {
+        return;
     }
-    m_structurePanel->Follow(ActiveMdiChild());
+    m_selectedFile = child->File().Native();
+    m_projectPanel->SelectFile(child->File());
 }
 
 void TMainForm::UpdateCommand(TCommandId id)
@@ -468,8 +479,6 @@ void TMainForm::UpdateTitle()
     setWindowTitle(name.isEmpty() ? QStringLiteral("Quellora") : QStringLiteral("Quellora - ") + name);
 }
 
-void TMainForm::UpdatePosition() { m_positionField->ShowPositionOf(ActiveMdiChild()); }
-
 void TMainForm::OpenDocuments(const QStringList& paths)
 {
     for (const QString& entered : paths) {
@@ -539,24 +548,18 @@ void TMainForm::OpenDocument(const TFilePath& path)
     child->SetCodingChoice(m_codingMenu->ChoiceFor(path.Native()));
     child->LoadDocument(path);
     child->SetWordWrap(m_wrapLines);
-    ShowActiveProgress();
     ShowTruncated();
     UpdateActions();
     m_recentFiles->Remember(path.Text());
     m_readingOptions->Apply(*child);
-    ShowActiveCoding();
-    m_projectPanel->SelectFile(path);
 }
 
 void TMainForm::WatchChild(TMDIChild* child)
 {
     // Action states follow each document view's selection and focus.
     connect(child, &TMDIChild::SelectionChanged, this, &TMainForm::UpdateActions);
-    connect(child, &TMDIChild::SelectionChanged, this, &TMainForm::UpdatePosition);
-    connect(child, &TMDIChild::CaretMoved, this, &TMainForm::UpdatePosition);
     connect(child, &TMDIChild::FocusChanged, this, &TMainForm::UpdateActions);
     // Queued: the frame has dropped the window from its list by then.
-    connect(child, &QObject::destroyed, this, &TMainForm::UpdatePosition, Qt::QueuedConnection);
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     connect(child, &TMDIChild::ReloadRequested, this, Guarded([child] { child->Reload(); }));
     connect(child, &TMDIChild::StatusText, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
@@ -592,13 +595,10 @@ void TMainForm::ApplyReadingOptions()
 void TMainForm::ShowActiveCoding() { m_codingMenu->ShowActive(ActiveMdiChild()); }
 
 // A document read in the background arrived (or did not): it takes the font size as a
-// document loaded at once does; the status bar names the coding its text was shown in,
-// which under Automatisch depends on that text.
+// document loaded at once does. The status fields follow the active window by themselves.
 void TMainForm::LoadFinished(TMDIChild* child)
 {
     m_readingOptions->Apply(*child);
-    ShowActiveCoding();
-    ShowActiveProgress();
     ShowTruncated();
     UpdateActions();
 }
@@ -611,8 +611,6 @@ void TMainForm::ShowTruncated()
                                      .arg(QLocale().toString(child->LineCount())));
     }
 }
-
-void TMainForm::ShowActiveProgress() { m_scanProgress->Watch(ActiveMdiChild()); }
 
 void TMainForm::SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs)
 {

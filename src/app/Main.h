@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class TActiveDocument;
 class TCaretPositionField;
 class TDeclarationFinder;
 class TJumpHistory;
@@ -132,6 +134,8 @@ public:
     int MdiChildCount() const;
     // The document window in front, or nullptr.
     TMDIChild* ActiveMdiChild() const;
+    // Follows the window in front for the parts and status fields, which connect to it once.
+    TActiveDocument* ActiveDocument() const { return m_activeDocument; }
 
     // Opens each path in a new document window, in order; a folder, and a project
     // file that is no Pascal source (.lpi .lpk .dproj), opens in the project panel
@@ -236,15 +240,18 @@ private:
     // A toolbar button's hint leaves the status bar with the pointer, also when the button turns off under it.
     void WatchHints();
     void UpdateCommand(TCommandId id);
-    // The one reaction to another document window coming to the front (or none).
+    // The window's own reaction to another document window coming to the front (or none);
+    // the parts and status fields follow it through ActiveDocument().
     void ActiveChildChanged();
+    // The project tree selects the active window's file: on activation, and when a
+    // window shows another file (a new window gets its file after it is activated).
+    void SelectActiveFile(bool onActivation);
     // Connects what a new document window reports to the window's parts.
     void WatchChild(TMDIChild* child);
     // The document window that shows the file at path, or nullptr.
     QMdiSubWindow* WindowShowing(const TFilePath& path) const;
     void OpenDocument(const TFilePath& path);
     void OpenProject(const TFilePath& path);
-    void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();
     // The document window whose view has the keyboard focus, which copy and select all work on.
@@ -258,8 +265,6 @@ private:
     // Ansicht → Kodierung: a choice for the active window and its file, or for every window.
     void ChooseCoding(TCodingChoice choice);
     void CodingForAll();
-    // The status bar's progress follows the active window's load or scan.
-    void ShowActiveProgress();
     void LoadFinished(TMDIChild* child);
     // A document cut off at the last line that can be counted is noted in the status bar.
     void ShowTruncated();
@@ -270,6 +275,9 @@ private:
     void DeleteStoredSettings();
 
     QMdiArea* m_mdiArea = nullptr;
+    TActiveDocument* m_activeDocument = nullptr;
+    // The file the project tree was last asked to select for the active window.
+    std::string m_selectedFile;
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
     QMenu* m_viewMenu = nullptr;

@@ -26,7 +26,7 @@ QRectF ToQt(const TFormRect& r) { return {r.x, r.y, std::max(0.0, r.w), std::max
 // Styles draw on whole pixels; the layout's fractions (FireMonkey) are rounded here.
 QRect Whole(const TFormRect& r) { return ToQt(r).toRect(); }
 
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QColor ColorOf(const TFormValue* value)
 {
@@ -88,7 +88,7 @@ QFont TPainter::FontOf(const TFormObject& object) const
 {
     QFont font = m_baseFont;
     if (const TFormValue* name = object.Find("Font.Name"); name != nullptr && name->kind == TFormValueKind::vkString) {
-        font.setFamily(Utf8(name->text)); // a font that is not installed falls back to a like one
+        font.setFamily(FromUtf8(name->text)); // a font that is not installed falls back to a like one
     }
     double pixels = 0;
     if (const TFormValue* height = NumericProperty(object, "Font.Height")) {
@@ -175,10 +175,10 @@ void TPainter::Lines(const QRect& r, const std::vector<std::string_view>& lines,
             m_p.fillRect(line, m_palette.color(QPalette::Highlight));
             m_p.setFont(FontOf(object));
             m_p.setPen(m_palette.color(QPalette::HighlightedText));
-            m_p.drawText(line.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, Utf8(lines[i]));
+            m_p.drawText(line.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, FromUtf8(lines[i]));
             continue;
         }
-        Text(line.adjusted(1, 0, 0, 0), Utf8(lines[i]), Qt::AlignLeft | Qt::AlignVCenter, object);
+        Text(line.adjusted(1, 0, 0, 0), FromUtf8(lines[i]), Qt::AlignLeft | Qt::AlignVCenter, object);
     }
 }
 
@@ -214,7 +214,7 @@ void TPainter::Window(const TLaidOutControl& c)
     m_p.fillRect(ToQt(c.bounds), m_palette.color(QPalette::Window));
     QStyleOptionTitleBar title;
     Prepare(title, Whole(m_layout.titleBar), object);
-    title.text = Utf8(m_layout.title);
+    title.text = FromUtf8(m_layout.title);
     title.state |= QStyle::State_Active;
     title.titleBarState = Qt::WindowActive;
     title.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -234,7 +234,7 @@ void TPainter::Window(const TLaidOutControl& c)
             QStyleOptionMenuItem entry = bar;
             entry.rect = Whole(item.rect);
             entry.menuItemType = QStyleOptionMenuItem::Normal;
-            entry.text = Utf8(item.caption);
+            entry.text = FromUtf8(item.caption);
             m_style.drawControl(QStyle::CE_MenuBarItem, &entry, &m_p);
         }
     }
@@ -263,7 +263,7 @@ void TPainter::Tabs(std::size_t control)
         QStyleOptionTab option;
         Prepare(option, Whole(tabs[i]->rect), Object(owner));
         option.shape = QTabBar::RoundedNorth;
-        option.text = Utf8(StripAccelerator(tabs[i]->caption));
+        option.text = FromUtf8(StripAccelerator(tabs[i]->caption));
         option.position = tabs.size() == 1 ? QStyleOptionTab::OnlyOneTab
                           : i == 0         ? QStyleOptionTab::Beginning
                           : i + 1 == tabs.size() ? QStyleOptionTab::End
@@ -323,7 +323,7 @@ void TPainter::StatusBar(const TLaidOutControl& c)
     const TFormValue* panels = object.Find("Panels");
     if (FlagProperty(object, "SimplePanel", false) || panels == nullptr || panels->kind != TFormValueKind::vkCollection) {
         const TFormValue* simple = object.Find("SimpleText");
-        Text(r.adjusted(4, 0, 0, 0), simple != nullptr ? Utf8(simple->text) : QString(), Qt::AlignLeft | Qt::AlignVCenter,
+        Text(r.adjusted(4, 0, 0, 0), simple != nullptr ? FromUtf8(simple->text) : QString(), Qt::AlignLeft | Qt::AlignVCenter,
              object);
         return;
     }
@@ -338,7 +338,7 @@ void TPainter::StatusBar(const TLaidOutControl& c)
             if (SameText(property.name, "Width") && std::isfinite(property.value.number)) {
                 width = std::clamp(property.value.number, 0.0, kMaxFormExtent);
             } else if (SameText(property.name, "Text") && property.value.kind == TFormValueKind::vkString) {
-                text = Utf8(property.value.text);
+                text = FromUtf8(property.value.text);
             }
         }
         Text(QRectF(x + 4, r.y(), std::max(0.0, width - 6), r.height()), text, Qt::AlignLeft | Qt::AlignVCenter, object);
@@ -368,7 +368,7 @@ void TPainter::RadioGroup(const TLaidOutControl& c)
         const double x = area.x() + static_cast<double>(i / perColumn) * columnWidth;
         const double y = area.y() + static_cast<double>(i % perColumn) * rowHeight;
         Check(QRectF(x, y, columnWidth, rowHeight).toRect(), radio, static_cast<double>(i) == index,
-              Utf8(StripAccelerator(items[i])), object);
+              FromUtf8(StripAccelerator(items[i])), object);
     }
 }
 
@@ -407,8 +407,8 @@ void TPainter::Icon(const TLaidOutControl& c)
     small.setPixelSize(9);
     m_p.setFont(small);
     m_p.setPen(m_palette.color(QPalette::ButtonText));
-    m_p.drawText(r, Qt::AlignCenter, Utf8(shortName));
-    m_p.drawText(QRect(r.center().x() - 60, r.bottom() + 1, 120, 12), Qt::AlignHCenter | Qt::AlignTop, Utf8(object.name));
+    m_p.drawText(r, Qt::AlignCenter, FromUtf8(shortName));
+    m_p.drawText(QRect(r.center().x() - 60, r.bottom() + 1, 120, 12), Qt::AlignHCenter | Qt::AlignTop, FromUtf8(object.name));
 }
 
 void TPainter::Labelled(const TLaidOutControl& c)
@@ -423,7 +423,7 @@ void TPainter::Labelled(const TLaidOutControl& c)
     small.setPixelSize(10);
     m_p.setFont(small);
     m_p.setPen(m_palette.color(QPalette::PlaceholderText));
-    const QString label = object.name.empty() ? Utf8(object.className) : Utf8(object.name) + QStringLiteral(": ") + Utf8(object.className);
+    const QString label = object.name.empty() ? FromUtf8(object.className) : FromUtf8(object.name) + QStringLiteral(": ") + FromUtf8(object.className);
     m_p.drawText(r.adjusted(3, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop, label);
 }
 
@@ -432,7 +432,7 @@ void TPainter::Control(std::size_t index)
     const TLaidOutControl& c = m_layout.controls[index];
     const TFormObject& object = Object(c);
     const QRect r = Whole(c.bounds);
-    const QString text = Utf8(StripAccelerator(c.caption));
+    const QString text = FromUtf8(StripAccelerator(c.caption));
     switch (c.kind) {
     case TControlKind::ckForm:
         Window(c);
@@ -469,7 +469,7 @@ void TPainter::Control(std::size_t index)
     case TControlKind::ckEdit: {
         EditFrame(r, object);
         const TFormValue* value = object.Find("Text");
-        Text(r.adjusted(4, 0, -2, 0), value != nullptr ? Utf8(value->text) : QString(), Qt::AlignLeft | Qt::AlignVCenter, object);
+        Text(r.adjusted(4, 0, -2, 0), value != nullptr ? FromUtf8(value->text) : QString(), Qt::AlignLeft | Qt::AlignVCenter, object);
         break;
     }
     case TControlKind::ckMemo:
@@ -492,9 +492,9 @@ void TPainter::Control(std::size_t index)
         const std::vector<std::string_view> items = StringsProperty(object, "Items");
         const double itemIndex = NumberProperty(object, "ItemIndex", -1);
         const TFormValue* value = object.Find("Text");
-        option.currentText = value != nullptr ? Utf8(value->text) : QString();
+        option.currentText = value != nullptr ? FromUtf8(value->text) : QString();
         if (itemIndex >= 0 && itemIndex < static_cast<double>(items.size())) {
-            option.currentText = Utf8(items[static_cast<std::size_t>(itemIndex)]);
+            option.currentText = FromUtf8(items[static_cast<std::size_t>(itemIndex)]);
         }
         m_p.setFont(FontOf(object));
         m_style.drawComplexControl(QStyle::CC_ComboBox, &option, &m_p);
@@ -750,9 +750,9 @@ QString DescribeControl(const TFormTree& tree, const TFormLayout& layout, int co
         top = NumberProperty(object, "Top", 0);
     }
     const auto whole = [](double v) { return QString::number(std::lround(v)); };
-    QString text = Utf8(object.className);
+    QString text = FromUtf8(object.className);
     if (!object.name.empty()) {
-        text += QStringLiteral(" ") + Utf8(object.name);
+        text += QStringLiteral(" ") + FromUtf8(object.name);
     }
     return text + QStringLiteral(" (%1, %2, %3×%4)").arg(whole(left), whole(top), whole(c.bounds.w), whole(c.bounds.h));
 }
