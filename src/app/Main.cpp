@@ -3,25 +3,24 @@
 
 #include "app/ActiveDocument.h"
 #include "app/Application.h"
-#include "app/BackForwardButtons.h"
 #include "app/CaretPositionField.h"
 #include "app/CodingMenu.h"
 #include "app/FileDrop.h"
 #include "app/FindCommand.h"
+#include "app/FindInFilesPart.h"
 #include "app/FindDialog.h"
 #include "app/MainCommands.h"
 #include "app/PanelDocks.h"
 #include "app/ProjectPanel.h"
+#include "app/ProjectPart.h"
 #include "app/ReadingOptions.h"
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
 #include "app/SearchResultsPanel.h"
 #include "app/StatusHintCleaner.h"
 #include "platform/FileIdentity.h"
-#include "app/StructurePanel.h"
-#include "code/DeclarationFinder.h"
+#include "app/StructurePart.h"
 #include "code/JumpHistory.h"
-#include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
 #include "shell/FilePath.h"
@@ -78,17 +77,7 @@ QAction* AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent),
-      m_declarations(std::make_unique<TDeclarationFinder>(
-          // Through the opened folder or project, asked each time: a new walk brings a new resolver.
-          [this](std::string_view name, std::string_view from) {
-              return m_projectPanel->UnitResolver()->Resolve(name, std::string(from));
-          },
-          [this](std::string_view name, std::string_view from) {
-              return m_projectPanel->UnitResolver()->ResolveInclude(name, std::string(from));
-          })),
-      m_jumps(std::make_unique<TJumpHistory>()),
-      m_loadTuning(std::make_unique<TLoadTuning>())
+    : QMainWindow(parent), m_loadTuning(std::make_unique<TLoadTuning>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quellora"));
@@ -130,17 +119,6 @@ TMainForm::TMainForm(QWidget* parent)
     resize(730, 453);
 
     connect(m_activeDocument, &TActiveDocument::Changed, this, &TMainForm::ActiveChildChanged);
-    auto* sideButtons = new TBackForwardButtons(this);
-    connect(sideButtons, &TBackForwardButtons::Back, this, [this] {
-        if (GotoBack()->isEnabled()) {
-            GotoBack()->trigger();
-        }
-    });
-    connect(sideButtons, &TBackForwardButtons::Forward, this, [this] {
-        if (GotoForward()->isEnabled()) {
-            GotoForward()->trigger();
-        }
-    });
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -188,12 +166,10 @@ void TMainForm::FormCreate()
     m_readingOptions->Restore(*m_viewerSettings);
     m_codingMenu->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
-    m_projectPanel->SetSettings(m_viewerSettings.get());
-    m_panelDocks->AddPanel(m_structurePanel->Dock(), Qt::RightDockWidgetArea, TPanelStart::psAsLastRun);
-    m_structurePanel->SetSettings(m_viewerSettings.get());
-    if (!m_projectPanel->Root().isEmpty()) {
-        DockProjectPanel(); // reopened from the last run
-    }
+    m_projectPart->SetSettings(m_viewerSettings.get());
+    m_structurePart->SetSettings(m_viewerSettings.get());
+    m_findInFilesPart->SetSettings(m_viewerSettings.get());
+    m_projectPart->DockIfOpen();
     ViewSaveFormPos()->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -236,7 +212,9 @@ void TMainForm::CreateActions()
 {
     for (const TCommandSpec& spec : MainCommands()) {
         QAction* action = CreateCommandAction(spec, this);
-        connect(action, &QAction::triggered, this, Guarded(this, spec.handler));
+        if (spec.handler != nullptr) {
+            connect(action, &QAction::triggered, this, Guarded(this, spec.handler));
+        }
         m_commands[static_cast<std::size_t>(spec.id)] = action;
     }
     ViewWordWrap()->setChecked(m_wrapLines);
@@ -285,34 +263,9 @@ void TMainForm::CreateMenus()
             m_focusBeforeMenu = old;
         }
     });
-    m_projectPanel = new TProjectPanel(this);
-    // The panel joins the window with the first folder or project, so a window that never
-    // opens one looks and saves as it always did.
-    m_projectPanel->Dock()->hide();
-    connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
-            [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
-    // Units may resolve elsewhere now.
-    connect(m_projectPanel, &TProjectPanel::Finished, this, [this] { m_declarations->Clear(); });
-    connect(m_activeDocument, &TActiveDocument::Changed, this, [this] { SelectActiveFile(true); });
-    connect(m_activeDocument, &TActiveDocument::DocumentShown, this, [this] { SelectActiveFile(false); });
-    m_structurePanel = new TStructurePanel(this);
-    m_structurePanel->Dock()->hide();
-    connect(m_activeDocument, &TActiveDocument::Changed, m_structurePanel, &TStructurePanel::Follow);
-    connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
-        RunGuarded([this, begin, end] {
-            if (const TMDIChild* child = ActiveMdiChild()) {
-                JumpTo(child->FileName(), begin, end);
-            }
-        });
-    });
-    m_searchResults = new TSearchResultsPanel(this);
-    // Like the project panel, it joins the window with the first search.
-    m_searchResults->Dock()->hide();
-    connect(m_searchResults, &TSearchResultsPanel::OpenRequested, this,
-            [this](const QString& path, int line, int column, int length, bool focusView) {
-                RunGuarded([&] { OpenSearchMatch(path, line, column, length, focusView); });
-            });
-    connect(m_searchResults, &TSearchResultsPanel::StateChanged, this, &TMainForm::UpdateActions);
+    m_projectPart = new TProjectPart(*this, this);
+    m_structurePart = new TStructurePart(*this, *m_projectPart->Panel(), this);
+    m_findInFilesPart = new TFindInFilesPart(*this, *m_projectPart->Panel(), *m_codingMenu, this);
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -372,6 +325,16 @@ QMenu* TMainForm::FileRecentMenu() const { return m_recentFiles->Menu(); }
 
 QLabel* TMainForm::PositionLabel() const { return m_positionField; }
 
+TProjectPanel* TMainForm::ProjectPanel() const { return m_projectPart->Panel(); }
+
+TStructurePanel* TMainForm::StructurePanel() const { return m_structurePart->Panel(); }
+
+const TJumpHistory& TMainForm::JumpHistory() const { return m_structurePart->JumpHistory(); }
+
+TSearchResultsPanel* TMainForm::SearchResultsPanel() const { return m_findInFilesPart->Panel(); }
+
+TFindInFilesDialog* TMainForm::FindInFilesDialog() const { return m_findInFilesPart->Dialog(); }
+
 QList<QAction*> TMainForm::Actions() const { return {m_commands.begin(), m_commands.end()}; }
 
 QList<QMdiSubWindow*> TMainForm::MdiChildren() const { return m_mdiArea->subWindowList(QMdiArea::CreationOrder); }
@@ -399,15 +362,6 @@ void TMainForm::ActiveChildChanged()
     ShowTruncated();
 }
 
-void TMainForm::SelectActiveFile(bool onActivation)
-{
-    const TMDIChild* child = ActiveMdiChild();
-    if (child == nullptr || (!onActivation && child->File().Native() == m_selectedFile)) {
-        return;
-    }
-    m_selectedFile = child->File().Native();
-    m_projectPanel->SelectFile(child->File());
-}
 
 void TMainForm::UpdateCommand(TCommandId id)
 {
@@ -421,7 +375,7 @@ void TMainForm::UpdateCommand(TCommandId id)
     case TCommandEnabled::ceStoppable: {
         const TMDIChild* active = ActiveMdiChild();
         const bool loading = active != nullptr && active->Loading();
-        const bool searching = m_searchResults != nullptr && m_searchResults->Running();
+        const bool searching = m_findInFilesPart != nullptr && SearchResultsPanel()->Running();
         enabled = loading || searching;
         // The entry says what Esc would stop.
         const bool stopsSearch = searching && !loading;
@@ -437,7 +391,7 @@ void TMainForm::UpdateCommand(TCommandId id)
         enabled = FocusedChild() != nullptr;
         break;
     case TCommandEnabled::ceSearchResults:
-        enabled = m_searchResults != nullptr && m_searchResults->HasMatches();
+        enabled = m_findInFilesPart != nullptr && SearchResultsPanel()->HasMatches();
         break;
     case TCommandEnabled::ceFocusedSelection: {
         const TMDIChild* focused = FocusedChild();
@@ -452,10 +406,10 @@ void TMainForm::UpdateCommand(TCommandId id)
         break;
     }
     case TCommandEnabled::ceJumpBack:
-        enabled = m_jumps->CanGoBack();
+        enabled = m_structurePart != nullptr && JumpHistory().CanGoBack();
         break;
     case TCommandEnabled::ceJumpForward:
-        enabled = m_jumps->CanGoForward();
+        enabled = m_structurePart != nullptr && JumpHistory().CanGoForward();
         break;
     }
     Command(id)->setEnabled(enabled);
@@ -484,7 +438,7 @@ void TMainForm::OpenDocuments(const QStringList& paths)
     for (const QString& entered : paths) {
         const TFilePath path = TFilePath::Entered(entered);
         if (TProjectPanel::OpensAsProject(path)) {
-            OpenProject(path);
+            m_projectPart->OpenProject(path);
         } else {
             OpenDocument(path);
         }
@@ -496,7 +450,7 @@ void TMainForm::ShowDocuments(const QStringList& paths)
     for (const QString& entered : paths) {
         const TFilePath path = TFilePath::Entered(entered);
         if (TProjectPanel::OpensAsProject(path)) {
-            OpenProject(path);
+            m_projectPart->OpenProject(path);
         } else if (QMdiSubWindow* open = WindowShowing(path)) {
             m_mdiArea->setActiveSubWindow(open);
         } else {
@@ -504,6 +458,24 @@ void TMainForm::ShowDocuments(const QStringList& paths)
         }
     }
 }
+
+void TMainForm::ShowDocument(const QString& path)
+{
+    const TFilePath wanted(path);
+    for (QMdiSubWindow* window : MdiChildren()) {
+        auto* child = qobject_cast<TMDIChild*>(window);
+        if (child != nullptr && child->File() == wanted) {
+            if (child->isMinimized()) {
+                child->showNormal();
+            }
+            m_mdiArea->setActiveSubWindow(child);
+            return;
+        }
+    }
+    OpenDocument(wanted);
+}
+
+void TMainForm::OpenProject(const QString& path) { m_projectPart->OpenProject(TFilePath::Entered(path)); }
 
 QMdiSubWindow* TMainForm::WindowShowing(const TFilePath& path) const
 {
@@ -564,9 +536,6 @@ void TMainForm::WatchChild(TMDIChild* child)
     connect(child, &TMDIChild::ReloadRequested, this, Guarded([child] { child->Reload(); }));
     connect(child, &TMDIChild::StatusText, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
-    connect(child, &TMDIChild::DeclarationClicked, this, [this, child](TBufferCoord at) {
-        RunGuarded([this, child, at] { GotoDeclarationAt(child, at); });
-    });
 }
 
 QRect TMainForm::NewChildGeometry() const
@@ -616,12 +585,4 @@ void TMainForm::SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs)
 {
     *m_loadTuning = tuning;
     m_scanProgress->SetDelay(progressDelayMs);
-}
-
-void TMainForm::DockProjectPanel()
-{
-    if (!m_projectDocked) {
-        m_projectDocked = true;
-        m_panelDocks->AddPanel(m_projectPanel->Dock(), Qt::LeftDockWidgetArea);
-    }
 }

@@ -1,21 +1,24 @@
 // What the main window's commands do: files, editing, finding, view options, windows.
 #include "app/Main.h"
 
-#include "code/DeclarationFinder.h"
-
 #include "app/CodingMenu.h"
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
 #include "app/GotoLineDialog.h"
 #include "app/OpenDialog.h"
 #include "app/SearchResultsPanel.h"
+#include "app/StructurePart.h"
 #include "app/WindowArrangement.h"
 #include "shell/About.h"
+#include "project/FormPartner.h"
+#include "project/ProjectEntry.h"
 #include "shell/ChildWin.h"
+#include "shell/FilePath.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 void TMainForm::FileOpen2Execute()
 {
@@ -41,8 +44,7 @@ void TMainForm::FileReloadExecute()
 {
     if (TMDIChild* child = ActiveMdiChild()) {
         child->Reload();
-        // Files changed on disk: units read for go to declaration are read again.
-        m_declarations->Clear();
+        m_structurePart->ForgetUnits();
     }
 }
 
@@ -55,13 +57,33 @@ void TMainForm::ViewFormPreviewExecute()
     UpdateActions();
 }
 
+void TMainForm::ViewFormPartnerExecute()
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        return;
+    }
+    const std::string& path = child->File().Native();
+    if (const std::optional<std::string> partner = FindFormPartner(path)) {
+        ShowDocument(TFilePath::FromNative(*partner).Text());
+        TMDIChild* form = ActiveMdiChild();
+        if (m_formPictureLastUsed && form != nullptr && form->IsForm() && !form->FormPreviewShown()) {
+            form->ShowFormPreview(true);
+            UpdateActions();
+        }
+        return;
+    }
+    statusBar()->showMessage(IsFormFileName(path) ? QStringLiteral("Keine Unit zu diesem Formular gefunden")
+                                                  : QStringLiteral("Kein Formular zu dieser Unit gefunden"));
+}
+
 void TMainForm::FileCancelLoadExecute()
 {
     // The load first: it is what the reader is looking at.
     if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->Loading()) {
         child->CancelLoad();
-    } else if (m_searchResults->Running()) {
-        m_searchResults->Cancel();
+    } else if (SearchResultsPanel()->Running()) {
+        SearchResultsPanel()->Cancel();
     }
 }
 

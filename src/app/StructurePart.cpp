@@ -1,14 +1,23 @@
-// What the main window does with a unit's structure: go to declaration, between declaration and body, back and forward.
-#include "app/Main.h"
+// The structure part: the "Struktur" panel, go to declaration, between declaration and body, back and forward.
+#include "app/StructurePart.h"
 
+#include "app/ActiveDocument.h"
+#include "app/Application.h"
+#include "app/BackForwardButtons.h"
+#include "app/PanelDocks.h"
+#include "app/PartHost.h"
+#include "app/ProjectPanel.h"
 #include "app/StructurePanel.h"
 #include "code/DeclarationFinder.h"
 #include "code/JumpHistory.h"
 #include "project/DirectoryCache.h"
+#include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
 #include "shell/NativePath.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
@@ -61,21 +70,87 @@ public:
 
 } // namespace
 
-void TMainForm::GotoDeclarationExecute()
+TStructurePart::TStructurePart(TPartHost& host, TProjectPanel& projects, QWidget* window)
+    : QObject(window),
+      m_host(host),
+      m_declarations(std::make_unique<TDeclarationFinder>(
+          // Through the opened folder or project, asked each time: a new walk brings a new resolver.
+          [&projects](std::string_view name, std::string_view from) {
+              return projects.UnitResolver()->Resolve(name, std::string(from));
+          },
+          [&projects](std::string_view name, std::string_view from) {
+              return projects.UnitResolver()->ResolveInclude(name, std::string(from));
+          })),
+      m_jumps(std::make_unique<TJumpHistory>())
+{
+    m_structurePanel = new TStructurePanel(window);
+    m_structurePanel->Dock()->hide();
+    connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
+        RunGuarded([this, begin, end] {
+            if (const TMDIChild* child = ActiveMdiChild()) {
+                JumpTo(child->FileName(), begin, end);
+            }
+        });
+    });
+    const TActiveDocument* active = m_host.ActiveDocument();
+    connect(active, &TActiveDocument::Changed, m_structurePanel, &TStructurePanel::Follow);
+    connect(active, &TActiveDocument::DeclarationClicked, this, [this](TBufferCoord at) {
+        RunGuarded([this, at] {
+            if (TMDIChild* child = ActiveMdiChild()) {
+                GotoDeclarationAt(child, at);
+            }
+        });
+    });
+    // Units may resolve elsewhere now.
+    connect(&projects, &TProjectPanel::Finished, this, [this] { m_declarations->Clear(); });
+
+    const auto handle = [this](TCommandId id, void (TStructurePart::*handler)()) {
+        connect(m_host.Command(id), &QAction::triggered, this, Guarded(this, handler));
+    };
+    handle(TCommandId::GotoDeclaration, &TStructurePart::GotoDeclarationExecute);
+    handle(TCommandId::GotoDeclarationOrBody, &TStructurePart::GotoDeclarationOrBodyExecute);
+    handle(TCommandId::GotoBack, &TStructurePart::GotoBackExecute);
+    handle(TCommandId::GotoForward, &TStructurePart::GotoForwardExecute);
+    auto* sideButtons = new TBackForwardButtons(window);
+    connect(sideButtons, &TBackForwardButtons::Back, this, [this] {
+        if (m_host.Command(TCommandId::GotoBack)->isEnabled()) {
+            m_host.Command(TCommandId::GotoBack)->trigger();
+        }
+    });
+    connect(sideButtons, &TBackForwardButtons::Forward, this, [this] {
+        if (m_host.Command(TCommandId::GotoForward)->isEnabled()) {
+            m_host.Command(TCommandId::GotoForward)->trigger();
+        }
+    });
+}
+
+TStructurePart::~TStructurePart() = default;
+
+void TStructurePart::SetSettings(TViewerSettings* settings)
+{
+    m_host.PanelDocks()->AddPanel(m_structurePanel->Dock(), Qt::RightDockWidgetArea, TPanelStart::psAsLastRun);
+    m_structurePanel->SetSettings(settings);
+}
+
+void TStructurePart::ForgetUnits() { m_declarations->Clear(); }
+
+TMDIChild* TStructurePart::ActiveMdiChild() const { return m_host.ActiveDocument()->Window(); }
+
+void TStructurePart::GotoDeclarationExecute()
 {
     if (TMDIChild* child = ActiveMdiChild()) {
         GotoDeclarationAt(child, child->CaretXY());
     }
 }
 
-void TMainForm::GotoDeclarationAt(TMDIChild* child, TBufferCoord at)
+void TStructurePart::GotoDeclarationAt(TMDIChild* child, TBufferCoord at)
 {
     const TLineList& lines = child->Lines();
     const std::string_view line =
         at.Line >= 1 && at.Line <= lines.Count() ? lines.Line(at.Line - 1) : std::string_view();
     const auto [begin, end] = IdentifierAt(line, static_cast<std::size_t>(std::max(at.Char - 1, 0)));
     if (begin == end) {
-        statusBar()->showMessage(QStringLiteral("Am Cursor steht kein Bezeichner"));
+        m_host.StatusBar()->showMessage(QStringLiteral("Am Cursor steht kein Bezeichner"));
         return;
     }
     const QString name = QString::fromLatin1(line.substr(begin, end - begin));
@@ -86,14 +161,14 @@ void TMainForm::GotoDeclarationAt(TMDIChild* child, TBufferCoord at)
                                      TCodePos{at.Line - 1, static_cast<std::int32_t>(begin)});
     }
     if (!found) {
-        statusBar()->showMessage(QStringLiteral("Keine Deklaration von „%1“ gefunden").arg(name));
+        m_host.StatusBar()->showMessage(QStringLiteral("Keine Deklaration von „%1“ gefunden").arg(name));
         return;
     }
-    statusBar()->clearMessage();
+    m_host.StatusBar()->clearMessage();
     JumpTo(NativePath::Decode(found->path), CoordOf(found->begin), CoordOf(found->end));
 }
 
-void TMainForm::GotoDeclarationOrBodyExecute()
+void TStructurePart::GotoDeclarationOrBodyExecute()
 {
     TMDIChild* child = ActiveMdiChild();
     if (child == nullptr) {
@@ -109,15 +184,15 @@ void TMainForm::GotoDeclarationOrBodyExecute()
         symbol = symbols[static_cast<std::size_t>(symbol)].parent;
     }
     if (symbol < 0) {
-        statusBar()->showMessage(QStringLiteral("Am Cursor steht keine Routine mit Deklaration und Rumpf"));
+        m_host.StatusBar()->showMessage(QStringLiteral("Am Cursor steht keine Routine mit Deklaration und Rumpf"));
         return;
     }
     const TCodeSymbol& partner = symbols[static_cast<std::size_t>(symbols[static_cast<std::size_t>(symbol)].paired)];
-    statusBar()->clearMessage();
+    m_host.StatusBar()->clearMessage();
     JumpTo(child->FileName(), CoordOf(partner.nameBegin), CoordOf(partner.nameEnd));
 }
 
-TJumpPlace TMainForm::Here() const
+TJumpPlace TStructurePart::Here() const
 {
     const TMDIChild* child = ActiveMdiChild();
     if (child == nullptr) {
@@ -126,10 +201,10 @@ TJumpPlace TMainForm::Here() const
     return {child->File().Native(), PosOf(child->CaretXY())};
 }
 
-void TMainForm::JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end)
+void TStructurePart::JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end)
 {
     const TJumpPlace from = Here();
-    ShowDocument(path);
+    m_host.ShowDocument(path);
     TMDIChild* target = ActiveMdiChild();
     if (target == nullptr) {
         return;
@@ -139,15 +214,15 @@ void TMainForm::JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end
         // The caret ends after the name, and that is where coming back finds it.
         m_jumps->Record(from, TJumpPlace{target->File().Native(), PosOf(end)});
     }
-    UpdateCommand(TCommandId::GotoBack);
-    UpdateCommand(TCommandId::GotoForward);
+    m_host.UpdateCommand(TCommandId::GotoBack);
+    m_host.UpdateCommand(TCommandId::GotoForward);
 }
 
-void TMainForm::WalkJumps(bool back)
+void TStructurePart::WalkJumps(bool back)
 {
     // A place shows when its window is open, or its file can be opened again.
     const auto usable = [this](const TJumpPlace& place) {
-        for (QMdiSubWindow* window : MdiChildren()) {
+        for (QMdiSubWindow* window : m_host.MdiChildren()) {
             const auto* child = qobject_cast<TMDIChild*>(window);
             if (child != nullptr && child->File().Native() == place.path) {
                 return true;
@@ -157,17 +232,17 @@ void TMainForm::WalkJumps(bool back)
     };
     const TJumpPlace here = Here();
     const std::optional<TJumpPlace> place = back ? m_jumps->Back(here, usable) : m_jumps->Forward(here, usable);
-    UpdateCommand(TCommandId::GotoBack);
-    UpdateCommand(TCommandId::GotoForward);
+    m_host.UpdateCommand(TCommandId::GotoBack);
+    m_host.UpdateCommand(TCommandId::GotoForward);
     if (!place) {
         return;
     }
-    ShowDocument(NativePath::Decode(place->path));
+    m_host.ShowDocument(NativePath::Decode(place->path));
     if (TMDIChild* target = ActiveMdiChild()) {
         target->ShowRange(CoordOf(place->pos), CoordOf(place->pos));
     }
 }
 
-void TMainForm::GotoBackExecute() { WalkJumps(true); }
+void TStructurePart::GotoBackExecute() { WalkJumps(true); }
 
-void TMainForm::GotoForwardExecute() { WalkJumps(false); }
+void TStructurePart::GotoForwardExecute() { WalkJumps(false); }
