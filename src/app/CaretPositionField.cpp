@@ -3,6 +3,7 @@
 
 #include "app/ActiveDocument.h"
 #include "shell/ChildWin.h"
+#include "view/TextView.h"
 
 TCaretPositionField::TCaretPositionField(QWidget* parent) : QLabel(parent)
 {
@@ -16,8 +17,8 @@ void TCaretPositionField::ShowPositionOf(const TMDIChild* child)
         return;
     }
     const TBufferCoord caret = child->CaretXY();
-    QString text = QStringLiteral("Zeile %1, Spalte %2").arg(caret.Line).arg(child->CaretColumn());
-    if (const std::size_t length = child->SelLength(); length > 0) {
+    QString text = QStringLiteral("Zeile %1, Spalte %2").arg(caret.Line).arg(child->Editor()->CaretCharacterColumn());
+    if (const std::size_t length = child->Editor()->SelCharacters(); length > 0) {
         text += QStringLiteral(" (%1 markiert)").arg(length);
     }
     setText(text);

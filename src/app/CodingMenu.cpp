@@ -176,7 +176,7 @@ void TCodingMenu::Follow(const TActiveDocument& document)
 
 void TCodingMenu::ShowActive(const TMDIChild* child)
 {
-    if (QAction* action = ActionFor(child != nullptr ? child->CodingChoice() : m_default)) {
+    if (QAction* action = ActionFor(child != nullptr ? child->Coding().Choice() : m_default)) {
         action->setChecked(true);
     }
     if (m_statusField != nullptr) {
@@ -186,10 +186,10 @@ void TCodingMenu::ShowActive(const TMDIChild* child)
 
 QString TCodingMenu::StatusText(const TMDIChild& child)
 {
-    const TTextCoding shown = child.ShownCoding();
+    const TTextCoding shown = child.Coding().Shown();
     QStringList notes;
-    if (child.CodingChoice().automatic) {
-        notes << (child.CodingDetected() ? QStringLiteral("erkannt") : QStringLiteral("Vorgabe"));
+    if (child.Coding().Choice().automatic) {
+        notes << (child.Coding().Detected() ? QStringLiteral("erkannt") : QStringLiteral("Vorgabe"));
     }
     if (shown.IsWide()) {
         notes << QStringLiteral("in UTF-8 umgewandelt");

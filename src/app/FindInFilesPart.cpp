@@ -12,6 +12,7 @@
 #include "project/DirectoryCache.h"
 #include "shell/ChildWin.h"
 #include "shell/NativePath.h"
+#include "view/TextView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,8 +64,8 @@ QString TFindInFilesPart::SearchFolder() const
         // A project is searched in the folder it lies in.
         return IsFolder(NativePath::Encode(root)) ? root : QFileInfo(root).absolutePath();
     }
-    if (const TMDIChild* child = ActiveMdiChild(); child != nullptr && !child->FileName().isEmpty()) {
-        return QFileInfo(child->FileName()).absolutePath();
+    if (const TMDIChild* child = ActiveMdiChild(); child != nullptr && !child->File().Text().isEmpty()) {
+        return QFileInfo(child->File().Text()).absolutePath();
     }
     return {};
 }
@@ -115,6 +116,6 @@ void TFindInFilesPart::OpenSearchMatch(const QString& path, int line, int column
     }
     child->SelectMatch({column, line}, length);
     if (focusView) {
-        child->FocusView();
+        child->Editor()->setFocus();
     }
 }

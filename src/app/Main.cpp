@@ -28,6 +28,7 @@
 #include "shell/TPersistentFormPos_class.h"
 #include "shell/ViewerSettings.h"
 #include "app/WindowListMenu.h"
+#include "view/TextView.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -395,7 +396,7 @@ void TMainForm::UpdateCommand(TCommandId id)
         break;
     case TCommandEnabled::ceFocusedSelection: {
         const TMDIChild* focused = FocusedChild();
-        enabled = focused != nullptr && focused->SelAvail();
+        enabled = focused != nullptr && focused->Editor()->SelAvail();
         break;
     }
     case TCommandEnabled::ceActiveForm: {
@@ -519,7 +520,7 @@ void TMainForm::OpenDocument(const TFilePath& path)
     child->SetLoadTuning(*m_loadTuning);
     child->SetCodingChoice(m_codingMenu->ChoiceFor(path.Native()));
     child->LoadDocument(path);
-    child->SetWordWrap(m_wrapLines);
+    child->Editor()->SetWordWrap(m_wrapLines);
     ShowTruncated();
     UpdateActions();
     m_recentFiles->Remember(path.Text());
@@ -575,7 +576,7 @@ void TMainForm::LoadFinished(TMDIChild* child)
 void TMainForm::ShowTruncated()
 {
     const TMDIChild* child = ActiveMdiChild();
-    if (child != nullptr && child->Truncated()) {
+    if (child != nullptr && child->Lines().Truncated()) {
         statusBar()->showMessage(QStringLiteral("Die Datei hat mehr Zeilen, als sich zählen lassen; gezeigt werden die ersten %1")
                                      .arg(QLocale().toString(child->LineCount())));
     }

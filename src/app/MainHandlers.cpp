@@ -14,6 +14,7 @@
 #include "project/ProjectEntry.h"
 #include "shell/ChildWin.h"
 #include "shell/FilePath.h"
+#include "view/TextView.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -90,14 +91,14 @@ void TMainForm::FileCancelLoadExecute()
 void TMainForm::EditCopy2Execute()
 {
     if (TMDIChild* child = FocusedChild()) {
-        child->CopyToClipboard();
+        child->Editor()->CopyToClipboard();
     }
 }
 
 void TMainForm::EditSelectAll1Execute()
 {
     if (TMDIChild* child = FocusedChild()) {
-        child->SelectAll();
+        child->Editor()->SelectAll();
     }
 }
 
@@ -164,7 +165,7 @@ void TMainForm::ViewWordWrapExecute()
     ViewWordWrap()->setChecked(m_wrapLines);
     for (QMdiSubWindow* window : MdiChildren()) {
         if (auto* child = qobject_cast<TMDIChild*>(window)) {
-            child->SetWordWrap(m_wrapLines);
+            child->Editor()->SetWordWrap(m_wrapLines);
         }
     }
 }
@@ -222,7 +223,7 @@ void TMainForm::ChooseCoding(TCodingChoice choice)
 void TMainForm::CodingForAll()
 {
     const TMDIChild* active = ActiveMdiChild();
-    const TCodingChoice choice = active != nullptr ? active->CodingChoice() : m_codingMenu->Default();
+    const TCodingChoice choice = active != nullptr ? active->Coding().Choice() : m_codingMenu->Default();
     m_codingMenu->SetDefault(choice);
     for (QMdiSubWindow* window : MdiChildren()) {
         if (auto* child = qobject_cast<TMDIChild*>(window)) {

@@ -88,7 +88,7 @@ TStructurePart::TStructurePart(TPartHost& host, TProjectPanel& projects, QWidget
     connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
         RunGuarded([this, begin, end] {
             if (const TMDIChild* child = ActiveMdiChild()) {
-                JumpTo(child->FileName(), begin, end);
+                JumpTo(child->File().Text(), begin, end);
             }
         });
     });
@@ -189,7 +189,7 @@ void TStructurePart::GotoDeclarationOrBodyExecute()
     }
     const TCodeSymbol& partner = symbols[static_cast<std::size_t>(symbols[static_cast<std::size_t>(symbol)].paired)];
     m_host.StatusBar()->clearMessage();
-    JumpTo(child->FileName(), CoordOf(partner.nameBegin), CoordOf(partner.nameEnd));
+    JumpTo(child->File().Text(), CoordOf(partner.nameBegin), CoordOf(partner.nameEnd));
 }
 
 TJumpPlace TStructurePart::Here() const

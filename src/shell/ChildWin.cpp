@@ -425,10 +425,6 @@ void TMDIChild::SelectObjectLine(int line, const QString& description)
     emit StatusText(description);
 }
 
-void TMDIChild::SetWordWrap(bool wrap) { m_editor->SetWordWrap(wrap); }
-
-TCodingChoice TMDIChild::CodingChoice() const { return m_coding.Choice(); }
-
 void TMDIChild::SetCodingChoice(TCodingChoice choice)
 {
     if (Loading()) {
@@ -441,10 +437,6 @@ void TMDIChild::SetCodingChoice(TCodingChoice choice)
     }
 }
 
-TTextCoding TMDIChild::ShownCoding() const { return m_coding.Shown(); }
-
-bool TMDIChild::CodingDetected() const { return m_coding.Detected(); }
-
 void TMDIChild::SetFontSize(int fontSize)
 {
     m_editor->SetFontSize(fontSize);
@@ -454,14 +446,6 @@ void TMDIChild::SetFontSize(int fontSize)
         m_preview->SetZoom(static_cast<double>(fontSize) / TViewStyle::kDefaultPointSize);
     }
 }
-
-TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }
-
-bool TMDIChild::SelAvail() const { return m_editor->SelAvail(); }
-
-std::size_t TMDIChild::SelLength() const { return m_editor->SelCharacters(); }
-
-int TMDIChild::CaretColumn() const { return m_editor->CaretCharacterColumn(); }
 
 QString TMDIChild::SelectionInOneLine() const
 {
@@ -480,11 +464,11 @@ QRect TMDIChild::SelectionScreenRect() const
     return {m_editor->viewport()->mapToGlobal(cells.topLeft()), cells.size()};
 }
 
+TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }
+
 int TMDIChild::LineCount() const { return m_editor->Lines().Count(); }
 
 const TLineList& TMDIChild::Lines() const { return m_editor->Lines(); }
-
-bool TMDIChild::Truncated() const { return m_editor->Lines().Truncated(); }
 
 void TMDIChild::GotoLine(int line)
 {
@@ -513,12 +497,6 @@ void TMDIChild::SelectMatch(TBufferCoord start, int length)
     const TBufferCoord shownEnd = m_coding.ToShown(*m_editor, {start.Char + length, start.Line});
     m_editor->SelectMatch(shownStart, shownEnd.Char - shownStart.Char);
 }
-
-void TMDIChild::FocusView() { m_editor->setFocus(); }
-
-void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
-
-void TMDIChild::SelectAll() { m_editor->SelectAll(); }
 
 TMDIChild* TMDIChild::WithFocusedView(QWidget* focus, const QWidget* top)
 {

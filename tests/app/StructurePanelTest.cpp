@@ -138,7 +138,7 @@ protected:
         if (child == nullptr) {
             return "none";
         }
-        return std::filesystem::path(child->FileName().toStdString()).filename().string() + ":" +
+        return std::filesystem::path(child->File().Text().toStdString()).filename().string() + ":" +
                std::to_string(child->CaretXY().Line) + " " + child->SelectionInOneLine().toStdString();
     }
 
