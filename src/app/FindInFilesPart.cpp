@@ -11,6 +11,7 @@
 #include "app/SearchResultsPanel.h"
 #include "project/DirectoryCache.h"
 #include "shell/ChildWin.h"
+#include "shell/FilePath.h"
 #include "shell/NativePath.h"
 #include "view/TextView.h"
 
@@ -36,7 +37,7 @@ TFindInFilesPart::TFindInFilesPart(TPartHost& host, const TProjectPanel& project
     // Like the project panel, it joins the window with the first search.
     m_searchResults->Dock()->hide();
     connect(m_searchResults, &TSearchResultsPanel::OpenRequested, this,
-            [this](const QString& path, int line, int column, int length, bool focusView) {
+            [this](const TFilePath& path, int line, int column, int length, bool focusView) {
                 RunGuarded([&] { OpenSearchMatch(path, line, column, length, focusView); });
             });
     connect(m_searchResults, &TSearchResultsPanel::StateChanged, this, [this] { m_host.UpdateActions(); });
@@ -107,11 +108,11 @@ void TFindInFilesPart::StepSearchResult(bool forward)
     }
 }
 
-void TFindInFilesPart::OpenSearchMatch(const QString& path, int line, int column, int length, bool focusView)
+void TFindInFilesPart::OpenSearchMatch(const TFilePath& path, int line, int column, int length, bool focusView)
 {
     m_host.ShowDocument(path);
     TMDIChild* child = ActiveMdiChild();
-    if (child == nullptr || child->File() != TFilePath(path)) {
+    if (child == nullptr || child->File() != path) {
         return;
     }
     child->SelectMatch({column, line}, length);

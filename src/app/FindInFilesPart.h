@@ -6,6 +6,7 @@
 
 class QWidget;
 class TCodingMenu;
+class TFilePath;
 class TFindInFilesDialog;
 class TMDIChild;
 class TPartHost;
@@ -40,7 +41,7 @@ private:
     // The folder a search in files proposes: the project panel's, else the active file's.
     QString SearchFolder() const;
     // Shows a match the results panel asks for, selected as "Suchen" selects one.
-    void OpenSearchMatch(const QString& path, int line, int column, int length, bool focusView);
+    void OpenSearchMatch(const TFilePath& path, int line, int column, int length, bool focusView);
     void StepSearchResult(bool forward);
     TMDIChild* ActiveMdiChild() const;
 

@@ -236,7 +236,7 @@ void TMainForm::CreateMenus()
     file->addAction(FileReload());
     m_recentFiles = new TRecentFilesMenu(file);
     connect(m_recentFiles, &TRecentFilesMenu::OpenRequested, this,
-            [this](const QString& path) { RunGuarded([this, &path] { ShowDocuments({path}); }); });
+            [this](const TFilePath& path) { RunGuarded([this, &path] { ShowDocumentOrProject(path); }); });
     file->addAction(FileCancelLoad());
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
@@ -449,20 +449,23 @@ void TMainForm::OpenDocuments(const QStringList& paths)
 void TMainForm::ShowDocuments(const QStringList& paths)
 {
     for (const QString& entered : paths) {
-        const TFilePath path = TFilePath::Entered(entered);
-        if (TProjectPanel::OpensAsProject(path)) {
-            m_projectPart->OpenProject(path);
-        } else if (QMdiSubWindow* open = WindowShowing(path)) {
-            m_mdiArea->setActiveSubWindow(open);
-        } else {
-            OpenDocument(path);
-        }
+        ShowDocumentOrProject(TFilePath::Entered(entered));
     }
 }
 
-void TMainForm::ShowDocument(const QString& path)
+void TMainForm::ShowDocumentOrProject(const TFilePath& path)
 {
-    const TFilePath wanted(path);
+    if (TProjectPanel::OpensAsProject(path)) {
+        m_projectPart->OpenProject(path);
+    } else if (QMdiSubWindow* open = WindowShowing(path)) {
+        m_mdiArea->setActiveSubWindow(open);
+    } else {
+        OpenDocument(path);
+    }
+}
+
+void TMainForm::ShowDocument(const TFilePath& wanted)
+{
     for (QMdiSubWindow* window : MdiChildren()) {
         auto* child = qobject_cast<TMDIChild*>(window);
         if (child != nullptr && child->File() == wanted) {

@@ -158,7 +158,7 @@ public:
     // A folder or any project file, .dpr and .lpr included, in the project panel.
     void OpenProject(const QString& path);
     // Brings the file's document window to the front, opening it when none shows it.
-    void ShowDocument(const QString& path) override;
+    void ShowDocument(const TFilePath& path) override;
     // Opens the file in a new document window.
     void OpenDocument(const TFilePath& path) override;
     void SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs);
@@ -219,6 +219,8 @@ private:
     void ActiveChildChanged();
     // Connects what a new document window reports to the window's parts.
     void WatchChild(TMDIChild* child);
+    // One path of ShowDocuments: a project in the panel, an open file's window to the front, else a new window.
+    void ShowDocumentOrProject(const TFilePath& path);
     // The document window that shows the file at path, or nullptr.
     QMdiSubWindow* WindowShowing(const TFilePath& path) const;
     // "Quellora - NAME" for the active document, plain "Quellora" without one.

@@ -66,7 +66,7 @@ void TMainForm::ViewFormPartnerExecute()
     }
     const std::string& path = child->File().Native();
     if (const std::optional<std::string> partner = FindFormPartner(path)) {
-        ShowDocument(TFilePath::FromNative(*partner).Text());
+        ShowDocument(TFilePath::FromNative(*partner));
         TMDIChild* form = ActiveMdiChild();
         if (m_formPictureLastUsed && form != nullptr && form->IsForm() && !form->FormPreviewShown()) {
             form->ShowFormPreview(true);

@@ -8,7 +8,6 @@
 class QAction;
 class QMdiSubWindow;
 class QStatusBar;
-class QString;
 class QWidget;
 class TActiveDocument;
 class TFilePath;
@@ -28,7 +27,7 @@ public:
     // Opens the file in a new document window.
     virtual void OpenDocument(const TFilePath& path) = 0;
     // Brings the file's document window to the front, opening it when none shows it.
-    virtual void ShowDocument(const QString& path) = 0;
+    virtual void ShowDocument(const TFilePath& path) = 0;
     // The action made for a command; a part connects those it owns.
     virtual QAction* Command(TCommandId id) const = 0;
     // Refreshes whether a command can run, or all of them, after the part's state changed.

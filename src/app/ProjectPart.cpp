@@ -20,7 +20,7 @@ TProjectPart::TProjectPart(TPartHost& host, QWidget* window) : QObject(window), 
     // opens one looks and saves as it always did.
     m_projectPanel->Dock()->hide();
     connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
-            [this](const QString& path) { RunGuarded([this, &path] { m_host.ShowDocument(path); }); });
+            [this](const TFilePath& path) { RunGuarded([this, &path] { m_host.ShowDocument(path); }); });
     connect(m_host.Command(TCommandId::FileOpenFolder), &QAction::triggered, this,
             Guarded(this, &TProjectPart::FileOpenFolderExecute));
     const TActiveDocument* active = m_host.ActiveDocument();

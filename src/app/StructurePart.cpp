@@ -13,7 +13,7 @@
 #include "project/DirectoryCache.h"
 #include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
-#include "shell/NativePath.h"
+#include "shell/FilePath.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +88,7 @@ TStructurePart::TStructurePart(TPartHost& host, TProjectPanel& projects, QWidget
     connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
         RunGuarded([this, begin, end] {
             if (const TMDIChild* child = ActiveMdiChild()) {
-                JumpTo(child->File().Text(), begin, end);
+                JumpTo(child->File(), begin, end);
             }
         });
     });
@@ -165,7 +165,7 @@ void TStructurePart::GotoDeclarationAt(TMDIChild* child, TBufferCoord at)
         return;
     }
     m_host.StatusBar()->clearMessage();
-    JumpTo(NativePath::Decode(found->path), CoordOf(found->begin), CoordOf(found->end));
+    JumpTo(TFilePath::FromNative(found->path), CoordOf(found->begin), CoordOf(found->end));
 }
 
 void TStructurePart::GotoDeclarationOrBodyExecute()
@@ -189,7 +189,7 @@ void TStructurePart::GotoDeclarationOrBodyExecute()
     }
     const TCodeSymbol& partner = symbols[static_cast<std::size_t>(symbols[static_cast<std::size_t>(symbol)].paired)];
     m_host.StatusBar()->clearMessage();
-    JumpTo(child->File().Text(), CoordOf(partner.nameBegin), CoordOf(partner.nameEnd));
+    JumpTo(child->File(), CoordOf(partner.nameBegin), CoordOf(partner.nameEnd));
 }
 
 TJumpPlace TStructurePart::Here() const
@@ -201,7 +201,7 @@ TJumpPlace TStructurePart::Here() const
     return {child->File().Native(), PosOf(child->CaretXY())};
 }
 
-void TStructurePart::JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end)
+void TStructurePart::JumpTo(const TFilePath& path, TBufferCoord begin, TBufferCoord end)
 {
     const TJumpPlace from = Here();
     m_host.ShowDocument(path);
@@ -237,7 +237,7 @@ void TStructurePart::WalkJumps(bool back)
     if (!place) {
         return;
     }
-    m_host.ShowDocument(NativePath::Decode(place->path));
+    m_host.ShowDocument(TFilePath::FromNative(place->path));
     if (TMDIChild* target = ActiveMdiChild()) {
         target->ShowRange(CoordOf(place->pos), CoordOf(place->pos));
     }

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-class QString;
 class QWidget;
 class TDeclarationFinder;
+class TFilePath;
 class TJumpHistory;
 class TMDIChild;
 class TPartHost;
@@ -54,7 +54,7 @@ private:
     void GotoDeclarationAt(TMDIChild* child, TBufferCoord at);
     // Selects begin..end (0-based) in the file's window, opening it when needed, and
     // records the jump from where the active window's caret stood.
-    void JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end);
+    void JumpTo(const TFilePath& path, TBufferCoord begin, TBufferCoord end);
     // The active window's file and caret; empty path without a window.
     TJumpPlace Here() const;
     // Back or forward until a place can be shown; places in files that are gone are dropped.
