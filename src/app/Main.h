@@ -153,14 +153,14 @@ public:
     // Like OpenDocuments, but a file already open has its window brought to the front
     // instead of a second one: for the command line, the desktop, recent files and drops.
     void ShowDocuments(const QStringList& paths);
-    // How windows opened from now on read large files, and how long the status
-    // bar waits before it shows a load or scan under way.
     // A folder or any project file, .dpr and .lpr included, in the project panel.
     void OpenProject(const QString& path);
     // Brings the file's document window to the front, opening it when none shows it.
     void ShowDocument(const TFilePath& path) override;
     // Opens the file in a new document window.
     void OpenDocument(const TFilePath& path) override;
+    // How windows opened from now on read large files, and how long the status
+    // bar waits before it shows a load or scan under way.
     void SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs);
     TScanProgress* ScanProgress() const { return m_scanProgress; }
 
