@@ -80,7 +80,7 @@ void TFindInFilesPart::SearchFindInFilesExecute()
     // A selection within one line is most likely what the reader wants to look for.
     QString selected;
     if (const TMDIChild* child = ActiveMdiChild()) {
-        selected = child->SelectionInOneLine();
+        selected = child->Editor()->SelectionInOneLine();
     }
     // Files are searched in the coding new windows get.
     const TCodingChoice coding = m_codings.Default();

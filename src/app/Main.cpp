@@ -31,7 +31,6 @@
 #include "view/TextView.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>

@@ -106,7 +106,7 @@ void TMainForm::EditFindExecute()
 {
     // A selection within one line is most likely what the reader wants to look for.
     if (const TMDIChild* child = ActiveMdiChild()) {
-        if (const QString selected = child->SelectionInOneLine(); !selected.isEmpty()) {
+        if (const QString selected = child->Editor()->SelectionInOneLine(); !selected.isEmpty()) {
             m_findDialog1->SetFindText(selected.left(TFindDialog::kMaxFindText));
         }
     }
@@ -138,7 +138,7 @@ void TMainForm::FindAgain(bool down)
 void TMainForm::ShowFindResult(bool found)
 {
     if (const TMDIChild* child = ActiveMdiChild(); found && child != nullptr) {
-        m_findDialog1->MoveAsideFrom(child->SelectionScreenRect());
+        m_findDialog1->MoveAsideFrom(child->Editor()->SelectionScreenRect());
     }
 }
 

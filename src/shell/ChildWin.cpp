@@ -447,23 +447,6 @@ void TMDIChild::SetFontSize(int fontSize)
     }
 }
 
-QString TMDIChild::SelectionInOneLine() const
-{
-    if (!m_editor->SelAvail() || m_editor->BlockBegin().Line != m_editor->BlockEnd().Line) {
-        return {};
-    }
-    return m_editor->SelectedText();
-}
-
-QRect TMDIChild::SelectionScreenRect() const
-{
-    if (!m_editor->SelAvail()) {
-        return {};
-    }
-    const QRect cells = m_editor->CellRect(m_editor->BlockBegin()).united(m_editor->CellRect(m_editor->BlockEnd()));
-    return {m_editor->viewport()->mapToGlobal(cells.topLeft()), cells.size()};
-}
-
 TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }
 
 int TMDIChild::LineCount() const { return m_editor->Lines().Count(); }

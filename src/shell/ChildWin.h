@@ -95,10 +95,6 @@ public:
     void SetCodingChoice(TCodingChoice choice);
     // The text's size, and the picture's zoom with it.
     void SetFontSize(int fontSize);
-    // The selected text when it lies within one line, else empty.
-    QString SelectionInOneLine() const;
-    // Where the selection shows, in global coordinates; empty without one.
-    QRect SelectionScreenRect() const;
     // The caret and the text shown, for the parts that read the document's structure.
     TBufferCoord CaretXY() const;
     int LineCount() const;
