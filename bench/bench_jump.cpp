@@ -31,7 +31,7 @@ void BM_JumpToFormatAndBackWarm(benchmark::State& state)
     const auto jump = [from] {
         from->Editor()->SetCaretXY(kFormat);
         g_form->GotoDeclaration()->trigger();
-        const bool arrived = g_form->ActiveMdiChild() != from && g_form->ActiveMdiChild()->SelectionInOneLine() == "Format";
+        const bool arrived = g_form->ActiveMdiChild() != from && g_form->ActiveMdiChild()->Editor()->SelectionInOneLine() == "Format";
         g_form->GotoBack()->trigger();
         return arrived;
     };

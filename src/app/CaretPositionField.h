@@ -3,6 +3,7 @@
 
 #include <QLabel>
 
+class TActiveDocument;
 class TMDIChild;
 
 class TCaretPositionField : public QLabel {
@@ -12,4 +13,6 @@ public:
 
     // "Zeile L, Spalte C", and the selection's length when there is one; empty without a window.
     void ShowPositionOf(const TMDIChild* child);
+    // From now on shows the position in whichever window is in front.
+    void Follow(const TActiveDocument& document);
 };

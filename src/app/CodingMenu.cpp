@@ -1,6 +1,7 @@
 // The coding menu, its status field and where the choices are kept.
 #include "app/CodingMenu.h"
 
+#include "app/ActiveDocument.h"
 #include "shell/ChildWin.h"
 #include "shell/FileCodings.h"
 #include "shell/ViewerSettings.h"
@@ -167,9 +168,17 @@ void TCodingMenu::Restore(TViewerSettings& settings)
     ShowActive(nullptr);
 }
 
+void TCodingMenu::Follow(const TActiveDocument& document)
+{
+    const auto show = [this, &document] { ShowActive(document.Window()); };
+    connect(&document, &TActiveDocument::Changed, this, show);
+    connect(&document, &TActiveDocument::DocumentShown, this, show);
+    connect(&document, &TActiveDocument::LoadFinished, this, show);
+}
+
 void TCodingMenu::ShowActive(const TMDIChild* child)
 {
-    if (QAction* action = ActionFor(child != nullptr ? child->CodingChoice() : m_default)) {
+    if (QAction* action = ActionFor(child != nullptr ? child->Coding().Choice() : m_default)) {
         action->setChecked(true);
     }
     if (m_statusField != nullptr) {
@@ -179,10 +188,10 @@ void TCodingMenu::ShowActive(const TMDIChild* child)
 
 QString TCodingMenu::StatusText(const TMDIChild& child)
 {
-    const TTextCoding shown = child.ShownCoding();
+    const TTextCoding shown = child.Coding().Shown();
     QStringList notes;
-    if (child.CodingChoice().automatic) {
-        notes << (child.CodingDetected() ? QStringLiteral("erkannt") : QStringLiteral("Vorgabe"));
+    if (child.Coding().Choice().automatic) {
+        notes << (child.Coding().Detected() ? QStringLiteral("erkannt") : QStringLiteral("Vorgabe"));
     }
     if (shown.IsWide()) {
         notes << QStringLiteral("in UTF-8 umgewandelt");

@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QWidget;
+class TActiveDocument;
 class TFileCodings;
 class TMDIChild;
 class TViewerSettings;
@@ -53,6 +54,9 @@ public:
     // Checks the active window's choice (the default without one) and names its coding.
     void ShowActive(const TMDIChild* child);
     static QString StatusText(const TMDIChild& child);
+    // From now on shows the choice of whichever window is in front, and its coding
+    // whenever it shows a text (under Automatisch the coding depends on that text).
+    void Follow(const TActiveDocument& document);
 
     QAction* ActionFor(TCodingChoice choice) const;
     QAction* ForAllWindows() const { return m_forAll; }

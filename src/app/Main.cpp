@@ -1,27 +1,27 @@
 // The main window: builds its commands and parts, opens documents and follows the active one.
 #include "app/Main.h"
 
+#include "app/ActiveDocument.h"
 #include "app/Application.h"
-#include "app/BackForwardButtons.h"
 #include "app/CaretPositionField.h"
 #include "app/CodingMenu.h"
 #include "app/FileDrop.h"
 #include "app/FindCommand.h"
+#include "app/FindInFilesPart.h"
 #include "app/FindDialog.h"
 #include "app/MainCommands.h"
 #include "app/NewWindowPlace.h"
 #include "app/PanelDocks.h"
 #include "app/ProjectPanel.h"
+#include "app/ProjectPart.h"
 #include "app/ReadingOptions.h"
 #include "app/RecentFilesMenu.h"
 #include "app/ScanProgress.h"
 #include "app/SearchResultsPanel.h"
 #include "app/StatusHintCleaner.h"
 #include "platform/FileIdentity.h"
-#include "app/StructurePanel.h"
-#include "code/DeclarationFinder.h"
+#include "app/StructurePart.h"
 #include "code/JumpHistory.h"
-#include "project/UnitResolver.h"
 #include "shell/ChildWin.h"
 #include "shell/LoadTuning.h"
 #include "shell/FilePath.h"
@@ -29,9 +29,9 @@
 #include "shell/TPersistentFormPos_class.h"
 #include "shell/ViewerSettings.h"
 #include "app/WindowListMenu.h"
+#include "view/TextView.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -78,17 +78,7 @@ QAction* AddMenuEntry(QMenu* menu, QAction* action, const QString& caption)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent),
-      m_declarations(std::make_unique<TDeclarationFinder>(
-          // Through the opened folder or project, asked each time: a new walk brings a new resolver.
-          [this](std::string_view name, std::string_view from) {
-              return m_projectPanel->UnitResolver()->Resolve(name, std::string(from));
-          },
-          [this](std::string_view name, std::string_view from) {
-              return m_projectPanel->UnitResolver()->ResolveInclude(name, std::string(from));
-          })),
-      m_jumps(std::make_unique<TJumpHistory>()),
-      m_loadTuning(std::make_unique<TLoadTuning>())
+    : QMainWindow(parent), m_loadTuning(std::make_unique<TLoadTuning>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quellora"));
@@ -109,6 +99,7 @@ TMainForm::TMainForm(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_mdiArea);
     setCentralWidget(client);
+    m_activeDocument = new TActiveDocument(m_mdiArea, this);
 
     m_findDialog1 = new TFindDialog(this);
     m_findCommand = std::make_unique<TFindCommand>(this);
@@ -129,18 +120,7 @@ TMainForm::TMainForm(QWidget* parent)
     move(194, 111);
     resize(730, 453);
 
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveChildChanged);
-    auto* sideButtons = new TBackForwardButtons(this);
-    connect(sideButtons, &TBackForwardButtons::Back, this, [this] {
-        if (GotoBack()->isEnabled()) {
-            GotoBack()->trigger();
-        }
-    });
-    connect(sideButtons, &TBackForwardButtons::Forward, this, [this] {
-        if (GotoForward()->isEnabled()) {
-            GotoForward()->trigger();
-        }
-    });
+    connect(m_activeDocument, &TActiveDocument::Changed, this, &TMainForm::ActiveChildChanged);
 
     // A failure while the window is being set up is reported, and the window stays.
     try {
@@ -188,12 +168,10 @@ void TMainForm::FormCreate()
     m_readingOptions->Restore(*m_viewerSettings);
     m_codingMenu->Restore(*m_viewerSettings);
     m_panelDocks->Restore(m_viewerSettings.get());
-    m_projectPanel->SetSettings(m_viewerSettings.get());
-    m_panelDocks->AddPanel(m_structurePanel->Dock(), Qt::RightDockWidgetArea, TPanelStart::psAsLastRun);
-    m_structurePanel->SetSettings(m_viewerSettings.get());
-    if (!m_projectPanel->Root().isEmpty()) {
-        DockProjectPanel(); // reopened from the last run
-    }
+    m_projectPart->SetSettings(m_viewerSettings.get());
+    m_structurePart->SetSettings(m_viewerSettings.get());
+    m_findInFilesPart->SetSettings(m_viewerSettings.get());
+    m_projectPart->DockIfOpen();
     ViewSaveFormPos()->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
         // Without a remembered place: three quarters of the screen's free part, centred.
@@ -238,7 +216,9 @@ void TMainForm::CreateActions()
 {
     for (const TCommandSpec& spec : MainCommands()) {
         QAction* action = CreateCommandAction(spec, this);
-        connect(action, &QAction::triggered, this, Guarded(this, spec.handler));
+        if (spec.handler != nullptr) {
+            connect(action, &QAction::triggered, this, Guarded(this, spec.handler));
+        }
         m_commands[static_cast<std::size_t>(spec.id)] = action;
     }
     ViewWordWrap()->setChecked(m_wrapLines);
@@ -259,7 +239,7 @@ void TMainForm::CreateMenus()
     file->addAction(FileReload());
     m_recentFiles = new TRecentFilesMenu(file);
     connect(m_recentFiles, &TRecentFilesMenu::OpenRequested, this,
-            [this](const QString& path) { RunGuarded([this, &path] { ShowDocuments({path}); }); });
+            [this](const TFilePath& path) { RunGuarded([this, &path] { ShowDocumentOrProject(path); }); });
     file->addAction(FileCancelLoad());
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
@@ -287,34 +267,12 @@ void TMainForm::CreateMenus()
             m_focusBeforeMenu = old;
         }
     });
-    m_projectPanel = new TProjectPanel(this);
-    // The panel joins the window with the first folder or project, so a window that never
-    // opens one looks and saves as it always did.
-    m_projectPanel->Dock()->hide();
-    connect(m_projectPanel, &TProjectPanel::OpenRequested, this,
-            [this](const QString& path) { RunGuarded([this, &path] { ShowDocument(path); }); });
-    // Units may resolve elsewhere now.
-    connect(m_projectPanel, &TProjectPanel::Finished, this, [this] { m_declarations->Clear(); });
-    m_structurePanel = new TStructurePanel(this);
-    m_structurePanel->Dock()->hide();
-    connect(m_structurePanel, &TStructurePanel::JumpRequested, this, [this](TBufferCoord begin, TBufferCoord end) {
-        RunGuarded([this, begin, end] {
-            if (const TMDIChild* child = ActiveMdiChild()) {
-                JumpTo(child->FileName(), begin, end);
-            }
-        });
-    });
-    m_searchResults = new TSearchResultsPanel(this);
-    // Like the project panel, it joins the window with the first search.
-    m_searchResults->Dock()->hide();
-    connect(m_searchResults, &TSearchResultsPanel::OpenRequested, this,
-            [this](const QString& path, int line, int column, int length, bool focusView) {
-                RunGuarded([&] { OpenSearchMatch(path, line, column, length, focusView); });
-            });
-    connect(m_searchResults, &TSearchResultsPanel::StateChanged, this, &TMainForm::UpdateActions);
+    m_projectPart = new TProjectPart(*this, this);
+    m_structurePart = new TStructurePart(*this, *m_projectPart->Panel(), this);
+    m_findInFilesPart = new TFindInFilesPart(*this, *m_projectPart->Panel(), *m_codingMenu, this);
     // After the window's own handlers: the list follows the choice they remembered.
-    connect(m_codingMenu, &TCodingMenu::Chosen, m_searchResults, &TSearchResultsPanel::ShowCodingsAgain);
-    connect(m_codingMenu, &TCodingMenu::ChosenForAll, m_searchResults, &TSearchResultsPanel::ShowCodingsAgain);
+    connect(m_codingMenu, &TCodingMenu::Chosen, SearchResultsPanel(), &TSearchResultsPanel::ShowCodingsAgain);
+    connect(m_codingMenu, &TCodingMenu::ChosenForAll, SearchResultsPanel(), &TSearchResultsPanel::ShowCodingsAgain);
 
     QMenu* window = bar->addMenu(QStringLiteral("&Fenster"));
     window->addActions({WindowCascade2(), WindowTileHorizontal2(), WindowTileVertical2(), WindowMinimizeAll2()});
@@ -354,9 +312,12 @@ void TMainForm::CreateStatusBar()
     // Shown only while a large document's range scan runs for a while.
     m_scanProgress = new TScanProgress(statusBar());
     statusBar()->addPermanentWidget(m_scanProgress);
+    m_scanProgress->Follow(*m_activeDocument);
     m_positionField = new TCaretPositionField(statusBar());
     statusBar()->addPermanentWidget(m_positionField);
+    m_positionField->Follow(*m_activeDocument);
     m_codingMenu->AddStatusField(statusBar());
+    m_codingMenu->Follow(*m_activeDocument);
 }
 
 void TMainForm::WatchHints()
@@ -370,6 +331,16 @@ void TMainForm::WatchHints()
 QMenu* TMainForm::FileRecentMenu() const { return m_recentFiles->Menu(); }
 
 QLabel* TMainForm::PositionLabel() const { return m_positionField; }
+
+TProjectPanel* TMainForm::ProjectPanel() const { return m_projectPart->Panel(); }
+
+TStructurePanel* TMainForm::StructurePanel() const { return m_structurePart->Panel(); }
+
+const TJumpHistory& TMainForm::JumpHistory() const { return m_structurePart->JumpHistory(); }
+
+TSearchResultsPanel* TMainForm::SearchResultsPanel() const { return m_findInFilesPart->Panel(); }
+
+TFindInFilesDialog* TMainForm::FindInFilesDialog() const { return m_findInFilesPart->Dialog(); }
 
 QList<QAction*> TMainForm::Actions() const { return {m_commands.begin(), m_commands.end()}; }
 
@@ -394,16 +365,10 @@ TMDIChild* TMainForm::FocusedChild() const
 void TMainForm::ActiveChildChanged()
 {
     UpdateActions();
-    UpdatePosition();
     UpdateTitle();
-    ShowActiveCoding();
-    ShowActiveProgress();
     ShowTruncated();
-    if (const TMDIChild* child = ActiveMdiChild()) {
-        m_projectPanel->SelectFile(child->File());
-    }
-    m_structurePanel->Follow(ActiveMdiChild());
 }
+
 
 void TMainForm::UpdateCommand(TCommandId id)
 {
@@ -417,7 +382,7 @@ void TMainForm::UpdateCommand(TCommandId id)
     case TCommandEnabled::ceStoppable: {
         const TMDIChild* active = ActiveMdiChild();
         const bool loading = active != nullptr && active->Loading();
-        const bool searching = m_searchResults != nullptr && m_searchResults->Running();
+        const bool searching = m_findInFilesPart != nullptr && SearchResultsPanel()->Running();
         enabled = loading || searching;
         // The entry says what Esc would stop.
         const bool stopsSearch = searching && !loading;
@@ -433,11 +398,11 @@ void TMainForm::UpdateCommand(TCommandId id)
         enabled = FocusedChild() != nullptr;
         break;
     case TCommandEnabled::ceSearchResults:
-        enabled = m_searchResults != nullptr && m_searchResults->HasMatches();
+        enabled = m_findInFilesPart != nullptr && SearchResultsPanel()->HasMatches();
         break;
     case TCommandEnabled::ceFocusedSelection: {
         const TMDIChild* focused = FocusedChild();
-        enabled = focused != nullptr && focused->SelAvail();
+        enabled = focused != nullptr && focused->Editor()->SelAvail();
         break;
     }
     case TCommandEnabled::ceActiveForm: {
@@ -448,10 +413,10 @@ void TMainForm::UpdateCommand(TCommandId id)
         break;
     }
     case TCommandEnabled::ceJumpBack:
-        enabled = m_jumps->CanGoBack();
+        enabled = m_structurePart != nullptr && JumpHistory().CanGoBack();
         break;
     case TCommandEnabled::ceJumpForward:
-        enabled = m_jumps->CanGoForward();
+        enabled = m_structurePart != nullptr && JumpHistory().CanGoForward();
         break;
     }
     Command(id)->setEnabled(enabled);
@@ -475,14 +440,12 @@ void TMainForm::UpdateTitle()
     setWindowTitle(name.isEmpty() ? QStringLiteral("Quellora") : QStringLiteral("Quellora - ") + name);
 }
 
-void TMainForm::UpdatePosition() { m_positionField->ShowPositionOf(ActiveMdiChild()); }
-
 void TMainForm::OpenDocuments(const QStringList& paths)
 {
     for (const QString& entered : paths) {
         const TFilePath path = TFilePath::Entered(entered);
         if (TProjectPanel::OpensAsProject(path)) {
-            OpenProject(path);
+            m_projectPart->OpenProject(path);
         } else {
             OpenDocument(path);
         }
@@ -492,17 +455,38 @@ void TMainForm::OpenDocuments(const QStringList& paths)
 void TMainForm::ShowDocuments(const QStringList& paths)
 {
     for (const QString& entered : paths) {
-        const TFilePath path = TFilePath::Entered(entered);
-        if (TProjectPanel::OpensAsProject(path)) {
-            OpenProject(path);
-        } else if (QMdiSubWindow* open = WindowShowing(path)) {
-            m_mdiArea->setActiveSubWindow(open);
-        } else {
-            // A file that cannot be read says so in its window's notice line; the rest still open.
-            OpenWindow(path);
-        }
+        ShowDocumentOrProject(TFilePath::Entered(entered));
     }
 }
+
+void TMainForm::ShowDocumentOrProject(const TFilePath& path)
+{
+    if (TProjectPanel::OpensAsProject(path)) {
+        m_projectPart->OpenProject(path);
+    } else if (QMdiSubWindow* open = WindowShowing(path)) {
+        m_mdiArea->setActiveSubWindow(open);
+    } else {
+        // A file that cannot be read says so in its window's notice line; the rest still open.
+        OpenWindow(path);
+    }
+}
+
+void TMainForm::ShowDocument(const TFilePath& wanted)
+{
+    for (QMdiSubWindow* window : MdiChildren()) {
+        auto* child = qobject_cast<TMDIChild*>(window);
+        if (child != nullptr && child->File() == wanted) {
+            if (child->isMinimized()) {
+                child->showNormal();
+            }
+            m_mdiArea->setActiveSubWindow(child);
+            return;
+        }
+    }
+    OpenDocument(wanted);
+}
+
+void TMainForm::OpenProject(const QString& path) { m_projectPart->OpenProject(TFilePath::Entered(path)); }
 
 QMdiSubWindow* TMainForm::WindowShowing(const TFilePath& path) const
 {
@@ -559,16 +543,13 @@ std::exception_ptr TMainForm::OpenWindow(const TFilePath& path)
     } catch (...) {
         failure = std::current_exception();
     }
-    child->SetWordWrap(m_wrapLines);
-    ShowActiveProgress();
+    child->Editor()->SetWordWrap(m_wrapLines);
     ShowTruncated();
     UpdateActions();
     if (!failure) {
         m_recentFiles->Remember(path.Text());
     }
     m_readingOptions->Apply(*child);
-    ShowActiveCoding();
-    m_projectPanel->SelectFile(path);
     return failure;
 }
 
@@ -576,18 +557,12 @@ void TMainForm::WatchChild(TMDIChild* child)
 {
     // Action states follow each document view's selection and focus.
     connect(child, &TMDIChild::SelectionChanged, this, &TMainForm::UpdateActions);
-    connect(child, &TMDIChild::SelectionChanged, this, &TMainForm::UpdatePosition);
-    connect(child, &TMDIChild::CaretMoved, this, &TMainForm::UpdatePosition);
     connect(child, &TMDIChild::FocusChanged, this, &TMainForm::UpdateActions);
     // Queued: the frame has dropped the window from its list by then.
-    connect(child, &QObject::destroyed, this, &TMainForm::UpdatePosition, Qt::QueuedConnection);
     connect(child, &QObject::destroyed, this, &TMainForm::UpdateActions, Qt::QueuedConnection);
     connect(child, &TMDIChild::ReloadRequested, this, Guarded([child] { child->Reload(); }));
     connect(child, &TMDIChild::StatusText, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     connect(child, &TMDIChild::LoadFinished, this, [this, child] { LoadFinished(child); });
-    connect(child, &TMDIChild::DeclarationClicked, this, [this, child](TBufferCoord at) {
-        RunGuarded([this, child, at] { GotoDeclarationAt(child, at); });
-    });
     connect(child, &TMDIChild::CodingOffered, this, [this, child](TCodingChoice choice) {
         RunGuarded([this, child, choice] { ChooseCodingFor(child, choice); });
     });
@@ -608,13 +583,10 @@ void TMainForm::ApplyReadingOptions()
 void TMainForm::ShowActiveCoding() { m_codingMenu->ShowActive(ActiveMdiChild()); }
 
 // A document read in the background arrived (or did not): it takes the font size as a
-// document loaded at once does; the status bar names the coding its text was shown in,
-// which under Automatisch depends on that text.
+// document loaded at once does. The status fields follow the active window by themselves.
 void TMainForm::LoadFinished(TMDIChild* child)
 {
     m_readingOptions->Apply(*child);
-    ShowActiveCoding();
-    ShowActiveProgress();
     ShowTruncated();
     UpdateActions();
 }
@@ -622,24 +594,14 @@ void TMainForm::LoadFinished(TMDIChild* child)
 void TMainForm::ShowTruncated()
 {
     const TMDIChild* child = ActiveMdiChild();
-    if (child != nullptr && child->Truncated()) {
+    if (child != nullptr && child->Lines().Truncated()) {
         statusBar()->showMessage(QStringLiteral("Die Datei hat mehr Zeilen, als sich zählen lassen; gezeigt werden die ersten %1")
                                      .arg(QLocale().toString(child->LineCount())));
     }
 }
 
-void TMainForm::ShowActiveProgress() { m_scanProgress->Watch(ActiveMdiChild()); }
-
 void TMainForm::SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs)
 {
     *m_loadTuning = tuning;
     m_scanProgress->SetDelay(progressDelayMs);
-}
-
-void TMainForm::DockProjectPanel()
-{
-    if (!m_projectDocked) {
-        m_projectDocked = true;
-        m_panelDocks->AddPanel(m_projectPanel->Dock(), Qt::LeftDockWidgetArea);
-    }
 }

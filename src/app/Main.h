@@ -3,6 +3,7 @@
 
 #include "coding/CodingChoice.h"
 #include "app/CommandId.h"
+#include "app/PartHost.h"
 #include "search/BufferCoord.h"
 
 #include <QList>
@@ -19,11 +20,13 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class TActiveDocument;
 class TCaretPositionField;
-class TDeclarationFinder;
+class TFindInFilesPart;
 class TJumpHistory;
+class TProjectPart;
 class TStructurePanel;
-struct TJumpPlace;
+class TStructurePart;
 class TFilePath;
 class TFindCommand;
 class TFindDialog;
@@ -33,7 +36,6 @@ class TMDIChild;
 class TMdiTabs;
 class TNewWindowPlace;
 class TOpenDialog;
-class TOpenFolderDialog;
 class TPanelDocks;
 class TProjectPanel;
 class TPersistentFormPos;
@@ -45,10 +47,12 @@ class TSearchResultsPanel;
 class TViewerSettings;
 struct TLoadTuning;
 
-// The window places its parts (tab strip, find command, recent files, reading
-// options, progress, caret position, panels) and tells them when the active
-// document window changes; the commands come from a table (MainCommands).
-class TMainForm : public QMainWindow {
+// The window creates and places its parts (tab strip, find command, recent files,
+// reading options, progress, caret position, the project, structure and
+// find-in-files parts with their panels), which follow the active document window
+// through ActiveDocument(); the commands come from a table (MainCommands), and a
+// part reaches the window through TPartHost.
+class TMainForm : public QMainWindow, public TPartHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -67,7 +71,7 @@ public:
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QToolBar* ActionToolBar1() const { return m_actionToolBar1; }
 
-    QAction* Command(TCommandId id) const { return m_commands[static_cast<std::size_t>(id)]; }
+    QAction* Command(TCommandId id) const override { return m_commands[static_cast<std::size_t>(id)]; }
     QAction* EditCopy2() const { return Command(TCommandId::EditCopy2); }
     QAction* EditSelectAll1() const { return Command(TCommandId::EditSelectAll1); }
     QAction* WindowCascade2() const { return Command(TCommandId::WindowCascade2); }
@@ -108,17 +112,20 @@ public:
     TReadingOptions* ReadingOptions() const { return m_readingOptions; }
     TCodingMenu* CodingMenu() const { return m_codingMenu; }
     // Side panels: a part hands its dock widget to this to have it placed.
-    TPanelDocks* PanelDocks() const { return m_panelDocks; }
-    // The "Projekt" panel: the opened folder or project.
-    TProjectPanel* ProjectPanel() const { return m_projectPanel; }
-    // The "Struktur" panel: the active unit's declarations.
-    TStructurePanel* StructurePanel() const { return m_structurePanel; }
-    // Where go-to jumps came from, for back and forward.
-    const TJumpHistory& JumpHistory() const { return *m_jumps; }
-    // The "Suchergebnisse" panel: the last search in files.
-    TSearchResultsPanel* SearchResultsPanel() const { return m_searchResults; }
-    // Made on first use of "In Dateien suchen", then kept.
-    TFindInFilesDialog* FindInFilesDialog() const { return m_findInFilesDialog; }
+    TPanelDocks* PanelDocks() const override { return m_panelDocks; }
+    QStatusBar* StatusBar() const override { return statusBar(); }
+    QWidget* Window() override { return this; }
+    // The parts, and for tests their panels: the opened folder or project ("Projekt"),
+    // the active unit's declarations ("Struktur") with the jumps, the last search in
+    // files ("Suchergebnisse") with its dialog (made on first use, then kept).
+    TProjectPart* ProjectPart() const { return m_projectPart; }
+    TStructurePart* StructurePart() const { return m_structurePart; }
+    TFindInFilesPart* FindInFilesPart() const { return m_findInFilesPart; }
+    TProjectPanel* ProjectPanel() const;
+    TStructurePanel* StructurePanel() const;
+    const TJumpHistory& JumpHistory() const;
+    TSearchResultsPanel* SearchResultsPanel() const;
+    TFindInFilesDialog* FindInFilesDialog() const;
     // The modeless find dialog, created with the window and kept for its lifetime.
     TFindDialog* FindDialog1() const { return m_findDialog1; }
     // Made on first use of "Gehe zu Zeile", then kept.
@@ -130,10 +137,12 @@ public:
     QList<QAction*> Actions() const;
 
     // The document windows in the order they were opened.
-    QList<QMdiSubWindow*> MdiChildren() const;
+    QList<QMdiSubWindow*> MdiChildren() const override;
     int MdiChildCount() const;
     // The document window in front, or nullptr.
     TMDIChild* ActiveMdiChild() const;
+    // Follows the window in front for the parts and status fields, which connect to it once.
+    TActiveDocument* ActiveDocument() const override { return m_activeDocument; }
 
     // Opens each path in a new document window, in order; a folder, and a project
     // file that is no Pascal source (.lpi .lpk .dproj), opens in the project panel
@@ -148,19 +157,21 @@ public:
     // A file that cannot be opened raises nothing: its window names the failure, and the
     // paths after it still open.
     void ShowDocuments(const QStringList& paths);
-    // How windows opened from now on read large files, and how long the status
-    // bar waits before it shows a load or scan under way.
     // A folder or any project file, .dpr and .lpr included, in the project panel.
     void OpenProject(const QString& path);
     // Brings the file's document window to the front, opening it when none shows it.
-    void ShowDocument(const QString& path);
+    void ShowDocument(const TFilePath& path) override;
+    // Opens the file in a new document window.
+    void OpenDocument(const TFilePath& path) override;
+    // How windows opened from now on read large files, and how long the status
+    // bar waits before it shows a load or scan under way.
     void SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs);
     TScanProgress* ScanProgress() const { return m_scanProgress; }
 
 public slots:
     // Refreshes the enabled state of the actions; runs when the active window, a
     // document view's selection or its focus changes, and when a window goes.
-    void UpdateActions();
+    void UpdateActions() override;
 
     void FileOpen2Execute();
     void FileCloseExecute();
@@ -189,22 +200,8 @@ public slots:
     void EditFindNextExecute();
     void EditFindPreviousExecute();
     void EditGotoLineExecute();
-    // Asks for a folder or project file and shows it in the project panel.
-    void FileOpenFolderExecute();
     // F12: from a unit to its form and back; the status bar says when there is none.
     void ViewFormPartnerExecute();
-    // Alt+Up: the declaration of the identifier at the caret, in this unit or a used one.
-    void GotoDeclarationExecute();
-    // Ctrl+Shift+Up/Down: from a method's declaration to its body and back.
-    void GotoDeclarationOrBodyExecute();
-    // Alt+Left / Alt+Right: through the places of the jumps before.
-    void GotoBackExecute();
-    void GotoForwardExecute();
-    // Asks what to search for and where, then fills the "Suchergebnisse" panel.
-    void SearchFindInFilesExecute();
-    // F4 / Shift+F4: the next or previous match of that search, shown in its file.
-    void SearchNextResultExecute();
-    void SearchPreviousResultExecute();
 
 protected:
     void FormCreate();
@@ -214,43 +211,24 @@ protected:
     void EditFindUpdate();
 
 private:
-    // Ctrl+click and Alt+Up: looks up what stands at `at` in the window's text and jumps
-    // there, or says in the status bar that there is no declaration.
-    void GotoDeclarationAt(TMDIChild* child, TBufferCoord at);
-    // Selects begin..end (0-based) in the file's window, opening it when needed, and
-    // records the jump from where the active window's caret stood.
-    void JumpTo(const QString& path, TBufferCoord begin, TBufferCoord end);
-    // The active window's file and caret; empty path without a window.
-    TJumpPlace Here() const;
-    // Back or forward until a place can be shown; places in files that are gone are dropped.
-    void WalkJumps(bool back);
-    // Places the project panel beside the frame, once.
-    void DockProjectPanel();
-    // Places the search results below the frame, once.
-    void DockSearchResults();
-    // The folder a search in files proposes: the project panel's, else the active file's.
-    QString SearchFolder() const;
-    // Shows a match the results panel asks for, selected as "Suchen" selects one.
-    void OpenSearchMatch(const QString& path, int line, int column, int length, bool focusView);
-    void StepSearchResult(bool forward);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
     // A toolbar button's hint leaves the status bar with the pointer, also when the button turns off under it.
     void WatchHints();
-    void UpdateCommand(TCommandId id);
-    // The one reaction to another document window coming to the front (or none).
+    void UpdateCommand(TCommandId id) override;
+    // The window's own reaction to another document window coming to the front (or none);
+    // the parts and status fields follow it through ActiveDocument().
     void ActiveChildChanged();
     // Connects what a new document window reports to the window's parts.
     void WatchChild(TMDIChild* child);
+    // One path of ShowDocuments: a project in the panel, an open file's window to the front, else a new window.
+    void ShowDocumentOrProject(const TFilePath& path);
     // The document window that shows the file at path, or nullptr.
     QMdiSubWindow* WindowShowing(const TFilePath& path) const;
-    void OpenDocument(const TFilePath& path);
     // Opens a new window on the file; a failure to read it is returned, and shown in the window.
     std::exception_ptr OpenWindow(const TFilePath& path);
-    void OpenProject(const TFilePath& path);
-    void UpdatePosition();
     // "Quellora - NAME" for the active document, plain "Quellora" without one.
     void UpdateTitle();
     // The document window whose view has the keyboard focus, which copy and select all work on.
@@ -267,8 +245,6 @@ private:
     void ChooseCodingFor(TMDIChild* child, TCodingChoice choice);
     // The default from now on, and every window's choice, the files' own ones forgotten.
     void GiveEveryWindow(TCodingChoice choice);
-    // The status bar's progress follows the active window's load or scan.
-    void ShowActiveProgress();
     void LoadFinished(TMDIChild* child);
     // A document cut off at the last line that can be counted is noted in the status bar.
     void ShowTruncated();
@@ -280,6 +256,7 @@ private:
 
     QMdiArea* m_mdiArea = nullptr;
     TNewWindowPlace* m_newWindowPlace = nullptr;
+    TActiveDocument* m_activeDocument = nullptr;
     TMdiTabs* m_mdiTabs = nullptr;
     QToolBar* m_actionToolBar1 = nullptr;
     QMenu* m_viewMenu = nullptr;
@@ -298,17 +275,11 @@ private:
     TReadingOptions* m_readingOptions = nullptr;
     TCodingMenu* m_codingMenu = nullptr;
     TPanelDocks* m_panelDocks = nullptr;
-    TProjectPanel* m_projectPanel = nullptr;
-    TStructurePanel* m_structurePanel = nullptr;
-    std::unique_ptr<TDeclarationFinder> m_declarations;
-    std::unique_ptr<TJumpHistory> m_jumps;
-    bool m_projectDocked = false;
+    TProjectPart* m_projectPart = nullptr;
+    TStructurePart* m_structurePart = nullptr;
+    TFindInFilesPart* m_findInFilesPart = nullptr;
     // F12 opens a unit's form in the face the reader last chose with Alt+F12.
     bool m_formPictureLastUsed = false;
-    TSearchResultsPanel* m_searchResults = nullptr;
-    bool m_searchDocked = false;
-    TFindInFilesDialog* m_findInFilesDialog = nullptr;
-    TOpenFolderDialog* m_openFolderDialog = nullptr;
     std::unique_ptr<TLoadTuning> m_loadTuning;
 
     bool m_wrapLines = true;

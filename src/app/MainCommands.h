@@ -45,6 +45,7 @@ struct TCommandSpec {
     const char* hint;
     bool checkable;
     TCommandEnabled enabled;
+    // nullptr for a command of one of the window's parts, which connects it itself.
     void (TMainForm::*handler)();
 };
 

@@ -1,21 +1,25 @@
 // What the main window's commands do: files, editing, finding, view options, windows.
 #include "app/Main.h"
 
-#include "code/DeclarationFinder.h"
-
 #include "app/CodingMenu.h"
 #include "app/FindCommand.h"
 #include "app/FindDialog.h"
 #include "app/GotoLineDialog.h"
 #include "app/OpenDialog.h"
 #include "app/SearchResultsPanel.h"
+#include "app/StructurePart.h"
 #include "app/WindowArrangement.h"
 #include "shell/About.h"
+#include "project/FormPartner.h"
+#include "project/ProjectEntry.h"
 #include "shell/ChildWin.h"
+#include "shell/FilePath.h"
+#include "view/TextView.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 void TMainForm::FileOpen2Execute()
 {
@@ -41,8 +45,7 @@ void TMainForm::FileReloadExecute()
 {
     if (TMDIChild* child = ActiveMdiChild()) {
         child->Reload();
-        // Files changed on disk: units read for go to declaration are read again.
-        m_declarations->Clear();
+        m_structurePart->ForgetUnits();
     }
 }
 
@@ -55,27 +58,47 @@ void TMainForm::ViewFormPreviewExecute()
     UpdateActions();
 }
 
+void TMainForm::ViewFormPartnerExecute()
+{
+    const TMDIChild* child = ActiveMdiChild();
+    if (child == nullptr) {
+        return;
+    }
+    const std::string& path = child->File().Native();
+    if (const std::optional<std::string> partner = FindFormPartner(path)) {
+        ShowDocument(TFilePath::FromNative(*partner));
+        TMDIChild* form = ActiveMdiChild();
+        if (m_formPictureLastUsed && form != nullptr && form->IsForm() && !form->FormPreviewShown()) {
+            form->ShowFormPreview(true);
+            UpdateActions();
+        }
+        return;
+    }
+    statusBar()->showMessage(IsFormFileName(path) ? QStringLiteral("Keine Unit zu diesem Formular gefunden")
+                                                  : QStringLiteral("Kein Formular zu dieser Unit gefunden"));
+}
+
 void TMainForm::FileCancelLoadExecute()
 {
     // The load first: it is what the reader is looking at.
     if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->Loading()) {
         child->CancelLoad();
-    } else if (m_searchResults->Running()) {
-        m_searchResults->Cancel();
+    } else if (SearchResultsPanel()->Running()) {
+        SearchResultsPanel()->Cancel();
     }
 }
 
 void TMainForm::EditCopy2Execute()
 {
     if (TMDIChild* child = FocusedChild()) {
-        child->CopyToClipboard();
+        child->Editor()->CopyToClipboard();
     }
 }
 
 void TMainForm::EditSelectAll1Execute()
 {
     if (TMDIChild* child = FocusedChild()) {
-        child->SelectAll();
+        child->Editor()->SelectAll();
     }
 }
 
@@ -83,7 +106,7 @@ void TMainForm::EditFindExecute()
 {
     // A selection within one line is most likely what the reader wants to look for.
     if (const TMDIChild* child = ActiveMdiChild()) {
-        if (const QString selected = child->SelectionInOneLine(); !selected.isEmpty()) {
+        if (const QString selected = child->Editor()->SelectionInOneLine(); !selected.isEmpty()) {
             m_findDialog1->SetFindText(selected.left(TFindDialog::kMaxFindText));
         }
     }
@@ -115,7 +138,7 @@ void TMainForm::FindAgain(bool down)
 void TMainForm::ShowFindResult(bool found)
 {
     if (const TMDIChild* child = ActiveMdiChild(); found && child != nullptr) {
-        m_findDialog1->MoveAsideFrom(child->SelectionScreenRect());
+        m_findDialog1->MoveAsideFrom(child->Editor()->SelectionScreenRect());
     }
 }
 
@@ -142,7 +165,7 @@ void TMainForm::ViewWordWrapExecute()
     ViewWordWrap()->setChecked(m_wrapLines);
     for (QMdiSubWindow* window : MdiChildren()) {
         if (auto* child = qobject_cast<TMDIChild*>(window)) {
-            child->SetWordWrap(m_wrapLines);
+            child->Editor()->SetWordWrap(m_wrapLines);
         }
     }
 }
@@ -205,7 +228,7 @@ void TMainForm::ChooseCodingFor(TMDIChild* child, TCodingChoice choice)
 void TMainForm::CodingForAll()
 {
     const TMDIChild* active = ActiveMdiChild();
-    GiveEveryWindow(active != nullptr ? active->CodingChoice() : m_codingMenu->Default());
+    GiveEveryWindow(active != nullptr ? active->Coding().Choice() : m_codingMenu->Default());
 }
 
 void TMainForm::GiveEveryWindow(TCodingChoice choice)

@@ -276,7 +276,7 @@ void TProjectPanel::OpenIndex(const QModelIndex& proxyIndex)
         m_status->setText(QStringLiteral("Nicht gefunden: %1").arg(NativePath::Display(path)));
         return;
     }
-    emit OpenRequested(path);
+    emit OpenRequested(TFilePath(path));
 }
 
 void TProjectPanel::OpenCurrentOrFirst()

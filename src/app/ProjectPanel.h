@@ -3,6 +3,7 @@
 
 #include "platform/BackgroundJob.h"
 #include "project/ProjectEntry.h"
+#include "shell/FilePath.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,6 @@ class QModelIndex;
 class QSortFilterProxyModel;
 class QTimer;
 class QTreeView;
-class TFilePath;
 class TProjectTreeModel;
 class TUnitResolver;
 class TViewerSettings;
@@ -75,8 +75,8 @@ public:
     static bool IsProjectFile(const TFilePath& path);
 
 signals:
-    // A file to open as a document, decoded as NativePath does.
-    void OpenRequested(const QString& path);
+    // A file to open as a document.
+    void OpenRequested(const TFilePath& path);
     // The walk has ended (also when it failed); the tree holds all there is, and
     // UnitResolver() knows its units.
     void Finished();

@@ -36,7 +36,7 @@ void TRecentFilesMenu::Fill()
         entry->setStatusTip(QStringLiteral("Öffnet %1").arg(NativePath::Display(path)));
         // A file that is gone stays listed, greyed, so the list keeps its order.
         entry->setEnabled(NativePath::Exists(path));
-        connect(entry, &QAction::triggered, this, [this, path] { emit OpenRequested(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { emit OpenRequested(TFilePath::Entered(path)); });
     }
     if (files.isEmpty()) {
         m_menu->addAction(QStringLiteral("(leer)"))->setEnabled(false);

@@ -1,6 +1,8 @@
 // "Zuletzt geöffnet": the files opened last, kept in the viewer's settings, offered again.
 #pragma once
 
+#include "shell/FilePath.h"
+
 #include <QObject>
 #include <QString>
 
@@ -22,7 +24,8 @@ public:
     void Remember(const QString& path);
 
 signals:
-    void OpenRequested(const QString& path);
+    // An entry was chosen: its file, as entered.
+    void OpenRequested(const TFilePath& path);
 
 private:
     void Fill();

@@ -1,6 +1,7 @@
 // The status bar's load and scan progress.
 #include "app/ScanProgress.h"
 
+#include "app/ActiveDocument.h"
 #include "shell/ChildWin.h"
 #include "view/TextView.h"
 
@@ -50,6 +51,20 @@ void TScanProgress::Watch(TMDIChild* child)
     };
     // A window whose load has run for a while shows at once when it comes to the front.
     ReportLoad(static_cast<qint64>(child->LoadedBytes()), static_cast<qint64>(child->LoadTotalBytes()));
+}
+
+void TScanProgress::Follow(const TActiveDocument& document)
+{
+    const auto watch = [this, &document] { Watch(document.Window()); };
+    connect(&document, &TActiveDocument::Changed, this, watch);
+    connect(&document, &TActiveDocument::DocumentShown, this, watch);
+    connect(&document, &TActiveDocument::LoadFinished, this, watch);
+    // A load starts after the empty text is shown; its first report finds it.
+    connect(&document, &TActiveDocument::LoadProgress, this, [this, watch] {
+        if (m_child == nullptr) {
+            watch();
+        }
+    });
 }
 
 void TScanProgress::Watch(TTextView* view, const QString& fileName)

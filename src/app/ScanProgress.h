@@ -8,6 +8,7 @@
 
 class QLabel;
 class QProgressBar;
+class TActiveDocument;
 class TMDIChild;
 class TTextView;
 
@@ -23,6 +24,9 @@ public:
     // From now on reports the load and then the scan of `child` (the active
     // window); nothing for nullptr. Hidden while there is nothing to report.
     void Watch(TMDIChild* child);
+    // From now on watches whichever window is in front: when it comes to the front,
+    // when it shows a new text, when its background load reports or ends.
+    void Follow(const TActiveDocument& document);
     // Reports the scan of `view`, named `fileName`.
     void Watch(TTextView* view, const QString& fileName);
 

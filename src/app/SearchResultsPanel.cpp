@@ -226,7 +226,7 @@ void TSearchResultsPanel::Open(const QModelIndex& index, bool focusView)
     if (!target.isValid()) {
         return;
     }
-    emit OpenRequested(target.data(TSearchResultsModel::kPathRole).toString(),
+    emit OpenRequested(TFilePath(target.data(TSearchResultsModel::kPathRole).toString()),
                        static_cast<int>(target.data(TSearchResultsModel::kLineRole).toLongLong()),
                        static_cast<int>(target.data(TSearchResultsModel::kColumnRole).toLongLong()),
                        static_cast<int>(target.data(TSearchResultsModel::kLengthRole).toLongLong()), focusView);

@@ -3,6 +3,7 @@
 
 #include "coding/CodingChoice.h"
 #include "grep/FolderGrep.h"
+#include "shell/FilePath.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -62,9 +63,9 @@ public:
     bool Step(bool forward);
 
 signals:
-    // A match to show: the file (decoded as NativePath does) and where, 1-based, in bytes.
+    // A match to show: the file and where, 1-based, in bytes.
     // focusView: the reader chose it in the list (Enter, double click) rather than with F4.
-    void OpenRequested(const QString& path, int line, int column, int length, bool focusView);
+    void OpenRequested(const TFilePath& path, int line, int column, int length, bool focusView);
     // A search started or ended, or its first match arrived: commands may change state.
     void StateChanged();
 

@@ -439,10 +439,6 @@ void TMDIChild::SelectObjectLine(int line, const QString& description)
     emit StatusText(description);
 }
 
-void TMDIChild::SetWordWrap(bool wrap) { m_editor->SetWordWrap(wrap); }
-
-TCodingChoice TMDIChild::CodingChoice() const { return m_coding.Choice(); }
-
 void TMDIChild::SetCodingChoice(TCodingChoice choice)
 {
     if (Loading()) {
@@ -455,8 +451,6 @@ void TMDIChild::SetCodingChoice(TCodingChoice choice)
         emit DocumentShown();
     }
 }
-
-TTextCoding TMDIChild::ShownCoding() const { return m_coding.Shown(); }
 
 void TMDIChild::OfferDetectedCoding(bool offer)
 {
@@ -491,8 +485,6 @@ void TMDIChild::WithdrawCodingOffer()
     }
 }
 
-bool TMDIChild::CodingDetected() const { return m_coding.Detected(); }
-
 void TMDIChild::SetFontSize(int fontSize)
 {
     m_editor->SetFontSize(fontSize);
@@ -505,34 +497,9 @@ void TMDIChild::SetFontSize(int fontSize)
 
 TBufferCoord TMDIChild::CaretXY() const { return m_editor->CaretXY(); }
 
-bool TMDIChild::SelAvail() const { return m_editor->SelAvail(); }
-
-std::size_t TMDIChild::SelLength() const { return m_editor->SelCharacters(); }
-
-int TMDIChild::CaretColumn() const { return m_editor->CaretCharacterColumn(); }
-
-QString TMDIChild::SelectionInOneLine() const
-{
-    if (!m_editor->SelAvail() || m_editor->BlockBegin().Line != m_editor->BlockEnd().Line) {
-        return {};
-    }
-    return m_editor->SelectedText();
-}
-
-QRect TMDIChild::SelectionScreenRect() const
-{
-    if (!m_editor->SelAvail()) {
-        return {};
-    }
-    const QRect cells = m_editor->CellRect(m_editor->BlockBegin()).united(m_editor->CellRect(m_editor->BlockEnd()));
-    return {m_editor->viewport()->mapToGlobal(cells.topLeft()), cells.size()};
-}
-
 int TMDIChild::LineCount() const { return m_editor->Lines().Count(); }
 
 const TLineList& TMDIChild::Lines() const { return m_editor->Lines(); }
-
-bool TMDIChild::Truncated() const { return m_editor->Lines().Truncated(); }
 
 void TMDIChild::GotoLine(int line)
 {
@@ -561,12 +528,6 @@ void TMDIChild::SelectMatch(TBufferCoord start, int length)
     const TBufferCoord shownEnd = m_coding.ToShown(*m_editor, {start.Char + length, start.Line});
     m_editor->SelectMatch(shownStart, shownEnd.Char - shownStart.Char);
 }
-
-void TMDIChild::FocusView() { m_editor->setFocus(); }
-
-void TMDIChild::CopyToClipboard() { m_editor->CopyToClipboard(); }
-
-void TMDIChild::SelectAll() { m_editor->SelectAll(); }
 
 TMDIChild* TMDIChild::WithFocusedView(QWidget* focus, const QWidget* top)
 {

@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,8 +42,11 @@ public:
     TMDIChild& operator=(const TMDIChild&) = delete;
 
     // Owned by the window; it owns the highlighters and the search engine in turn.
-    // The frame works through the operations below; the view itself is for the
-    // find command, which searches in it, and for tests.
+    // The frame reads the caret, the selection and the text from the view and gives
+    // it the plain view commands (copy, select all, word wrap); the find command
+    // searches in it. What also involves the window (its file, load, coding, form
+    // picture, a selection that waits for a background load) goes through the
+    // operations below.
     TTextView* Editor() const { return m_editor; }
     TPasHighlighter* PasHighlighter() const { return m_pasHighlighter; }
     TDfmHighlighter* DfmHighlighter() const { return m_dfmHighlighter; }
@@ -66,7 +68,6 @@ public:
     std::uint64_t LoadTotalBytes() const;
     // The file last given to LoadDocument.
     const TFilePath& File() const { return m_file; }
-    const QString& FileName() const { return m_file.Text(); }
     // Reads the file again; the caret keeps its place and the view its first
     // visible row, as far as the new text has them. Fails as LoadDocument does.
     void Reload();
@@ -88,34 +89,21 @@ public:
     // Made the first time the picture is shown, then kept; nullptr before.
     TFormPreview* FormPreview() const { return m_preview; }
 
-    // What the frame needs of the view.
-    void SetWordWrap(bool wrap);
-    // How the window reads its bytes: one coding, or Automatisch, which detects one
-    // for every text loaded. A new choice shows the text again at once.
-    TCodingChoice CodingChoice() const;
+    // How the window reads its bytes: the choice (one coding, or Automatisch, which
+    // detects one for every text loaded), the coding the text is shown in, and whether
+    // Automatisch found it in the bytes. A new choice shows the text again at once.
+    const TDocumentCoding& Coding() const { return m_coding; }
     void SetCodingChoice(TCodingChoice choice);
-    // The coding the text is shown in, and whether Automatisch found it in the bytes.
-    TTextCoding ShownCoding() const;
-    bool CodingDetected() const;
     // Whether the window, told a coding that was not chosen for its file, offers in its
     // notice line the coding its bytes point to (CodingOffered, AutomaticCodingRequested)
     // each time it shows a text. Off takes back an offer on show.
     void OfferDetectedCoding(bool offer);
+    // The text's size, and the picture's zoom with it.
     void SetFontSize(int fontSize);
+    // The caret and the text shown, for the parts that read the document's structure.
     TBufferCoord CaretXY() const;
-    bool SelAvail() const;
-    // Characters selected (bytes in Windows-1252), and the caret's column counted the same way.
-    std::size_t SelLength() const;
-    int CaretColumn() const;
-    // The selected text when it lies within one line, else empty.
-    QString SelectionInOneLine() const;
-    // Where the selection shows, in global coordinates; empty without one.
-    QRect SelectionScreenRect() const;
     int LineCount() const;
-    // The text shown, for reading its structure.
     const TLineList& Lines() const;
-    // The text ended after the last line that can be counted.
-    bool Truncated() const;
     // Puts the caret at the start of the 1-based line and gives the view the focus.
     void GotoLine(int line);
     // Selects from begin to end (the caret at end), scrolled into view, and gives the
@@ -124,10 +112,6 @@ public:
     // Selects a match found in the file (1-based, bytes) as "Suchen" selects one; a
     // file still being read gets the selection once it is shown.
     void SelectMatch(TBufferCoord start, int length);
-    // Gives the view the keyboard focus.
-    void FocusView();
-    void CopyToClipboard();
-    void SelectAll();
     // The document window whose view holds `focus` and is visible in `top`, or nullptr.
     static TMDIChild* WithFocusedView(QWidget* focus, const QWidget* top);
 

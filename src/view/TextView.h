@@ -88,6 +88,8 @@ public:
     std::string SelText() const;
     // The selection decoded as the reader sees it, lines joined by CR LF.
     QString SelectedText() const;
+    // The same when the selection lies within one line (what a find proposes), else empty.
+    QString SelectionInOneLine() const;
     // How many bytes of the file the selection covers, line breaks as stored; 0 without one.
     std::size_t SelLength() const;
     // The same and the caret's 1-based column in characters, as the status bar counts
@@ -104,6 +106,8 @@ public:
     void GotoLine(int line);
     // Where the character at coord is drawn, in viewport coordinates (also when scrolled out of sight).
     QRect CellRect(TBufferCoord coord) const;
+    // Where the selection shows, in global coordinates; empty without one.
+    QRect SelectionScreenRect() const;
 
     int TopLine() const { return m_topRow + 1; }
     void SetTopLine(int row);

@@ -167,6 +167,14 @@ std::string TTextView::SelText() const { return SelectedBytes(m_lines, std::min(
 
 QString TTextView::SelectedText() const { return ToUnicode(SelText(), m_coding); }
 
+QString TTextView::SelectionInOneLine() const
+{
+    if (!SelAvail() || BlockBegin().Line != BlockEnd().Line) {
+        return {};
+    }
+    return SelectedText();
+}
+
 std::size_t TTextView::SelLength() const
 {
     if (!SelAvail() || m_lines.Empty()) {
@@ -219,6 +227,15 @@ QRect TTextView::CellRect(TBufferCoord coord) const
     const int x = TViewStyle::kTextLeft + (DisplayColumn(position) - m_leftCol) * m_style.CharWidth();
     const int y = (DisplayRow(position) - m_topRow) * m_style.LineHeight();
     return {x, y, m_style.CharWidth(), m_style.LineHeight()};
+}
+
+QRect TTextView::SelectionScreenRect() const
+{
+    if (!SelAvail()) {
+        return {};
+    }
+    const QRect cells = CellRect(BlockBegin()).united(CellRect(BlockEnd()));
+    return {viewport()->mapToGlobal(cells.topLeft()), cells.size()};
 }
 
 std::string TTextView::SelHtml()

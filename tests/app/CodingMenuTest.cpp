@@ -160,9 +160,9 @@ TEST_F(CodingMenu, AChoiceIsForTheActiveWindowAndForAllWindowsOnRequest)
     EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252"));
 
     Choose({Qt::Key_U});
-    EXPECT_EQ(ansi->ShownCoding(), kUtf8Coding);
+    EXPECT_EQ(ansi->Coding().Shown(), kUtf8Coding);
     EXPECT_EQ(ansi->Editor()->CellCoding(), TCellCoding::ccUtf8);
-    EXPECT_EQ(utf8->ShownCoding(), kDefaultCoding);
+    EXPECT_EQ(utf8->Coding().Shown(), kDefaultCoding);
     EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8"));
     // The menu follows the active window.
     m_form->MdiArea()->setActiveSubWindow(utf8);
@@ -171,25 +171,25 @@ TEST_F(CodingMenu, AChoiceIsForTheActiveWindowAndForAllWindowsOnRequest)
 
     // Automatisch on one window, then for all: each window by its own bytes.
     Choose({Qt::Key_A});
-    EXPECT_EQ(utf8->ShownCoding(), kUtf8Coding);
+    EXPECT_EQ(utf8->Coding().Shown(), kUtf8Coding);
     EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8 (erkannt)"));
     Choose({Qt::Key_F});
     EXPECT_EQ(m_form->CodingMenu()->Default(), TCodingChoice::Automatic());
-    EXPECT_EQ(ansi->CodingChoice(), TCodingChoice::Automatic());
+    EXPECT_EQ(ansi->Coding().Choice(), TCodingChoice::Automatic());
     m_form->MdiArea()->setActiveSubWindow(ansi);
-    EXPECT_EQ(ansi->ShownCoding(), kDefaultCoding);
+    EXPECT_EQ(ansi->Coding().Shown(), kDefaultCoding);
     EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1252 (Vorgabe)"));
     EXPECT_TRUE(m_form->CodingMenu()->ActionFor(TCodingChoice::Automatic())->isChecked());
 
     // A window opened later takes the default.
-    EXPECT_EQ(Open("later.pas", kUtf8Source)->ShownCoding(), kUtf8Coding);
+    EXPECT_EQ(Open("later.pas", kUtf8Source)->Coding().Shown(), kUtf8Coding);
 }
 
 TEST_F(CodingMenu, ACyrillicFileShowsCopiesAndFindsByCharacter)
 {
     TMDIChild* child = Open("ru.pas", kCyrillicSource);
     Choose({Qt::Key_K, Qt::Key_W});
-    EXPECT_EQ(child->ShownCoding(), kWindows1251);
+    EXPECT_EQ(child->Coding().Shown(), kWindows1251);
     EXPECT_EQ(StatusCoding(), QStringLiteral("Windows-1251"));
     EXPECT_EQ(ShownLine(child, 0), kCyrillicUtf8);
     EXPECT_EQ(child->LineCount(), 3);
@@ -198,7 +198,7 @@ TEST_F(CodingMenu, ACyrillicFileShowsCopiesAndFindsByCharacter)
     TWatchedFindCommand find;
     ASSERT_TRUE(find.Run(QString::fromUtf8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), {TFindOption::frDown},
                          child->Editor()));
-    child->CopyToClipboard();
+    child->Editor()->CopyToClipboard();
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"));
     // The caret steps by character.
     child->Editor()->SetCaretXY({4, 1});
@@ -219,7 +219,7 @@ TEST_F(CodingMenu, FindNeverMatchesInsideADoubleByteCharacter)
     // GBK 0x81 0x41 is one character whose second byte is the letter A.
     TMDIChild* child = Open("zh.pas", "\x81\x41 A\n");
     Choose({Qt::Key_C, Qt::Key_G});
-    EXPECT_EQ(child->ShownCoding(), TTextCoding(TCodingId::ciGbk));
+    EXPECT_EQ(child->Coding().Shown(), TTextCoding(TCodingId::ciGbk));
     EXPECT_EQ(ShownLine(child, 0), "\xE4\xB8\x84 A");
     TWatchedFindCommand find;
     ASSERT_TRUE(find.Run(QStringLiteral("a"), {TFindOption::frDown}, child->Editor()));
@@ -259,21 +259,21 @@ TEST_F(CodingMenu, AFileKeepsItsCodingWhenOpenedAgainAndAfterARestart)
     Choose({Qt::Key_K, Qt::Key_W});
     ru->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Open("other.pas", kCyrillicSource)->ShownCoding(), kDefaultCoding);
-    EXPECT_EQ(Open("ru.pas", kCyrillicSource)->ShownCoding(), kWindows1251);
+    EXPECT_EQ(Open("other.pas", kCyrillicSource)->Coding().Shown(), kDefaultCoding);
+    EXPECT_EQ(Open("ru.pas", kCyrillicSource)->Coding().Shown(), kWindows1251);
     EXPECT_TRUE(m_form->CodingMenu()->ActionFor(TCodingChoice::Of(kWindows1251))->isChecked());
 
     Stop();
     Start();
     TMDIChild* again = Open("ru.pas", kCyrillicSource);
-    EXPECT_EQ(again->ShownCoding(), kWindows1251);
+    EXPECT_EQ(again->Coding().Shown(), kWindows1251);
     EXPECT_EQ(ShownLine(again, 0), kCyrillicUtf8);
     // "Für alle Fenster" makes the file follow the default again.
     Choose({Qt::Key_W});
     Choose({Qt::Key_F});
     Stop();
     Start();
-    EXPECT_EQ(Open("ru.pas", kCyrillicSource)->ShownCoding(), kDefaultCoding);
+    EXPECT_EQ(Open("ru.pas", kCyrillicSource)->Coding().Shown(), kDefaultCoding);
 }
 
 TEST_F(CodingMenu, TheDefaultIsKeptByNameAndEarlierNamesStillRead)

@@ -61,8 +61,8 @@ TEST_F(CodingOffer, AFileWhoseBytesPointElsewhereOffersThatCoding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMDIChild* child = Open(c.name, c.bytes);
-        ASSERT_EQ(child->CodingChoice(), TCodingChoice::Of(kDefaultCoding));
-        EXPECT_EQ(child->ShownCoding(), kDefaultCoding) << "the default reading stays until asked";
+        ASSERT_EQ(child->Coding().Choice(), TCodingChoice::Of(kDefaultCoding));
+        EXPECT_EQ(child->Coding().Shown(), kDefaultCoding) << "the default reading stays until asked";
         if (c.coding == nullptr) {
             EXPECT_TRUE(child->Notice().isEmpty()) << child->Notice().toStdString();
             continue;
@@ -83,20 +83,20 @@ TEST_F(CodingOffer, ShowingTheCodingIsForThisWindowAndRememberedForItsFile)
     EXPECT_EQ(child->Editor()->Lines().Line(0), kUtf8Mark + "unit a;") << "the mark is shown as Windows-1252 reads it";
     Click(child->NoticeBar()->Button());
 
-    EXPECT_EQ(child->CodingChoice(), TCodingChoice::Of(kUtf8Coding));
-    EXPECT_EQ(child->ShownCoding(), kUtf8Coding);
+    EXPECT_EQ(child->Coding().Choice(), TCodingChoice::Of(kUtf8Coding));
+    EXPECT_EQ(child->Coding().Shown(), kUtf8Coding);
     EXPECT_TRUE(child->Notice().isEmpty());
     EXPECT_FALSE(child->NoticeBar()->isVisible());
     EXPECT_EQ(m_form->CodingMenu()->ChoiceFor(path.toStdString()), TCodingChoice::Of(kUtf8Coding));
     EXPECT_EQ(m_form->CodingMenu()->Default(), TCodingChoice::Of(kDefaultCoding));
-    EXPECT_EQ(other->ShownCoding(), kDefaultCoding) << "other windows keep theirs";
+    EXPECT_EQ(other->Coding().Shown(), kDefaultCoding) << "other windows keep theirs";
     EXPECT_FALSE(other->Notice().isEmpty());
 
     // Opened again, the file has a coding of its own: nothing to offer.
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_form->ShowDocuments({path});
-    EXPECT_EQ(m_form->ActiveMdiChild()->ShownCoding(), kUtf8Coding);
+    EXPECT_EQ(m_form->ActiveMdiChild()->Coding().Shown(), kUtf8Coding);
     EXPECT_TRUE(m_form->ActiveMdiChild()->Notice().isEmpty());
 }
 
@@ -109,11 +109,11 @@ TEST_F(CodingOffer, AlwaysDetectingGivesEveryWindowAutomatisch)
 
     EXPECT_EQ(m_form->CodingMenu()->Default(), TCodingChoice::Automatic());
     for (TMDIChild* child : {ru, plain, bom}) {
-        EXPECT_TRUE(child->CodingChoice().automatic);
+        EXPECT_TRUE(child->Coding().Choice().automatic);
         EXPECT_TRUE(child->Notice().isEmpty()) << child->Notice().toStdString();
     }
-    EXPECT_EQ(ru->ShownCoding(), TTextCoding(TCodingId::ciWindows1251));
-    EXPECT_EQ(bom->ShownCoding(), kUtf8Coding);
+    EXPECT_EQ(ru->Coding().Shown(), TTextCoding(TCodingId::ciWindows1251));
+    EXPECT_EQ(bom->Coding().Shown(), kUtf8Coding);
     EXPECT_TRUE(Open("utf8.pas", kRussianUtf8)->Notice().isEmpty()) << "Automatisch has chosen already";
 }
 
@@ -124,7 +124,7 @@ TEST_F(CodingOffer, AChoiceForTheWindowTakesTheOfferBack)
     ASSERT_FALSE(child->Notice().isEmpty());
     m_form->CodingMenu()->ActionFor(TCodingChoice::Of(kDefaultCoding))->trigger();
     EXPECT_TRUE(child->Notice().isEmpty());
-    EXPECT_EQ(child->ShownCoding(), kDefaultCoding);
+    EXPECT_EQ(child->Coding().Shown(), kDefaultCoding);
     m_form->FileReload()->trigger();
     EXPECT_TRUE(child->Notice().isEmpty()) << "nor offered again on F5";
 }

@@ -79,7 +79,7 @@ TEST(FileDrop, ANameThatIsNoUtf8OpensItsFile)
     form.show();
     EXPECT_TRUE(DragAndDrop(form.MdiArea()->viewport(), files));
     ASSERT_EQ(form.MdiChildCount(), 1);
-    EXPECT_EQ(NativePath::Encode(form.ActiveMdiChild()->FileName()), raw);
+    EXPECT_EQ(NativePath::Encode(form.ActiveMdiChild()->File().Text()), raw);
     ASSERT_EQ(form.ActiveMdiChild()->Editor()->Lines().Count(), 1);
     EXPECT_EQ(form.ActiveMdiChild()->Editor()->Lines().Line(0), "begin end.");
 }

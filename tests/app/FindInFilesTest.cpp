@@ -114,7 +114,7 @@ protected:
     QString ActiveFile() const
     {
         const TMDIChild* child = m_form->ActiveMdiChild();
-        return child != nullptr ? child->FileName() : QString();
+        return child != nullptr ? child->File().Text() : QString();
     }
 
     // The selection of the active view as (line, first column, end column).
@@ -293,7 +293,7 @@ TEST_F(FindInFiles, ACodePageForAllWindowsIsTheCodingFilesAreSearchedIn)
     Tree()->setFocus();
     Tree()->setCurrentIndex(match);
     QTest::keyClick(Tree(), Qt::Key_Return);
-    EXPECT_EQ(m_form->ActiveMdiChild()->ShownCoding(), TTextCoding(TCodingId::ciGbk));
+    EXPECT_EQ(m_form->ActiveMdiChild()->Coding().Shown(), TTextCoding(TCodingId::ciGbk));
     EXPECT_EQ(m_form->ActiveMdiChild()->Editor()->SelText(), "A");
 
     WithDialog([&](TFindInFilesDialog& dialog) {
@@ -360,7 +360,7 @@ TEST_F(FindInFiles, EachFileIsListedInTheCodingItsWindowShowsItIn)
     Tree()->setCurrentIndex(match);
     QTest::keyClick(Tree(), Qt::Key_Return);
     ASSERT_EQ(ActiveFile(), Path("auto/c.pas"));
-    EXPECT_EQ(m_form->ActiveMdiChild()->ShownCoding(), Model()->CodingOf(match));
+    EXPECT_EQ(m_form->ActiveMdiChild()->Coding().Shown(), Model()->CodingOf(match));
 }
 
 TEST_F(FindInFiles, EveryFileOfALongSearchIsShownExpanded)

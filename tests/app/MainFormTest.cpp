@@ -3,8 +3,11 @@
 #include "app/Main.h"
 
 #include "app/Application.h"
+#include "app/FindInFilesPart.h"
 #include "app/ImageList.h"
 #include "app/OpenDialog.h"
+#include "app/ProjectPart.h"
+#include "app/StructurePart.h"
 #include "shell/ChildWin.h"
 #include "shell/TMdiTabs_class.h"
 #include "view/TextView.h"
@@ -112,8 +115,13 @@ TEST_F(MainForm, EveryCommandRunsFromItsMenuByKeysAndFromItsShortcut)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.action->text().toStdString());
-        // Only whether the command is reached counts here, not what it does.
-        QObject::disconnect(row.action, &QAction::triggered, m_form.get(), nullptr);
+        // Only whether the command is reached counts here, not what it does: its handler,
+        // in the window or in the part that owns the command, is let go.
+        for (QObject* handler : {static_cast<QObject*>(m_form.get()), static_cast<QObject*>(m_form->ProjectPart()),
+                                 static_cast<QObject*>(m_form->StructurePart()),
+                                 static_cast<QObject*>(m_form->FindInFilesPart())}) {
+            QObject::disconnect(row.action, &QAction::triggered, handler, nullptr);
+        }
         QSignalSpy triggered(row.action, &QAction::triggered);
         ASSERT_TRUE(row.action->isEnabled());
 

@@ -72,7 +72,7 @@ TEST_F(NativeFileName, OpensFromTheDialogAndAgainFromTheRecentList)
     QTest::keyClick(m_form.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(m_form->MdiChildCount(), 1);
     ExpectShown("begin end.", shownName);
-    EXPECT_EQ(NativePath::Encode(m_form->ActiveMdiChild()->FileName()), raw);
+    EXPECT_EQ(NativePath::Encode(m_form->ActiveMdiChild()->File().Text()), raw);
     EXPECT_EQ(m_form->ActiveMdiChild()->Hint(), shownPath) << "the status bar shows the hint";
     EXPECT_EQ(m_form->MdiTabs()->Tab(0)->Hint(), shownPath);
 

@@ -84,7 +84,7 @@ protected:
     QString ActiveFile() const
     {
         const TMDIChild* child = m_form->ActiveMdiChild();
-        return child != nullptr ? child->FileName() : QString();
+        return child != nullptr ? child->File().Text() : QString();
     }
 
     void PressF12()

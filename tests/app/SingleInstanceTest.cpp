@@ -143,7 +143,7 @@ TEST_F(SecondStart, HandsOnNamesThatAreNoUtf8)
     EXPECT_EQ(TabNames(form), (QStringList{QString::fromUtf16(u"M\uFFFDller.pas"), QString::fromUtf16(u"\uFFFDrger.dfm")}));
     const QList<QMdiSubWindow*> windows = form.MdiChildren();
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(NativePath::Encode(qobject_cast<TMDIChild*>(windows[0])->FileName()), relative);
+    EXPECT_EQ(NativePath::Encode(qobject_cast<TMDIChild*>(windows[0])->File().Text()), relative);
     const TLineList& unitLines = qobject_cast<TMDIChild*>(windows[0])->Editor()->Lines();
     const TLineList& formLines = qobject_cast<TMDIChild*>(windows[1])->Editor()->Lines();
     ASSERT_GT(unitLines.Count(), 0);

@@ -141,8 +141,8 @@ protected:
         if (child == nullptr) {
             return "none";
         }
-        return std::filesystem::path(child->FileName().toStdString()).filename().string() + ":" +
-               std::to_string(child->CaretXY().Line) + " " + child->SelectionInOneLine().toStdString();
+        return std::filesystem::path(child->File().Text().toStdString()).filename().string() + ":" +
+               std::to_string(child->CaretXY().Line) + " " + child->Editor()->SelectionInOneLine().toStdString();
     }
 
     // Puts the caret on the first character of `word` in the line (1-based), as a click does.
