@@ -301,6 +301,9 @@ void TMDIChild::CheckLoad()
     } catch (...) {
         m_placeAfterLoad.reset();
         m_selectAfterLoad = nullptr;
+        // As for a file that cannot be opened: the window says why it stayed empty.
+        m_noticeButton = TNoticeButton::nbNone;
+        m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, OpenFailureNotice(std::current_exception()));
         emit LoadFinished();
         throw; // reported like a failed load in one piece
     }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -146,6 +147,43 @@ TEST_F(LoadProgress, ClosingTheWindowCancelsItsLoadWithoutWaitingForIt)
     TBackgroundJob::WaitForAllWorkers();
     QApplication::processEvents();
     EXPECT_FALSE(m_form->ScanProgress()->isVisible());
+}
+
+// A read that fails after the first chunk, as a disk that goes away would.
+class FailingLoad : public TMainFormFixture {
+protected:
+    void BeforeShow() override
+    {
+        TLoadTuning tuning;
+        tuning.backgroundFromBytes = 1024;
+        tuning.reading.chunkBytes = 4096;
+        tuning.reading.onChunkRead = [](std::uint64_t bytesRead) {
+            if (bytesRead > 4096) {
+                throw EInOutError("Lesefehler auf dem Datenträger", EIO);
+            }
+        };
+        m_form->SetLoadTuning(tuning, 0);
+    }
+};
+
+TEST_F(FailingLoad, AReadThatFailsOnTheWaySaysWhyInTheWindow)
+{
+    m_form->OpenDocument(Write("big.pas", Source(3000)));
+    TMDIChild* const child = m_form->ActiveMdiChild();
+    ASSERT_TRUE(child->Loading());
+    // The failure reaches the event loop, as an open error raised by a command does.
+    bool raised = false;
+    for (int i = 0; i < 500 && child->Loading(); ++i) {
+        try {
+            QTest::qWait(10);
+        } catch (const EInOutError&) {
+            raised = true;
+        }
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(child->Loading());
+    EXPECT_LE(child->Lines().Count(), 1) << "nothing of the part read is shown";
+    EXPECT_TRUE(child->Notice().contains(QStringLiteral("Lesefehler auf dem Datenträger"))) << child->Notice().toStdString();
 }
 
 TEST_F(LoadProgress, AFileThatCannotBeOpenedStillStopsTheOpenCommandAtOnce)
