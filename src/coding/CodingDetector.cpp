@@ -7,9 +7,10 @@
 
 #include <unicode/ucsdet.h>
 #include <unicode/uenum.h>
-#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,29 +57,31 @@ enum class TUtf8Check : std::uint8_t { ucInvalid, ucAscii, ucMultiByte };
 // `cut`: the sample ends inside the file, so a sequence cut off there is no fault.
 TUtf8Check CheckUtf8(std::string_view text, bool cut)
 {
-    const auto* const s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
     bool multiByte = false;
-    std::int32_t i = 0;
-    while (i < length) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) {
-            // A valid beginning that only lacks the bytes past the sample.
-            if (cut && i == length && length - start < U8_COUNT_TRAIL_BYTES(s[start]) + 1) {
-                multiByte = true;
+    if (cut) {
+        // A lead byte near the end whose sequence runs past the sample: a valid beginning
+        // that only lacks the bytes after it.
+        const std::size_t tail = std::min<std::size_t>(3, text.size());
+        for (std::size_t back = 1; back <= tail; ++back) {
+            const auto lead = static_cast<std::uint8_t>(text[text.size() - back]);
+            if (lead < 0x80 || (lead >= 0xC0 && lead < 0xC2) || lead > 0xF4) {
                 break;
             }
-            return TUtf8Check::ucInvalid;
+            if (lead >= 0xC2) {
+                const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+                if (length > back) {
+                    text.remove_suffix(back);
+                    multiByte = true;
+                }
+                break;
+            }
         }
-        multiByte = true;
     }
-    return multiByte ? TUtf8Check::ucMultiByte : TUtf8Check::ucAscii;
+    bool seen = false;
+    if (!Utf8::Valid(text, seen)) {
+        return TUtf8Check::ucInvalid;
+    }
+    return multiByte || seen ? TUtf8Check::ucMultiByte : TUtf8Check::ucAscii;
 }
 
 // The detector's time grows with its input; this much text of a language is
