@@ -1,4 +1,5 @@
 // Search in files from the window: the dialog by keys, the results panel filling, F4, Esc, opening a match selected.
+#include "app/CodingMenu.h"
 #include "app/FindDialog.h"
 #include "app/FindInFilesDialog.h"
 #include "app/SearchResultsModel.h"
