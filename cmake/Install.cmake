@@ -5,6 +5,14 @@ set(QUELLORA_APP_ID io.github.quellora.Quellora)
 set(QUELLORA_DATA ${CMAKE_SOURCE_DIR}/data)
 
 install(TARGETS quellora quellora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compiler's version stamp (.comment) is of no use in an installed program; Debian's own
+# packaging strips it as well.
+install(CODE "
+  foreach(program quellora quellora-cli)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+")
 install(FILES ${QUELLORA_DATA}/${QUELLORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The release entry carries the version the programs report.
 configure_file(${QUELLORA_DATA}/${QUELLORA_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${QUELLORA_APP_ID}.metainfo.xml @ONLY)
@@ -65,6 +73,9 @@ add_custom_target(quellora_package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/copyrigh
 install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${QUELLORA_PACKAGE_DOCS})
 install(FILES ${CMAKE_BINARY_DIR}/quellora.1.gz ${CMAKE_BINARY_DIR}/quellora-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# What lintian reports but is right as it is; each entry says why.
+install(FILES ${QUELLORA_DATA}/quellora.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quellora)
 
 # The programs go in stripped: CPack moves their debugging information into quellora-dbgsym.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
@@ -75,5 +86,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The German texts of Qt's own dialogs are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
+# Chinese, Japanese and Korean text needs a font that has the characters; WenQuanYi Micro Hei
+# covers them in 5 MB, Noto CJK (90 MB) serves as well.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11, fonts-wqy-microhei | fonts-noto-cjk")
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built by CPack from the build folder, it holds the stripped programs, the desktop
 # files and the documentation Debian asks for, its dependencies were found by dpkg-shlibdeps, the
-# debugging information is a package of its own, and lintian finds no error.
+# debugging information is a package of its own, it recommends a CJK font, and lintian, pedantic,
+# reports nothing that is not overridden with a reason.
 # Usage: package.sh BUILD-DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -41,11 +42,20 @@ zcat "$work/root/usr/share/doc/quellora/changelog.gz" | head -1 |
 man_page="$work/root/usr/share/man/man1/quellora.1.gz"
 zcat -f "$man_page" | grep -q 'Viewer\.ini' || fail "the man page does not name Viewer.ini"
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'fonts-wqy-microhei\|fonts-noto-cjk' <<< "$recommends" || fail "Recommends lacks a CJK font: $recommends"
+
 if command -v lintian > /dev/null; then
-  lintian --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
-  if grep -q '^E: ' "$work/lintian.txt"; then
-    fail "lintian errors:"
-    grep '^E: ' "$work/lintian.txt"
+  # Every tag, down to the pedantic ones, is fixed or overridden with its reason. A sanitizer
+  # build is not hardened the release way, and its code lacks the fragment one override is for.
+  allowed='^$'
+  if grep -q '^QUELLORA_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+    allowed=' hardening-no-| mismatched-override spelling-error-in-binary Characte '
+  fi
+  lintian -I --pedantic --tag-display-limit 0 "$deb" 2> /dev/null | grep '^[EWIPX]: ' | grep -Ev -- "$allowed" > "$work/lintian.txt" || true
+  if [ -s "$work/lintian.txt" ]; then
+    fail "lintian:"
+    cat "$work/lintian.txt"
   fi
 fi
 
