@@ -1,8 +1,8 @@
 // Windows opened and closed one after another while the „Struktur“ panel follows and a search in
-// files runs over the Free Pascal sources: the longest pass of the event loop between the user's
-// actions (what the panel's reads, the loads and the search hand over), and apart from it the
-// longest open and close (an open reads a small file at once, by design).
-#include "WindowBenchMain.h"
+// files runs over the Free Pascal sources: the longest single event the GUI thread handled
+// between the user's actions (what the panel's reads, the loads and the search hand over), the
+// longest frame drawn, and the longest open and close (an open reads a small file at once, by
+// design).
 #include "app/Main.h"
 #include "app/SearchResultsPanel.h"
 #include "app/StructurePanel.h"
@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,61 @@
 namespace {
 
 TMainForm* g_form = nullptr;
+
+// Times every event the GUI thread delivers, outermost only, and keeps the longest with what it was.
+class TTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0) {
+            QElapsedTimer inner;
+            inner.start();
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            if (m_watching && event->type() == QEvent::Paint) {
+                const double ms = static_cast<double>(inner.nsecsElapsed()) / 1e6;
+                if (ms > 8) {
+                    fprintf(stderr, "paint %s %s %.1f ms\n", receiver->metaObject()->className(), qPrintable(receiver->objectName()), ms);
+                }
+            }
+            return handled;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (!m_watching) {
+            return handled;
+        }
+        // A frame (expose, update) apart from the rest: what a new window costs to draw once.
+        const bool frame = event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest ||
+                           event->type() == QEvent::Paint;
+        if (frame) {
+            m_longestFrameMs = std::max(m_longestFrameMs, ms);
+        } else if (ms > m_longestMs) {
+            m_longestMs = ms;
+            m_longestWhat = QStringLiteral("event %1 to %2")
+                                .arg(static_cast<int>(event->type()))
+                                .arg(QString::fromLatin1(receiver->metaObject()->className()));
+        }
+        return handled;
+    }
+
+    void Watch(bool on) { m_watching = on; }
+    double LongestMs() const { return m_longestMs; }
+    double LongestFrameMs() const { return m_longestFrameMs; }
+    const QString& LongestWhat() const { return m_longestWhat; }
+
+private:
+    int m_depth = 0;
+    bool m_watching = false;
+    double m_longestMs = 0;
+    double m_longestFrameMs = 0;
+    QString m_longestWhat;
+};
 const std::string kFreePascalSources = "/usr/share/fpcsrc";
 constexpr int kWindows = 200;
 
@@ -59,13 +115,12 @@ void BM_WindowChurn(benchmark::State& state)
     }
     const QStringList units = Units();
     g_form->StructurePanel()->Dock()->show();
-    double longestMs = 0;
-    // One pass over what is queued, with the longest kept.
-    const auto pump = [&longestMs] {
-        QElapsedTimer clock;
-        clock.start();
+    auto& application = static_cast<TTimedApplication&>(*QCoreApplication::instance());
+    // The events between the user's actions are the ones timed.
+    const auto pump = [&application] {
+        application.Watch(true);
         QApplication::processEvents();
-        longestMs = std::max(longestMs, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        application.Watch(false);
     };
     double longestOpenMs = 0;
     double longestCloseMs = 0;
@@ -95,7 +150,9 @@ void BM_WindowChurn(benchmark::State& state)
         pump();
         g_form->SearchResultsPanel()->Cancel();
     }
-    state.counters["longest_loop_ms"] = longestMs;
+    state.counters["longest_event_ms"] = application.LongestMs();
+    state.counters["longest_frame_ms"] = application.LongestFrameMs();
+    state.SetLabel(application.LongestWhat().toStdString());
     state.counters["longest_open_ms"] = longestOpenMs;
     state.counters["longest_close_ms"] = longestCloseMs;
 }
@@ -103,4 +160,20 @@ BENCHMARK(BM_WindowChurn)->Iterations(3)->Unit(benchmark::kMillisecond)->UseReal
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithMainWindow(argc, argv, g_form); }
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    TTimedApplication application(argc, argv);
+    const auto form = std::make_unique<TMainForm>();
+    form->show();
+    g_form = form.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_form = nullptr;
+    return 0;
+}

@@ -13,12 +13,31 @@ struct TProjectUnitRef {
     bool hasForm = false; // the project says the unit has a form, named or not
 };
 
+// Which of the configurations (Delphi: Config and Platform; Lazarus: a build mode in
+// configuration) a project is read in; empty parts take the project's own defaults.
+struct TProjectChoice {
+    std::string configuration;
+    std::string platform;
+};
+
 struct TProjectFile {
     std::string mainSource; // an MSBuild project's .dpr/.dpk; empty otherwise
     std::vector<TProjectUnitRef> units;
     std::vector<std::string> includes; // {$I …} in a Pascal project
     std::vector<std::string> searchPaths;
     std::vector<std::string> includePaths;
+    // What the compiler is told besides the files, in order: defined symbols, and the unit
+    // scope prefixes a dotted unit name may leave out ("Vcl" lets "Forms" be Vcl.Forms).
+    std::vector<std::string> defines;
+    std::vector<std::string> namespaces;
+    // Packages the project or package requires, by name, as written.
+    std::vector<std::string> requiredPackages;
+    // A project group's projects, as written (paths relative to the group's folder).
+    std::vector<std::string> groupProjects;
+    // The configurations and platforms the project declares, and the ones it was read in.
+    std::vector<std::string> configurations;
+    std::vector<std::string> platforms;
+    TProjectChoice chosen;
     // Set when the file is malformed (German); what was read before the fault stays.
     std::string error;
 };
