@@ -91,16 +91,16 @@ std::vector<std::string> SplitPathList(std::string_view list)
     return paths;
 }
 
-TProjectFile ReadProjectFile(const std::string& path)
+TProjectFile ReadProjectFile(const std::string& path, const TProjectChoice& choice)
 {
     const std::string text = ReadWholeFile(path);
     const std::string extension = BytePath::LowerExtension(path);
     if (extension == ".dproj") {
         std::string folder = BytePath::DirName(path);
-        return ReadDelphiProject(text, folder.empty() ? "." : folder);
+        return ReadDelphiProject(text, folder.empty() ? "." : folder, choice);
     }
     if (extension == ".lpi" || extension == ".lpk") {
-        return ReadLazarusProject(text);
+        return ReadLazarusProject(text, choice);
     }
     return ReadPascalProject(text);
 }

@@ -45,10 +45,10 @@ struct TProjectFile {
 // Project files by extension: .dpr .dpk .lpr (Pascal), .dproj (MSBuild), .lpi .lpk (Lazarus).
 bool IsProjectFileName(std::string_view name);
 
-// Reads the file named by path and hands it to the reader its extension calls for.
-// Raises EFOpenError (German) when it cannot be read, is no regular file, or is
-// larger than 64 MB; a FIFO or device is never opened.
-TProjectFile ReadProjectFile(const std::string& path);
+// Reads the file named by path, in the configuration chosen, and hands it to the reader its
+// extension calls for. Raises EFOpenError (German) when it cannot be read, is no regular
+// file, or is larger than 64 MB; a FIFO or device is never opened.
+TProjectFile ReadProjectFile(const std::string& path, const TProjectChoice& choice = {});
 
 // The whole of a regular file of at most maxSize bytes, with the same errors.
 std::string ReadWholeFile(const std::string& path, std::size_t maxSize = 64u << 20);

@@ -64,7 +64,7 @@ void ReadLazarusUnits(const TXmlElement& list, std::string_view itemPrefix, TPro
 
 } // namespace
 
-TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFolder)
+TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFolder, const TProjectChoice& /*choice*/)
 {
     TXmlDocument document = ParseXml(xml);
     TProjectFile project;
@@ -112,7 +112,7 @@ TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFol
     return project;
 }
 
-TProjectFile ReadLazarusProject(std::string_view xml)
+TProjectFile ReadLazarusProject(std::string_view xml, const TProjectChoice& /*choice*/)
 {
     TXmlDocument document = ParseXml(xml);
     TProjectFile project;
