@@ -33,16 +33,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         if (m_depth++ > 0) {
-            QElapsedTimer inner;
-            inner.start();
             const bool handled = QApplication::notify(receiver, event);
             --m_depth;
-            if (m_watching && event->type() == QEvent::Paint) {
-                const double ms = static_cast<double>(inner.nsecsElapsed()) / 1e6;
-                if (ms > 8) {
-                    fprintf(stderr, "paint %s %s %.1f ms\n", receiver->metaObject()->className(), qPrintable(receiver->objectName()), ms);
-                }
-            }
             return handled;
         }
         QElapsedTimer clock;
