@@ -316,7 +316,9 @@ void TProjectPanel::TakeProjectPart(const TProjectModel& model, int project, std
         // The project's row: at the top, a group's member with its files below it.
         m_model->Append(entries.first(1));
         const QModelIndex row = m_model->index(m_model->rowCount() - 1, 0);
-        m_model->SetToolTip(row, ProjectToolTip(shown));
+        if (entries.front().kind != TProjectEntryKind::pekMissing) {
+            m_model->SetToolTip(row, ProjectToolTip(shown));
+        }
         m_shown.push_back({shown.Root(), row, shown.Configurations(), shown.Platforms(), shown.Chosen()});
         first = 1;
     }
@@ -475,10 +477,15 @@ void TProjectPanel::OpenCurrentOrFirst()
 {
     ApplyFilter();
     QModelIndex index = m_tree->currentIndex();
-    if (!index.isValid() || index.data(TProjectTreeModel::kPathRole).toString().isEmpty()) {
+    // Narrowed, a group's project row stands for the files found below it.
+    const auto passOver = [this](const QModelIndex& row) {
+        return row.data(TProjectTreeModel::kPathRole).toString().isEmpty() ||
+               (!m_appliedFilter.isEmpty() && m_proxy->hasChildren(row));
+    };
+    if (!index.isValid() || passOver(index)) {
         // The first file in the tree's order.
         index = m_proxy->index(0, 0);
-        while (index.isValid() && index.data(TProjectTreeModel::kPathRole).toString().isEmpty()) {
+        while (index.isValid() && passOver(index)) {
             const QModelIndex child = m_proxy->index(0, 0, index);
             index = child.isValid() ? child : m_proxy->index(index.row() + 1, 0, index.parent());
         }
