@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,7 +197,10 @@ void TProjectPanel::CreateWidgets(QWidget* window)
 
     connect(m_tree, &QTreeView::doubleClicked, this, &TProjectPanel::OpenIndex);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tree, &QTreeView::customContextMenuRequested, this, &TProjectPanel::ShowProjectMenu);
+    connect(m_tree, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowProjectMenu(m_tree->indexAt(position), position); });
+    // The menu key and Umschalt+F10 open the current row's menu, not the one in the tree's middle.
+    m_tree->installEventFilter(this);
     WirePanelKeys(
         this, m_dock, m_tree, m_filter, [this] { OpenIndex(m_tree->currentIndex()); }, [this] { OpenCurrentOrFirst(); },
         [this] { ApplyFilter(); });
@@ -358,9 +362,20 @@ void TProjectPanel::ChooseConfiguration(const std::string& projectFile, const TP
     }
 }
 
-void TProjectPanel::ShowProjectMenu(const QPoint& position)
+bool TProjectPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    const QModelIndex source = m_proxy->mapToSource(m_tree->indexAt(position));
+    if (watched == m_tree && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QModelIndex current = m_tree->currentIndex();
+        ShowProjectMenu(current, m_tree->visualRect(current).center());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TProjectPanel::ShowProjectMenu(const QModelIndex& proxyIndex, const QPoint& position)
+{
+    const QModelIndex source = m_proxy->mapToSource(proxyIndex);
     const auto shown = std::find_if(m_shown.begin(), m_shown.end(),
                                     [&](const TShownProject& p) { return source.isValid() && p.row == source; });
     if (shown == m_shown.end()) {

@@ -111,7 +111,9 @@ private:
     // A part of a project's entries (project -1: a group's own row), in the tree's order.
     void TakeProjectPart(const TProjectModel& model, int project, std::size_t first, std::size_t last);
     void AddSearchFolders(const TProjectModel& project, const QModelIndex& under);
-    void ShowProjectMenu(const QPoint& position);
+    // The menu of a project's row (through the filter), at position in the tree's viewport.
+    void ShowProjectMenu(const QModelIndex& proxyIndex, const QPoint& position);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyFilter();
     void OpenIndex(const QModelIndex& proxyIndex);
     void OpenCurrentOrFirst();

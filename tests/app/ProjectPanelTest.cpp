@@ -474,6 +474,16 @@ TEST_F(ProjectPanel, TheProjectRowsMenuRereadsTheProjectInTheChosenConfiguration
     EXPECT_TRUE(tip.contains("Plattform: Win64")) << tip.toStdString();
     choose("Konfiguration", "Release", true);
 
+    // From the keyboard (the menu key) the menu is the current row's.
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(Tree()->model()->index(0, 0));
+    const QMenu* mouseMenu = Panel()->ProjectMenu();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, {}, Tree()->mapToGlobal(QPoint()));
+    QApplication::sendEvent(Tree(), &key);
+    ASSERT_NE(Panel()->ProjectMenu(), mouseMenu);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Panel()->ProjectMenu()));
+    QTest::keyClick(Panel()->ProjectMenu(), Qt::Key_Escape);
+
     // Kept in the settings, and taken when the project is opened again.
     TViewerSettings settings(TViewerSettings::DefaultFileName());
     EXPECT_EQ(settings.ReadString("Projektkonfiguration", "Projekt1", {}), "Release|Win64|" + demoPath);
