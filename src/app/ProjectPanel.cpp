@@ -358,6 +358,8 @@ void TProjectPanel::ChooseConfiguration(const std::string& projectFile, const TP
         TProjectChoices(*m_settings).Remember(projectFile, choice);
     }
     if (!m_root.isEmpty()) {
+        // The row chosen on stays current once it is read again.
+        m_wanted = projectFile;
         Open(m_root);
     }
 }

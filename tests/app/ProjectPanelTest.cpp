@@ -468,6 +468,7 @@ TEST_F(ProjectPanel, TheProjectRowsMenuRereadsTheProjectInTheChosenConfiguration
     };
     choose("Konfiguration", "Release", false);
     EXPECT_TRUE(Tree()->model()->index(0, 0).data(Qt::ToolTipRole).toString().contains("Konfiguration: Release"));
+    EXPECT_EQ(Tree()->currentIndex(), Tree()->model()->index(0, 0)) << "the project's row stays current";
     choose("Plattform", "Win64", false);
     const QString tip = Tree()->model()->index(0, 0).data(Qt::ToolTipRole).toString();
     EXPECT_TRUE(tip.contains("Konfiguration: Release")) << tip.toStdString();
