@@ -82,6 +82,7 @@ public:
     // What the compiler is told besides the files (kept for the code model), as the project says.
     const std::vector<std::string>& Defines() const { return m_project.defines; }
     const std::vector<std::string>& Namespaces() const { return m_project.namespaces; }
+    const std::vector<std::string>& RequiredPackages() const { return m_project.requiredPackages; }
     const std::vector<std::string>& Configurations() const { return m_project.configurations; }
     const std::vector<std::string>& Platforms() const { return m_project.platforms; }
     const TProjectChoice& Chosen() const { return m_project.chosen; }

@@ -48,6 +48,7 @@ TEST(ProjectModel, CarriesTheSettingsAndListsEachSearchFolder)
     TProjectFile project;
     project.defines = {"DEBUG", "MSWINDOWS"};
     project.namespaces = {"Vcl", "System"};
+    project.requiredPackages = {"rtl", "vcl"};
     project.configurations = {"Debug", "Release"};
     project.platforms = {"Win32", "Win64"};
     project.chosen = {"Release", "Win64"};
@@ -55,6 +56,7 @@ TEST(ProjectModel, CarriesTheSettingsAndListsEachSearchFolder)
     const TProjectModel model = TProjectModel::FromProject(root + "/p/P.dproj", project);
     EXPECT_EQ(model.Defines(), project.defines);
     EXPECT_EQ(model.Namespaces(), project.namespaces);
+    EXPECT_EQ(model.RequiredPackages(), project.requiredPackages);
     EXPECT_EQ(model.Configurations(), project.configurations);
     EXPECT_EQ(model.Platforms(), project.platforms);
     EXPECT_EQ(model.Chosen().configuration, "Release");
