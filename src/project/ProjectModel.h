@@ -11,6 +11,20 @@
 #include <utility>
 #include <vector>
 
+// A search folder of a project: as the project writes it, and where that leads.
+struct TSearchFolder {
+    std::string written;
+    std::string path; // joined to the project's folder; the folder found when found
+    bool found = false;
+};
+
+// How a project file is read: the reader (ReadProjectFile when empty) and the
+// configuration each project file is read in (its own default when empty).
+struct TProjectReadOptions {
+    std::function<TProjectFile(const std::string& path, const TProjectChoice& choice)> read;
+    std::function<TProjectChoice(const std::string& projectFile)> choiceFor;
+};
+
 // Built once, then read only: the panel shows Entries() in order, the unit resolver
 // takes the units, search folders and files from it. Paths are the opened path
 // joined with what was found, "." and ".." taken out; bytes as on disk.
@@ -30,21 +44,6 @@
 // A member that does not exist is a model of one pekMissing entry with the path tried;
 // a member naming the group itself, another group, or one listed already is left out
 // with a problem; past kMaxGroupMembers the rest are left out with one problem.
-
-// A search folder of a project: as the project writes it, and where that leads.
-struct TSearchFolder {
-    std::string written;
-    std::string path; // joined to the project's folder; the folder found when found
-    bool found = false;
-};
-
-// How a project file is read: the reader (ReadProjectFile when empty) and the
-// configuration each project file is read in (its own default when empty).
-struct TProjectReadOptions {
-    std::function<TProjectFile(const std::string& path, const TProjectChoice& choice)> read;
-    std::function<TProjectChoice(const std::string& projectFile)> choiceFor;
-};
-
 class TProjectModel {
 public:
     using TEntryBatchHandler = std::function<void(std::span<const TProjectEntry> entries)>;
