@@ -15,8 +15,8 @@ TOpenFolderDialog::TOpenFolderDialog(QWidget* parent) : QFileDialog(parent)
     setOption(QFileDialog::DontUseNativeDialog, true);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setNameFilters({QStringLiteral("Projekte (*.dpr *.dpk *.lpr *.lpi *.lpk *.dproj *.DPR *.DPK *.LPR *.LPI *.LPK "
-                                   "*.DPROJ)"),
+    setNameFilters({QStringLiteral("Projekte (*.dpr *.dpk *.lpr *.lpi *.lpk *.dproj *.groupproj *.DPR *.DPK *.LPR "
+                                   "*.LPI *.LPK *.DPROJ *.GROUPPROJ)"),
                     QStringLiteral("Alle Dateien (*)")});
     if (auto* buttons = findChild<QDialogButtonBox*>()) {
         m_folderButton = buttons->addButton(QStringLiteral("&Ordner öffnen"), QDialogButtonBox::ActionRole);

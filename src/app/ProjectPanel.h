@@ -3,12 +3,15 @@
 
 #include "platform/BackgroundJob.h"
 #include "project/ProjectEntry.h"
+#include "project/ProjectFile.h"
 #include "shell/FilePath.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +19,13 @@
 class QDockWidget;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QModelIndex;
+class QPoint;
 class QSortFilterProxyModel;
 class QTimer;
 class QTreeView;
+class TProjectModel;
 class TProjectTreeModel;
 class TUnitResolver;
 class TViewerSettings;
@@ -29,6 +35,12 @@ class TViewerSettings;
 // walks it in a TBackgroundJob that posts its entries in batches, so the tree and the
 // count of files fill while the window keeps answering; opening another one, or the
 // panel going, stops the walk without waiting for it and drops what it still posts.
+//
+// A project group shows its file, then each of its projects as a row with its files
+// below. A project's search folders are listed below a "Suchpfade" row. The context
+// menu of a project's row chooses the configuration and platform (a build mode for
+// Lazarus) it is read in; the choice re-reads the project and is kept per project
+// ([Projektkonfiguration]), so the project opens in it again.
 class TProjectPanel : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +71,16 @@ public:
     // Called on the worker after each batch it hands over; a walk keeps the hook it began
     // with. Lets a test hold a walk.
     void SetWorkerHook(std::function<void()> hook) { m_workerHook = std::move(hook); }
+    // How project files are read from the next open on (ReadProjectFile when empty); runs
+    // on the worker. Lets a test hand over what a reader would give.
+    using TProjectReader = std::function<TProjectFile(const std::string& path, const TProjectChoice& choice)>;
+    void SetProjectReader(TProjectReader reader) { m_reader = std::move(reader); }
+
+    // The configuration (and platform) a project file is read in, re-reading what is
+    // shown; kept for the next open. projectFile is a project row's path, in bytes.
+    void ChooseConfiguration(const std::string& projectFile, const TProjectChoice& choice);
+    // The menu of the project row last right-clicked, while it is open.
+    QMenu* ProjectMenu() const { return m_projectMenu; }
 
     // Finds units for go to declaration: through the folder or project read last, once
     // its walk has ended; before that (and without one) beside the asking file and in
@@ -86,6 +108,12 @@ private:
     struct TWalkEnd;
     void TakeBatch(const std::vector<TProjectEntry>& entries);
     void TakeEnd(TWalkEnd&& end);
+    // A part of a project's entries (project -1: a group's own row), in the tree's order.
+    void TakeProjectPart(const TProjectModel& model, int project, std::size_t first, std::size_t last);
+    void AddSearchFolders(const TProjectModel& project, const QModelIndex& under);
+    // The menu of a project's row (through the filter), at position in the tree's viewport.
+    void ShowProjectMenu(const QModelIndex& proxyIndex, const QPoint& position);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyFilter();
     void OpenIndex(const QModelIndex& proxyIndex);
     void OpenCurrentOrFirst();
@@ -108,6 +136,19 @@ private:
     QString m_error;
     std::shared_ptr<TUnitResolver> m_resolver;
     std::function<void()> m_workerHook;
+    TProjectReader m_reader;
+    // The projects shown, with what their rows' menu offers.
+    struct TShownProject {
+        std::string file;
+        QPersistentModelIndex row;
+        std::vector<std::string> configurations;
+        std::vector<std::string> platforms;
+        TProjectChoice chosen;
+    };
+    std::vector<TShownProject> m_shown;
+    // Choices made in a run without settings.
+    std::map<std::string, TProjectChoice> m_choices;
+    QMenu* m_projectMenu = nullptr;
     // Declared last: it stops, and drops what its worker still posts, before the rest goes.
     TBackgroundJob m_job;
 };

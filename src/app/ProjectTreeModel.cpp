@@ -23,6 +23,7 @@ void TProjectTreeModel::Reset(const std::string& root, bool isProject)
     m_entries.clear();
     m_folders.clear();
     m_byPath.clear();
+    m_notes.clear();
     endResetModel();
 }
 
@@ -58,7 +59,7 @@ int TProjectTreeModel::Folder(const std::string& rel)
     return node;
 }
 
-void TProjectTreeModel::Append(std::span<const TProjectEntry> entries)
+void TProjectTreeModel::Append(std::span<const TProjectEntry> entries, const QModelIndex& under)
 {
     // Runs of files in one folder go in with one insertion each, so a view and a
     // filter over it hear of a batch a few times, not once per file.
@@ -69,7 +70,7 @@ void TProjectTreeModel::Append(std::span<const TProjectEntry> entries)
         while (last < entries.size() && FolderOf(entries[last]) == folder) {
             ++last;
         }
-        const int parent = Folder(folder);
+        const int parent = under.isValid() ? static_cast<int>(under.internalId()) : Folder(folder);
         const int row = static_cast<int>(m_nodes[static_cast<std::size_t>(parent)].children.size());
         beginInsertRows(IndexOfNode(parent), row, row + static_cast<int>(last - first) - 1);
         for (std::size_t i = first; i < last; ++i) {
@@ -88,6 +89,29 @@ void TProjectTreeModel::Append(std::span<const TProjectEntry> entries)
         endInsertRows();
         first = last;
     }
+}
+
+QModelIndex TProjectTreeModel::AddRow(const QModelIndex& under, const QString& name, const QString& toolTip,
+                                      bool missing)
+{
+    const int parent = under.isValid() ? static_cast<int>(under.internalId()) : 0;
+    const int row = static_cast<int>(m_nodes[static_cast<std::size_t>(parent)].children.size());
+    beginInsertRows(under, row, row);
+    const int node = static_cast<int>(m_nodes.size());
+    m_nodes.push_back(TNode{name, parent, row, -1, {}});
+    m_nodes[static_cast<std::size_t>(parent)].children.push_back(node);
+    m_notes[node] = {toolTip, missing};
+    endInsertRows();
+    return IndexOfNode(node);
+}
+
+void TProjectTreeModel::SetToolTip(const QModelIndex& index, const QString& toolTip)
+{
+    if (!index.isValid()) {
+        return;
+    }
+    m_notes[static_cast<int>(index.internalId())].toolTip = toolTip;
+    emit dataChanged(index, index, {Qt::ToolTipRole});
 }
 
 QModelIndex TProjectTreeModel::IndexOfNode(int node) const
@@ -149,11 +173,16 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const
     }
     const TNode& node = m_nodes[static_cast<std::size_t>(index.internalId())];
     const TProjectEntry* entry = node.entry >= 0 ? &m_entries[static_cast<std::size_t>(node.entry)] : nullptr;
-    const bool missing = entry != nullptr && entry->kind == TProjectEntryKind::pekMissing;
+    const auto note = m_notes.find(static_cast<int>(index.internalId()));
+    const bool missing = (entry != nullptr && entry->kind == TProjectEntryKind::pekMissing) ||
+                         (note != m_notes.end() && note->second.missing);
     switch (role) {
     case Qt::DisplayRole:
         return node.name;
     case Qt::ToolTipRole:
+        if (note != m_notes.end() && !note->second.toolTip.isEmpty()) {
+            return note->second.toolTip;
+        }
         if (entry == nullptr) {
             return {};
         }

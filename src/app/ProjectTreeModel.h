@@ -28,9 +28,15 @@ public:
     explicit TProjectTreeModel(QObject* parent = nullptr);
 
     // Empties the tree. A folder's entries are placed below root in their folders;
-    // a project's are listed flat in the project's order.
+    // a project's are listed flat in the project's order, below under when given (a
+    // group's member below its project row).
     void Reset(const std::string& root, bool isProject);
-    void Append(std::span<const TProjectEntry> entries);
+    void Append(std::span<const TProjectEntry> entries, const QModelIndex& under = {});
+    // A row that is no file (the "Suchpfade" row, a search folder) below under; a missing
+    // one is grey like a missing file.
+    QModelIndex AddRow(const QModelIndex& under, const QString& name, const QString& toolTip, bool missing);
+    // Replaces the tooltip a row shows (a project row: its path and what it was read in).
+    void SetToolTip(const QModelIndex& index, const QString& toolTip);
 
     // The row of the file at path (bytes), or an invalid index.
     QModelIndex IndexOfPath(const std::string& path) const;
@@ -63,4 +69,10 @@ private:
     std::vector<TProjectEntry> m_entries;
     std::unordered_map<std::string, int> m_folders;
     std::unordered_map<std::string, int> m_byPath;
+    // The few rows that say more than their file: by node.
+    struct TRowNote {
+        QString toolTip;
+        bool missing = false;
+    };
+    std::unordered_map<int, TRowNote> m_notes;
 };

@@ -23,6 +23,18 @@ constexpr std::string_view SSearchFolderMissing = "Suchordner %s nicht gefunden.
 constexpr std::string_view SNoProject =
     "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .lpi, .lpk).";
 constexpr std::string_view SProjectMalformed = "Projektdatei %s: %s";
+constexpr std::string_view SGroupNamesItself = "Projektgruppe %s nennt sich selbst als Projekt.";
+constexpr std::string_view SGroupInGroup = "Projektgruppe %s nennt die Projektgruppe %s; sie wird nicht geöffnet.";
+constexpr std::string_view SGroupTwice = "Projektgruppe %s nennt %s mehrmals.";
+constexpr std::string_view SGroupTooLarge = "Projektgruppe %s nennt mehr als %s Projekte; die weiteren werden nicht gelesen.";
+
+bool IsGroupFileName(std::string_view path) { return BytePath::LowerExtension(path) == ".groupproj"; }
+
+TProjectFile ReadWith(const TProjectReadOptions& options, const std::string& path)
+{
+    const TProjectChoice choice = options.choiceFor ? options.choiceFor(path) : TProjectChoice{};
+    return options.read ? options.read(path, choice) : ReadProjectFile(path, choice);
+}
 
 // The names in a folder (not below it), sorted the panel's way; nothing is opened but the folder.
 std::vector<std::string> FolderNames(const std::string& folder)
@@ -141,7 +153,9 @@ void TProjectBuilder::Build(const TProjectFile& project)
     m_model.m_searchFolders.push_back(m_folder);
     std::vector<std::string> searchFolders;
     for (const std::string& written : project.searchPaths) {
-        if (auto folder = m_cache.ResolveFolder(Local(written))) {
+        auto folder = m_cache.ResolveFolder(Local(written));
+        m_model.m_searchFolderList.push_back({written, folder.value_or(Local(written)), folder.has_value()});
+        if (folder) {
             m_model.m_searchFolders.push_back(*folder);
             searchFolders.push_back(*folder);
         } else {
@@ -224,14 +238,86 @@ TProjectModel TProjectModel::FromFolder(const std::string& root, const TFolderWa
     return model;
 }
 
-TProjectModel TProjectModel::FromProjectFile(const std::string& projectFile)
+namespace {
+
+// What a project keeps of its file besides the lists the builder turns into entries.
+TProjectFile Settings(const TProjectFile& project)
 {
-    const TProjectFile project = ReadProjectFile(projectFile);
+    TProjectFile kept;
+    kept.defines = project.defines;
+    kept.namespaces = project.namespaces;
+    kept.requiredPackages = project.requiredPackages;
+    kept.configurations = project.configurations;
+    kept.platforms = project.platforms;
+    kept.chosen = project.chosen;
+    return kept;
+}
+
+} // namespace
+
+TProjectModel TProjectModel::FromProject(const std::string& projectFile, const TProjectFile& project,
+                                         const TProjectReadOptions& options)
+{
     TProjectModel model;
     model.m_isProject = true;
     model.m_root = projectFile;
-    TProjectBuilder(model, projectFile).Build(project);
+    model.m_project = Settings(project);
+    if (!IsGroupFileName(projectFile) || project.groupProjects.empty()) {
+        TProjectBuilder(model, projectFile).Build(project);
+        return model;
+    }
+    model.m_isGroup = true;
+    const std::string self = BytePath::Normalize(projectFile);
+    model.m_entries.push_back({TProjectEntryKind::pekProject, std::string(BytePath::Stem(self)), self});
+    if (!project.error.empty()) {
+        model.m_problems.push_back(Messages::Format(SProjectMalformed, {projectFile, project.error}));
+    }
+    const std::string folder = BytePath::DirName(self);
+    std::unordered_set<std::string> named;
+    for (const std::string& written : project.groupProjects) {
+        if (model.m_members.size() == kMaxGroupMembers) {
+            model.m_problems.push_back(
+                Messages::Format(SGroupTooLarge, {projectFile, std::to_string(kMaxGroupMembers)}));
+            break;
+        }
+        const std::string path = BytePath::Normalize(BytePath::Join(folder, BytePath::ToSlashes(written)));
+        if (path == self) {
+            model.m_problems.push_back(Messages::Format(SGroupNamesItself, {projectFile}));
+            continue;
+        }
+        if (IsGroupFileName(path)) {
+            model.m_problems.push_back(Messages::Format(SGroupInGroup, {projectFile, path}));
+            continue;
+        }
+        if (!named.insert(path).second) {
+            model.m_problems.push_back(Messages::Format(SGroupTwice, {projectFile, path}));
+            continue;
+        }
+        TProjectModel member;
+        if (!IsRegularFile(path)) {
+            member.m_isProject = true;
+            member.m_root = path;
+            member.m_entries.push_back({TProjectEntryKind::pekMissing, std::string(BytePath::Stem(path)), path});
+        } else {
+            try {
+                member = FromProject(path, ReadWith(options, path), options);
+            } catch (const Exception& e) {
+                member = TProjectModel();
+                member.m_isProject = true;
+                member.m_root = path;
+                member.m_entries.push_back({TProjectEntryKind::pekProject, std::string(BytePath::Stem(path)), path});
+                member.m_problems.push_back(e.Message());
+            }
+        }
+        model.m_problems.insert(model.m_problems.end(), member.m_problems.begin(), member.m_problems.end());
+        model.m_members.push_back(std::move(member));
+    }
     return model;
+}
+
+TProjectModel TProjectModel::FromProjectFile(const std::string& projectFile, const TProjectReadOptions& options)
+{
+    return FromProject(projectFile, ReadWith(options, projectFile), options);
 }
 
 TProjectModel TProjectModel::Open(const std::string& path)

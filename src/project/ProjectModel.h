@@ -2,6 +2,7 @@
 #pragma once
 
 #include "project/ProjectEntry.h"
+#include "project/ProjectFile.h"
 #include "walk/FolderWalk.h"
 
 #include <functional>
@@ -9,6 +10,20 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A search folder of a project: as the project writes it, and where that leads.
+struct TSearchFolder {
+    std::string written;
+    std::string path; // joined to the project's folder; the folder found when found
+    bool found = false;
+};
+
+// How a project file is read: the reader (ReadProjectFile when empty) and the
+// configuration each project file is read in (its own default when empty).
+struct TProjectReadOptions {
+    std::function<TProjectFile(const std::string& path, const TProjectChoice& choice)> read;
+    std::function<TProjectChoice(const std::string& projectFile)> choiceFor;
+};
 
 // Built once, then read only: the panel shows Entries() in order, the unit resolver
 // takes the units, search folders and files from it. Paths are the opened path
@@ -23,6 +38,12 @@
 // named without a path (uses Forms) is listed when the project's folder or search
 // folders hold it, and left out otherwise: it belongs to a library. A unit named
 // twice is listed once.
+//
+// A project group lists its own file, and each project it names is a member with a
+// model of its own (read relative to the group's folder, in its remembered choice).
+// A member that does not exist is a model of one pekMissing entry with the path tried;
+// a member naming the group itself, another group, or one listed already is left out
+// with a problem; past kMaxGroupMembers the rest are left out with one problem.
 class TProjectModel {
 public:
     using TEntryBatchHandler = std::function<void(std::span<const TProjectEntry> entries)>;
@@ -34,9 +55,14 @@ public:
                                     const TEntryBatchHandler& onBatch = {});
     // Reads the project file (raising EFOpenError when it cannot be read); a malformed
     // one gives what was read before the fault and a problem.
-    static TProjectModel FromProjectFile(const std::string& projectFile);
+    static TProjectModel FromProjectFile(const std::string& projectFile, const TProjectReadOptions& options = {});
+    // Builds from what a reader gave for projectFile (a group's members are read through options).
+    static TProjectModel FromProject(const std::string& projectFile, const TProjectFile& project,
+                                     const TProjectReadOptions& options = {});
     // A folder or a project file (by its extension); EFOpenError for anything else.
     static TProjectModel Open(const std::string& path);
+
+    static constexpr std::size_t kMaxGroupMembers = 1000;
 
     bool IsProject() const { return m_isProject; }
     // The folder, or the project file, as it was opened.
@@ -52,6 +78,19 @@ public:
     // A project's folder, then its search folders that exist; none for a folder.
     const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
 
+    // What the compiler is told besides the files (kept for the code model), as the project says.
+    const std::vector<std::string>& Defines() const { return m_project.defines; }
+    const std::vector<std::string>& Namespaces() const { return m_project.namespaces; }
+    const std::vector<std::string>& RequiredPackages() const { return m_project.requiredPackages; }
+    const std::vector<std::string>& Configurations() const { return m_project.configurations; }
+    const std::vector<std::string>& Platforms() const { return m_project.platforms; }
+    const TProjectChoice& Chosen() const { return m_project.chosen; }
+    // The project's unit search folders in its order, found or not.
+    const std::vector<TSearchFolder>& SearchFolderList() const { return m_searchFolderList; }
+    // A group's projects in the group's order; empty for anything else.
+    bool IsGroup() const { return m_isGroup; }
+    const std::vector<TProjectModel>& Members() const { return m_members; }
+
 private:
     bool m_isProject = false;
     std::string m_root;
@@ -59,6 +98,11 @@ private:
     std::vector<std::string> m_problems;
     std::vector<std::pair<std::string, std::string>> m_explicitUnits;
     std::vector<std::string> m_searchFolders;
+    std::vector<TSearchFolder> m_searchFolderList;
+    // What the reader gave besides units and paths; its lists of files are not kept.
+    TProjectFile m_project;
+    bool m_isGroup = false;
+    std::vector<TProjectModel> m_members;
 
     friend class TProjectBuilder;
 };

@@ -5,6 +5,7 @@
 #include "walk/BytePath.h"
 #include "walk/FolderWalk.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -81,11 +82,30 @@ void TUnitResolver::SetModel(const TProjectModel& model)
     const std::lock_guard guard(m_lock);
     m_explicit.clear();
     m_tree.clear();
+    m_treeIncludes.clear();
+    m_searchFolders.clear();
+    m_namespaces.clear();
+    AddProject(model);
+    for (const TProjectModel& member : model.Members()) {
+        AddProject(member);
+    }
+}
+
+void TUnitResolver::AddProject(const TProjectModel& model)
+{
     for (const auto& [name, path] : model.ExplicitUnits()) {
         m_explicit.try_emplace(BytePath::AsciiLower(name), path);
     }
-    m_treeIncludes.clear();
-    m_searchFolders = model.SearchFolders();
+    for (const std::string& folder : model.SearchFolders()) {
+        if (std::find(m_searchFolders.begin(), m_searchFolders.end(), folder) == m_searchFolders.end()) {
+            m_searchFolders.push_back(folder);
+        }
+    }
+    for (const std::string& prefix : model.Namespaces()) {
+        if (IsUnitName(prefix) && std::find(m_namespaces.begin(), m_namespaces.end(), prefix) == m_namespaces.end()) {
+            m_namespaces.push_back(prefix);
+        }
+    }
     if (!model.IsProject()) {
         for (const TProjectEntry& entry : model.Entries()) {
             if (entry.kind == TProjectEntryKind::pekUnit) {
@@ -143,13 +163,9 @@ void TUnitResolver::IndexFreePascalSources()
     }
 }
 
-std::optional<std::string> TUnitResolver::Resolve(std::string_view unitName, const std::string& fromFile)
+std::optional<std::string> TUnitResolver::InProject(std::string_view unitName, const std::string& key,
+                                                     const std::string& fromFile)
 {
-    if (!IsUnitName(unitName)) {
-        return std::nullopt;
-    }
-    const std::string key = BytePath::AsciiLower(unitName);
-    const std::lock_guard guard(m_lock);
     if (const auto found = m_explicit.find(key); found != m_explicit.end() && IsUnitFile(found->second)) {
         return found->second;
     }
@@ -167,11 +183,31 @@ std::optional<std::string> TUnitResolver::Resolve(std::string_view unitName, con
     if (const auto found = m_tree.find(key); found != m_tree.end()) {
         return found->second;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> TUnitResolver::Resolve(std::string_view unitName, const std::string& fromFile)
+{
+    if (!IsUnitName(unitName)) {
+        return std::nullopt;
+    }
+    const std::lock_guard guard(m_lock);
+    std::vector<std::string> spellings{std::string(unitName)};
+    for (const std::string& prefix : m_namespaces) {
+        spellings.push_back(prefix + '.' + std::string(unitName));
+    }
+    for (const std::string& spelling : spellings) {
+        if (auto found = InProject(spelling, BytePath::AsciiLower(spelling), fromFile)) {
+            return found;
+        }
+    }
     if (!m_freePascalIndexed) {
         IndexFreePascalSources();
     }
-    if (const auto found = m_freePascal.find(key); found != m_freePascal.end()) {
-        return found->second;
+    for (const std::string& spelling : spellings) {
+        if (const auto found = m_freePascal.find(BytePath::AsciiLower(spelling)); found != m_freePascal.end()) {
+            return found->second;
+        }
     }
     return std::nullopt;
 }

@@ -22,6 +22,10 @@ inline constexpr std::string_view kFreePascalSources = "/usr/share/fpcsrc";
 //   5. the Free Pascal sources when installed: every .pas/.pp below the root, indexed
 //      once on first need, a file in a linux or unix folder winning over the other
 //      targets' files of the same name.
+// With unit scope prefixes (a project's namespaces, Vcl;System), a name is tried as
+// written through steps 1 to 4, then with each prefix in order (Forms, then Vcl.Forms,
+// then System.Forms), and only then in the Free Pascal sources, in the same order.
+// A group's members give their units, folders and prefixes in the group's order.
 // Names match without regard to ASCII case, dotted names included: System.SysUtils
 // is System.SysUtils.pas or .pp and never plain SysUtils.pas. Only .pas and .pp are
 // units. A name that is no (dotted) identifier resolves to nothing.
@@ -57,6 +61,9 @@ public:
     static bool IsUnitName(std::string_view name);
 
 private:
+    void AddProject(const TProjectModel& model);
+    // Steps 1 to 4 for one spelling of the name.
+    std::optional<std::string> InProject(std::string_view unitName, const std::string& key, const std::string& fromFile);
     std::optional<std::string> InFolder(const std::string& folder, std::string_view unitName);
     std::optional<std::string> IncludeInFolder(const std::string& folder, const std::vector<std::string>& names);
     void IndexFreePascalSources();
@@ -64,6 +71,7 @@ private:
     std::mutex m_lock;
     std::unordered_map<std::string, std::string> m_explicit; // lower-cased name to path
     std::vector<std::string> m_searchFolders;
+    std::vector<std::string> m_namespaces;
     std::unordered_map<std::string, std::string> m_tree; // lower-cased name to path
     std::unordered_map<std::string, std::string> m_treeIncludes; // lower-cased file name to path
     const std::string m_freePascalSources;

@@ -11,13 +11,6 @@ constexpr std::string_view kSection = "Dateikodierungen";
 
 std::string EntryKey(int index) { return "Datei" + std::to_string(index + 1); }
 
-// The settings reader trims blanks around a value and splits at line ends.
-bool KeptAsValue(const std::string& path)
-{
-    return !path.empty() && path.find_first_of("\r\n") == std::string::npos && path.front() != ' ' &&
-           path.back() != ' ' && path.front() != '\t' && path.back() != '\t';
-}
-
 } // namespace
 
 TFileCodings::TEntries TFileCodings::Read() const
@@ -32,7 +25,7 @@ TFileCodings::TEntries TFileCodings::Read() const
         const std::optional<TCodingChoice> choice = CodingChoiceFromName(std::string_view(value).substr(0, blank));
         std::string path = value.substr(blank + 1);
         const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == path; });
-        if (choice && KeptAsValue(path) && !known) {
+        if (choice && TViewerSettings::HoldsValue(path) && !known) {
             entries.emplace_back(std::move(path), *choice);
         }
     }
@@ -62,7 +55,7 @@ std::optional<TCodingChoice> TFileCodings::For(const std::string& path) const
 
 void TFileCodings::Remember(const std::string& path, TCodingChoice choice)
 {
-    if (!KeptAsValue(path)) {
+    if (!TViewerSettings::HoldsValue(path)) {
         return;
     }
     TEntries entries = Read();

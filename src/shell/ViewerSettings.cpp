@@ -25,6 +25,12 @@ bool SurvivesAsValue(const QString& path)
 
 } // namespace
 
+bool TViewerSettings::HoldsValue(std::string_view value)
+{
+    return !value.empty() && value.find_first_of("\r\n") == std::string_view::npos && value.front() != ' ' &&
+           value.back() != ' ' && value.front() != '\t' && value.back() != '\t';
+}
+
 TViewerSettings::TViewerSettings(std::string fileName) : m_fileName(std::move(fileName))
 {
     try {

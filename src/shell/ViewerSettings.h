@@ -42,6 +42,8 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
+    // Whether a value (bytes) reads back as written: not empty, no line break, no blank at an end.
+    static bool HoldsValue(std::string_view value);
     // Several values of one section, written to the file once.
     void WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
 

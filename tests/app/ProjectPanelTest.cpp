@@ -4,15 +4,18 @@
 #include "app/ProjectPanel.h"
 #include "app/ProjectTreeModel.h"
 #include "platform/BackgroundJob.h"
+#include "platform/Exceptions.h"
 #include "shell/ViewerSettings.h"
 
 #include "MainFormFixture.h"
 #include "ThreadGate.h"
 
 #include <QAbstractItemModel>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -25,6 +28,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -323,6 +327,170 @@ TEST_F(ProjectPanel, AHeldWalkIsDroppedWithoutWaitingForIt)
         EXPECT_EQ(Panel()->Model()->FileCount(), 4);
         EXPECT_EQ(Panel()->StatusLabel()->text(), QStringLiteral("4 Dateien"));
     }
+}
+
+// A reader handing over what the test wrote down for each file, read in the choice asked
+// for: an empty part takes the file's first configuration or platform.
+TProjectPanel::TProjectReader FakeReader(std::map<std::string, TProjectFile> files)
+{
+    return [files = std::move(files)](const std::string& path, const TProjectChoice& choice) {
+        const auto found = files.find(path);
+        if (found == files.end()) {
+            throw EFOpenError("nicht lesbar: " + path);
+        }
+        TProjectFile file = found->second;
+        file.chosen = choice;
+        if (file.chosen.configuration.empty() && !file.configurations.empty()) {
+            file.chosen.configuration = file.configurations.front();
+        }
+        if (file.chosen.platform.empty() && !file.platforms.empty()) {
+            file.chosen.platform = file.platforms.front();
+        }
+        return file;
+    };
+}
+
+// The rows below parent (of the tree through its filter), by name.
+QStringList RowNames(const QAbstractItemModel& model, const QModelIndex& parent = {})
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        names << model.index(row, 0, parent).data().toString();
+    }
+    return names;
+}
+
+TEST_F(ProjectPanel, AGroupShowsEachProjectWithItsFilesAndGreysTheMissingOne)
+{
+    m_dir.Write("code/All.groupproj", "");
+    m_dir.Write("code/Demo.dproj", "");
+    m_dir.Write("code/forms/Tool.dproj", "");
+    TProjectFile group;
+    group.groupProjects = {"Demo.dproj", "forms\\Tool.dproj", "lost\\Gone.dproj", "All.groupproj"};
+    TProjectFile demo;
+    demo.units = {{"Main", "Main.pas", "", false}};
+    demo.searchPaths = {"forms", "..\\nowhere"};
+    demo.defines = {"DEBUG", "MSWINDOWS"};
+    TProjectFile tool;
+    tool.units = {{"Unit1", "Unit1.pas", "Form1", true}};
+    Panel()->SetProjectReader(FakeReader({{Path("code/All.groupproj").toStdString(), group},
+                                          {Path("code/Demo.dproj").toStdString(), demo},
+                                          {Path("code/forms/Tool.dproj").toStdString(), tool}}));
+    OpenAndWait(Path("code/All.groupproj"));
+    EXPECT_EQ(m_form->MdiChildCount(), 0);
+    const QAbstractItemModel* model = Tree()->model();
+    EXPECT_EQ(RowNames(*model), (QStringList{"All.groupproj", "Demo.dproj", "Tool.dproj", "Gone.dproj"}));
+    const QModelIndex demoRow = model->index(1, 0);
+    // The units of a search folder are listed as they always were, the folders after them.
+    EXPECT_EQ(RowNames(*model, demoRow), (QStringList{"Main.pas", "Unit1.pas", "Unit1.dfm", "Suchpfade"}));
+    EXPECT_EQ(RowNames(*model, model->index(3, 0, demoRow)), (QStringList{"forms", "..\\nowhere"}));
+    EXPECT_EQ(RowNames(*model, model->index(2, 0)), (QStringList{"Unit1.pas", "Unit1.dfm"}));
+    const QModelIndex gone = model->index(3, 0);
+    EXPECT_TRUE(gone.data(TProjectTreeModel::kMissingRole).toBool());
+    EXPECT_EQ(gone.data(Qt::ToolTipRole).toString(), "Nicht gefunden: " + Path("code/lost/Gone.dproj"));
+    EXPECT_TRUE(demoRow.data(Qt::ToolTipRole).toString().contains("Definiert: DEBUG; MSWINDOWS"));
+    EXPECT_TRUE(Panel()->StatusLabel()->toolTip().contains("nennt sich selbst"));
+
+    // A search folder that exists says where it is; a missing one is grey with the path tried.
+    const QModelIndex search = model->index(3, 0, demoRow);
+    EXPECT_EQ(model->index(0, 0, search).data(Qt::ToolTipRole).toString(), Path("code/forms"));
+    const QModelIndex nowhere = model->index(1, 0, search);
+    EXPECT_EQ(nowhere.data(Qt::ToolTipRole).toString(), "Nicht gefunden: " + Path("nowhere"));
+    EXPECT_EQ(nowhere.data(Qt::ForegroundRole).value<QColor>(),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+
+    // A file of a member opens as a document; a search folder opens nothing.
+    DoubleClick(model->index(0, 0, demoRow));
+    EXPECT_EQ(ActiveFile(), Path("code/Main.pas"));
+    DoubleClick(nowhere);
+    EXPECT_EQ(m_form->MdiChildCount(), 1);
+
+    // The filter finds a member's files below their project.
+    QTest::keyClicks(Panel()->FilterEdit(), "Unit1");
+    Panel()->FilterEdit()->setFocus();
+    QTest::keyClick(Panel()->FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(ActiveFile(), Path("code/forms/Unit1.pas"));
+}
+
+TEST_F(ProjectPanel, TheProjectRowsMenuRereadsTheProjectInTheChosenConfigurationAndKeepsIt)
+{
+    m_dir.Write("code/Demo.dproj", "");
+    TProjectFile demo;
+    demo.configurations = {"Debug", "Release"};
+    demo.platforms = {"Win32", "Win64"};
+    const std::string demoPath = Path("code/Demo.dproj").toStdString();
+    Panel()->SetProjectReader(FakeReader({{demoPath, demo}}));
+    OpenAndWait(Path("code/Demo.dproj"));
+    const QModelIndex row = Tree()->model()->index(0, 0);
+    EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().contains("Konfiguration: Debug"));
+
+    // A right click on the project's row, then a click on each menu level.
+    const auto choose = [&](const QString& submenu, const QString& name, bool expectChecked) {
+        Tree()->scrollTo(Tree()->model()->index(0, 0));
+        // A right click as the window system gives it: press, the context menu event, release.
+        QWidget* viewport = Tree()->viewport();
+        const QPoint point = Tree()->visualRect(Tree()->model()->index(0, 0)).center();
+        QTest::mousePress(viewport, Qt::RightButton, {}, point);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &context);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, point);
+        QMenu* menu = Panel()->ProjectMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* sub = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(u'&') == submenu) {
+                sub = action;
+            }
+        }
+        ASSERT_NE(sub, nullptr) << submenu.toStdString();
+        // The submenu by its letter, the choice by a click.
+        QTest::keyClick(menu, static_cast<Qt::Key>(submenu.front().toUpper().unicode()));
+        QMenu* choices = sub->menu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(choices));
+        QStringList checked;
+        QAction* wanted = nullptr;
+        for (QAction* action : choices->actions()) {
+            if (action->isChecked()) {
+                checked << action->text();
+            }
+            if (action->text() == name) {
+                wanted = action;
+            }
+        }
+        ASSERT_NE(wanted, nullptr) << name.toStdString();
+        EXPECT_EQ(wanted->isChecked(), expectChecked);
+        EXPECT_EQ(checked.size(), 1);
+        QSignalSpy finished(Panel(), &TProjectPanel::Finished);
+        QTest::mouseClick(choices, Qt::LeftButton, {}, choices->actionGeometry(wanted).center());
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+        QApplication::processEvents();
+    };
+    choose("Konfiguration", "Release", false);
+    EXPECT_TRUE(Tree()->model()->index(0, 0).data(Qt::ToolTipRole).toString().contains("Konfiguration: Release"));
+    EXPECT_EQ(Tree()->currentIndex(), Tree()->model()->index(0, 0)) << "the project's row stays current";
+    choose("Plattform", "Win64", false);
+    const QString tip = Tree()->model()->index(0, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains("Konfiguration: Release")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Plattform: Win64")) << tip.toStdString();
+    choose("Konfiguration", "Release", true);
+
+    // From the keyboard (the menu key) the menu is the current row's.
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(Tree()->model()->index(0, 0));
+    const QMenu* mouseMenu = Panel()->ProjectMenu();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, {}, Tree()->mapToGlobal(QPoint()));
+    QApplication::sendEvent(Tree(), &key);
+    ASSERT_NE(Panel()->ProjectMenu(), mouseMenu);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Panel()->ProjectMenu()));
+    QTest::keyClick(Panel()->ProjectMenu(), Qt::Key_Escape);
+
+    // Kept in the settings, and taken when the project is opened again.
+    TViewerSettings settings(TViewerSettings::DefaultFileName());
+    EXPECT_EQ(settings.ReadString("Projektkonfiguration", "Projekt1", {}), "Release|Win64|" + demoPath);
+    OpenAndWait(Path("code"));
+    OpenAndWait(Path("code/Demo.dproj"));
+    EXPECT_TRUE(Tree()->model()->index(0, 0).data(Qt::ToolTipRole).toString().contains("Plattform: Win64"));
 }
 
 TEST(ProjectCommandLine, ProjectOptionTakesAPath)

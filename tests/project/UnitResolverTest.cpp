@@ -121,6 +121,56 @@ TEST(UnitResolver, Names)
     }
 }
 
+// Unit scope prefixes: the name as written wins, then each prefix in the project's order,
+// through the project's folders and the tree before the Free Pascal sources.
+TEST(UnitResolver, NamespacePrefixes)
+{
+    const TTempDir dir;
+    Populate(dir, {"p/Vcl.Forms.pas", "p/System.Forms.pas", "p/Vcl.Graphics.pas", "p/System.Classes.pp",
+                   "p/Plain.pas", "p/Vcl.Plain.pas", "lib/Vcl.Dialogs.pas", "fpc/rtl/linux/sysutils.pp",
+                   "fpc/rtl/linux/System.Math.pp", "p/System.SysUtils.pas"});
+    const std::string root = dir.Path().string();
+    TProjectFile project;
+    project.namespaces = {"Vcl", "System", "not a prefix"};
+    project.searchPaths = {"../lib"};
+    struct TCase {
+        const char* name;
+        std::string file;
+    };
+    const TCase cases[] = {
+        {"Forms", root + "/p/Vcl.Forms.pas"}, // the first prefix before the second
+        {"graphics", root + "/p/Vcl.Graphics.pas"},
+        {"Classes", root + "/p/System.Classes.pp"},
+        {"Plain", root + "/p/Plain.pas"}, // as written first
+        {"Dialogs", root + "/lib/Vcl.Dialogs.pas"}, // in a search folder
+        {"SysUtils", root + "/p/System.SysUtils.pas"}, // the project before the Free Pascal sources
+        {"Math", root + "/fpc/rtl/linux/System.Math.pp"}, // the Free Pascal sources, prefixed
+        {"Vcl.Forms", root + "/p/Vcl.Forms.pas"},
+        {"Buttons", ""},
+    };
+    TUnitResolver resolver(root + "/fpc");
+    resolver.SetModel(TProjectModel::FromProject(root + "/p/P.dproj", project));
+    for (const TCase& c : cases) {
+        EXPECT_EQ(resolver.Resolve(c.name).value_or(""), c.file) << c.name;
+    }
+
+    // A group's members give their prefixes too.
+    std::filesystem::create_directories(dir / "g");
+    dir.Write("g/Member.dproj", "");
+    TProjectFile group;
+    group.groupProjects = {"Member.dproj"};
+    TProjectReadOptions options;
+    options.read = [&](const std::string&, const TProjectChoice&) {
+        TProjectFile member;
+        member.namespaces = {"Vcl"};
+        member.searchPaths = {"../p"};
+        return member;
+    };
+    resolver.SetModel(TProjectModel::FromProject(root + "/g/All.groupproj", group, options));
+    EXPECT_EQ(resolver.Resolve("Forms").value_or(""), root + "/p/Vcl.Forms.pas");
+    EXPECT_EQ(resolver.Resolve("Classes").value_or(""), "");
+}
+
 TEST(FormPartner, BothWays)
 {
     const TTempDir dir;

@@ -18,6 +18,7 @@
 #include "view/TextView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QDir>
 #include <QMdiArea>
@@ -241,6 +242,48 @@ bool ShootSamples(const QString& folder)
         }
         panel->Tree()->expandAll();
         ok &= Save(shot.Picture(), folder, QStringLiteral("project-panel.png"));
+
+        // A project group: each project with its files and search folders, one missing, and
+        // the menu of a project's row. The reader stands in for the group and project files.
+        WriteSample(code, QStringLiteral("Alle.groupproj"), "");
+        WriteSample(code, QStringLiteral("Formen.dproj"), "");
+        WriteSample(code, QStringLiteral("forms/Kunden.dproj"), "");
+        const std::string base = code.path().toStdString();
+        panel->SetProjectReader([base](const std::string& path, const TProjectChoice& choice) {
+            TProjectFile file;
+            if (path.ends_with(".groupproj")) {
+                file.groupProjects = {"Formen.dproj", "forms\\Kunden.dproj", "alt\\Lager.dproj"};
+                return file;
+            }
+            file.configurations = {"Debug", "Release"};
+            file.platforms = {"Win32", "Win64"};
+            file.chosen = {choice.configuration.empty() ? "Debug" : choice.configuration,
+                           choice.platform.empty() ? "Win32" : choice.platform};
+            file.defines = {"DEBUG"};
+            if (path.ends_with("Formen.dproj")) {
+                file.units = {{"Shapes", "Shapes.pas", "", false}};
+                file.searchPaths = {"forms", "..\\lib"};
+            } else {
+                file.units = {{"Kunde", "Kunde.pas", "KundeForm", true}};
+            }
+            return file;
+        });
+        shot.Form().OpenProject(code.filePath(QStringLiteral("Alle.groupproj")));
+        while (panel->Loading()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QApplication::processEvents();
+        panel->Tree()->expandAll();
+        ok &= Save(shot.Picture(), folder, QStringLiteral("project-group.png"));
+        QWidget* viewport = panel->Tree()->viewport();
+        const QPoint point = panel->Tree()->visualRect(panel->Tree()->model()->index(1, 0)).center();
+        QContextMenuEvent context(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &context);
+        if (QMenu* menu = panel->ProjectMenu()) {
+            ok &= Save(menu->grab(), folder, QStringLiteral("project-menu.png"));
+            ok &= Save(menu->actions().front()->menu()->grab(), folder, QStringLiteral("project-menu-configuration.png"));
+            menu->close();
+        }
 
         // A search in files whose matches lie in comments over several lines and in code.
         WriteSample(code, QStringLiteral("Kommentare.pas"),
