@@ -84,7 +84,7 @@ std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std
         ++read;
         std::string text;
         try {
-            text = ReadWholeFile(*path);
+            text = ReadWholeFile(*path, kMaxPackageFileSize);
         } catch (const EFOpenError&) {
             continue;
         }

@@ -11,12 +11,13 @@
 #include <vector>
 
 // A package is found by its file name (LCL is lcl.lpk, case ignored) in the roots,
-// in their order, each walked once on first need: at most kMaxFiles project files
-// per root and kMaxDepth folders deep, hidden and ignored folders left out, no link
-// to a folder followed. A root that cannot be read gives nothing.
+// in their order, each walked once on first need: until kMaxFiles of the files the
+// walk lists (sources, forms, projects) are seen per root, kMaxDepth folders deep,
+// hidden and ignored folders left out, no link to a folder followed; a Lazarus
+// installation is about half the cap. A root that cannot be read gives nothing.
 class TLazarusPackageIndex {
 public:
-    static constexpr std::size_t kMaxFiles = 20000;
+    static constexpr std::size_t kMaxFiles = 100000;
     static constexpr int kMaxDepth = 10;
 
     explicit TLazarusPackageIndex(std::vector<std::string> roots) : m_roots(std::move(roots)) {}
@@ -38,8 +39,10 @@ private:
 // its own $(PkgDir). Requirements of packages are followed breadth first, each
 // package once (a package that requires itself or its requirer adds nothing more),
 // at most kMaxPackages of them; self names the package being read, if it is one.
-// Packages not found, or that cannot be read, are left out.
+// Packages not found, or that cannot be read or are larger than kMaxPackageFileSize,
+// are left out.
 inline constexpr std::size_t kMaxPackages = 64;
+inline constexpr std::size_t kMaxPackageFileSize = 8u << 20;
 std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std::string_view self,
                                                 TLazarusPackageIndex& index,
                                                 const TLazarusEnvironment& environment);
