@@ -25,7 +25,7 @@ void CheckUnits(const TProjectFile& project)
 void CheckLazarus(std::string_view text)
 {
     const TProjectFile project =
-        ReadLazarusProject(text, "/project", {"Debug", ""}, {"/usr/lib/lazarus/3.0", "3.2.2"});
+        ReadLazarusProject(text, "/project", {"Debug", ""}, {"/usr/lib/lazarus/3.0", "3.2.2", ""});
     CheckUnits(project);
     // The mode read is one the file declares, or none when it declares none.
     FUZZ_CHECK(project.chosen.configuration.empty() == project.configurations.empty());
@@ -37,7 +37,7 @@ void CheckLazarus(std::string_view text)
 // Lines "Name=value" before the last set macros; the last line is expanded.
 void CheckMacros(std::string_view text)
 {
-    TLazarusMacros macros = TLazarusMacros::LinuxDefaults({"/usr/lib/lazarus/3.0", "3.2.2"});
+    TLazarusMacros macros = TLazarusMacros::LinuxDefaults({"/usr/lib/lazarus/3.0", "3.2.2", ""});
     std::size_t lineStart = 0;
     std::size_t lineEnd = text.find('\n');
     while (lineEnd != std::string_view::npos) {

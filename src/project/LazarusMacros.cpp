@@ -1,6 +1,7 @@
 // Expanding Lazarus macros with a Linux build's values.
 #include "project/LazarusMacros.h"
 
+#include "project/DirectoryCache.h"
 #include "walk/BytePath.h"
 
 #include <algorithm>
@@ -127,6 +128,11 @@ TLazarusEnvironment DetectLazarusEnvironment(const std::string& systemRoot)
     const auto under = [&systemRoot](std::string_view path) { return BytePath::Join(systemRoot, path); };
     if (auto lazarus = NewestVersionFolder({under("usr/lib/lazarus"), under("usr/share/lazarus")}, true)) {
         environment.lazarusDir = BytePath::Normalize(*lazarus);
+        const std::string sources =
+            BytePath::Normalize(BytePath::Join(under("usr/share/lazarus"), BytePath::BaseName(*lazarus)));
+        if (sources != environment.lazarusDir && IsFolder(sources)) {
+            environment.lazarusSources = sources;
+        }
     }
     if (auto fpc = NewestVersionFolder({under("usr/lib/x86_64-linux-gnu/fpc"), under("usr/lib/fpc")}, false)) {
         environment.fpcVersion = BytePath::BaseName(*fpc);

@@ -9,10 +9,13 @@
 struct TLazarusEnvironment {
     std::string lazarusDir; // e.g. /usr/lib/lazarus/3.0
     std::string fpcVersion; // e.g. 3.2.2
+    // Debian keeps the built Lazarus in usr/lib and its sources in usr/share; this is
+    // usr/share/lazarus/<the same version> when lazarusDir is the one in usr/lib.
+    std::string lazarusSources;
 };
 
 // Looks below systemRoot ("/" on a real machine) in the Debian places:
-// usr/lib/lazarus/<version> and usr/share/lazarus/<version> (the highest version;
+// usr/lib/lazarus/<version>, else usr/share/lazarus/<version> (the highest version;
 // "default" when that is all there is), usr/lib/x86_64-linux-gnu/fpc/<version> and
 // usr/lib/fpc/<version>. Only folder listings; nothing is run.
 TLazarusEnvironment DetectLazarusEnvironment(const std::string& systemRoot);

@@ -97,7 +97,7 @@ void TProjectBuilder::AddPackageFolders(const TProjectFile& project, std::string
         return;
     }
     const TLazarusEnvironment& environment = InstalledLazarusEnvironment();
-    TLazarusPackageIndex index({m_folder, environment.lazarusDir});
+    TLazarusPackageIndex index({m_folder, environment.lazarusDir, environment.lazarusSources});
     std::vector<std::string>& searchFolders = m_model.m_searchFolders;
     for (const std::string& written : RequiredPackageFolders(project, self, index, environment)) {
         const std::optional<std::string> folder = m_cache.ResolveFolder(written);

@@ -24,7 +24,7 @@ struct TMacroCase {
 
 TEST(LazarusMacros, Expand)
 {
-    TLazarusMacros macros = TLazarusMacros::LinuxDefaults({"/opt/lazarus/3.0", "3.2.2"});
+    TLazarusMacros macros = TLazarusMacros::LinuxDefaults({"/opt/lazarus/3.0", "3.2.2", ""});
     macros.SetFolder("ProjPath", "/p");
     macros.Set("Outer", "$(Inner)-x");
     macros.Set("Inner", "$(TargetOS)");
@@ -85,6 +85,9 @@ TEST(LazarusMacros, DetectsTheInstalledVersions)
     const TLazarusEnvironment environment = DetectLazarusEnvironment(dir.Path().string());
     EXPECT_EQ(environment.lazarusDir, (dir / "usr/lib/lazarus/3.10").string());
     EXPECT_EQ(environment.fpcVersion, "3.2.2");
+    EXPECT_EQ(environment.lazarusSources, "");
+    std::filesystem::create_directories(dir / "usr/share/lazarus/3.10");
+    EXPECT_EQ(DetectLazarusEnvironment(dir.Path().string()).lazarusSources, (dir / "usr/share/lazarus/3.10").string());
 
     const TTempDir bare;
     std::filesystem::create_directories(bare / "usr/lib/lazarus/default");
