@@ -2,6 +2,7 @@
 #include "project/LazarusPackages.h"
 
 #include "platform/Exceptions.h"
+#include "project/DirectoryCache.h"
 #include "project/LazarusProject.h"
 #include "walk/BytePath.h"
 #include "walk/FolderWalk.h"
@@ -54,8 +55,8 @@ std::optional<std::string> TLazarusPackageIndex::Find(std::string_view packageNa
     return found->second;
 }
 
-std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std::string_view self,
-                                                TLazarusPackageIndex& index,
+std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std::string_view projectFolder,
+                                                std::string_view self, TLazarusPackageIndex& index,
                                                 const TLazarusEnvironment& environment)
 {
     std::vector<std::string> folders;
@@ -69,15 +70,27 @@ std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std
     if (!self.empty()) {
         followed.insert(BytePath::AsciiLower(self));
     }
-    std::deque<std::string> wanted(project.requiredPackages.begin(), project.requiredPackages.end());
+    // Each wanted package with the file its requirer suggests, made absolute.
+    std::deque<std::pair<std::string, std::string>> wanted;
+    const auto want = [&wanted](const TProjectFile& requirer, std::string_view requirerFolder) {
+        for (std::size_t i = 0; i < requirer.requiredPackages.size(); ++i) {
+            const std::string_view file =
+                i < requirer.requiredPackageFiles.size() ? requirer.requiredPackageFiles[i] : std::string_view();
+            wanted.emplace_back(requirer.requiredPackages[i],
+                                file.empty() ? std::string()
+                                             : BytePath::Normalize(BytePath::Join(requirerFolder, BytePath::ToSlashes(file))));
+        }
+    };
+    want(project, projectFolder);
     std::size_t read = 0;
     while (!wanted.empty() && read < kMaxPackages) {
-        const std::string name = std::move(wanted.front());
+        const auto [name, suggested] = std::move(wanted.front());
         wanted.pop_front();
         if (!followed.insert(BytePath::AsciiLower(name)).second) {
             continue;
         }
-        const std::optional<std::string> path = index.Find(name);
+        const std::optional<std::string> path =
+            !suggested.empty() && IsRegularFile(suggested) ? std::optional<std::string>(suggested) : index.Find(name);
         if (!path) {
             continue;
         }
@@ -94,7 +107,7 @@ std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std
         for (const std::string& written : package.searchPaths) {
             add(BytePath::Normalize(BytePath::Join(folder, BytePath::ToSlashes(written))));
         }
-        wanted.insert(wanted.end(), package.requiredPackages.begin(), package.requiredPackages.end());
+        want(package, folder);
     }
     return folders;
 }

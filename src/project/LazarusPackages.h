@@ -36,13 +36,15 @@ private:
 
 // The folders a project's required packages add to its unit path, in the order
 // found: each package's folder, then its OtherUnitFiles and SrcPath expanded with
-// its own $(PkgDir). Requirements of packages are followed breadth first, each
+// its own $(PkgDir). A package is the file its requirement suggests when that
+// exists (relative to the requirer's folder), else the index's.
+// Requirements of packages are followed breadth first, each
 // package once (a package that requires itself or its requirer adds nothing more),
 // at most kMaxPackages of them; self names the package being read, if it is one.
 // Packages not found, or that cannot be read or are larger than kMaxPackageFileSize,
 // are left out.
 inline constexpr std::size_t kMaxPackages = 64;
 inline constexpr std::size_t kMaxPackageFileSize = 8u << 20;
-std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std::string_view self,
-                                                TLazarusPackageIndex& index,
+std::vector<std::string> RequiredPackageFolders(const TProjectFile& project, std::string_view projectFolder,
+                                                std::string_view self, TLazarusPackageIndex& index,
                                                 const TLazarusEnvironment& environment);

@@ -47,6 +47,7 @@ void ReadRequiredPackages(const TXmlElement* list, TProjectFile& project)
         const std::string_view name = BytePath::TrimBlanks(item->ChildValue("PackageName"));
         if (StartsWith(item->name, "Item") && !name.empty()) {
             project.requiredPackages.emplace_back(name);
+            project.requiredPackageFiles.emplace_back(BytePath::TrimBlanks(item->ChildValue("DefaultFilename")));
         }
     }
 }

@@ -10,7 +10,8 @@
 
 // Units/Unit* (project) and Files/Item* (package) with Filename, UnitName,
 // ComponentName, HasResources and ResourceBaseClass (a unit left out with
-// IsPartOfProject="False"). RequiredPackages/RequiredPkgs give requiredPackages.
+// IsPartOfProject="False"). RequiredPackages/RequiredPkgs give requiredPackages and,
+// from their DefaultFilename, requiredPackageFiles.
 //
 // Build modes (ProjectOptions/BuildModes/Item*) are the configurations; the one
 // choice.configuration names (case ignored) is read, else the one marked

@@ -99,7 +99,7 @@ void TProjectBuilder::AddPackageFolders(const TProjectFile& project, std::string
     const TLazarusEnvironment& environment = InstalledLazarusEnvironment();
     TLazarusPackageIndex index({m_folder, environment.lazarusDir, environment.lazarusSources});
     std::vector<std::string>& searchFolders = m_model.m_searchFolders;
-    for (const std::string& written : RequiredPackageFolders(project, self, index, environment)) {
+    for (const std::string& written : RequiredPackageFolders(project, m_folder, self, index, environment)) {
         const std::optional<std::string> folder = m_cache.ResolveFolder(written);
         if (folder && std::find(searchFolders.begin(), searchFolders.end(), *folder) == searchFolders.end()) {
             searchFolders.push_back(*folder);

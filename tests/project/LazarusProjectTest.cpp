@@ -215,8 +215,9 @@ TEST(LazarusProject, RequiredPackages)
 {
     const TProjectFile project = ReadLazarusProject(R"xml(<CONFIG><ProjectOptions>
         <RequiredPackages Count="3"><Item1><PackageName Value="LCL"/></Item1><Item2><PackageName Value=" MyPkg "/>
-        <MinVersion Major="1" Valid="True"/></Item2><Item3/></RequiredPackages></ProjectOptions></CONFIG>)xml");
+        <DefaultFilename Value="../my/mypkg.lpk"/><MinVersion Major="1" Valid="True"/></Item2><Item3/></RequiredPackages></ProjectOptions></CONFIG>)xml");
     EXPECT_EQ(project.requiredPackages, (std::vector<std::string>{"LCL", "MyPkg"}));
+    EXPECT_EQ(project.requiredPackageFiles, (std::vector<std::string>{"", "../my/mypkg.lpk"}));
     const TProjectFile package = ReadLazarusProject(R"xml(<CONFIG><Package><Name Value="p"/>
         <RequiredPkgs Count="1"><Item1><PackageName Value="FCL"/></Item1></RequiredPkgs></Package></CONFIG>)xml");
     EXPECT_EQ(package.requiredPackages, (std::vector<std::string>{"FCL"}));
@@ -239,14 +240,16 @@ std::string Package(std::string_view searchPaths, const std::vector<std::string>
     return xml + "</RequiredPkgs></Package></CONFIG>";
 }
 
-// A project's required package is found in its tree; the package's own folders
-// join the unit path, its requirements are followed, and a package that requires
-// itself or its requirer is read once.
+// A project's required package is found in its tree, or where the requirement
+// suggests; the package's own folders join the unit path, its requirements are
+// followed, and a package that requires itself or its requirer is read once.
 TEST(LazarusPackages, ResolvedFromTheTree)
 {
     const TTempDir dir;
     Write(dir, "app/app.lpi", R"xml(<CONFIG><ProjectOptions><RequiredPackages>
-        <Item1><PackageName Value="LCL"/></Item1><Item2><PackageName Value="MyPkg"/></Item2>
+        <Item1><PackageName Value="LCL"/></Item1>
+        <Item2><PackageName Value="MyPkg"/><DefaultFilename Value="gone\mypkg.lpk"/></Item2>
+        <Item3><PackageName Value="Outside"/><DefaultFilename Value="..\shared\outside\outside.lpk" Prefer="True"/></Item3>
         </RequiredPackages></ProjectOptions><CompilerOptions><SearchPaths>
         <OtherUnitFiles Value="lib/$(TargetCPU)-$(TargetOS)"/></SearchPaths></CompilerOptions></CONFIG>)xml");
     Write(dir, "app/lib/x86_64-linux/platformunit.pas", "unit PlatformUnit;\nend.\n");
@@ -255,13 +258,14 @@ TEST(LazarusPackages, ResolvedFromTheTree)
     Write(dir, "app/packages/mypkg/src/pkgunit.pas", "unit PkgUnit;\nend.\n");
     std::filesystem::create_directories(dir / "app/packages/mypkg/extra");
     Write(dir, "app/packages/other/other.lpk", Package("", {"mypkg"}));
+    Write(dir, "shared/outside/outside.lpk", Package("", {}));
     const std::string app = (dir / "app").string();
 
     const TProjectModel model = TProjectModel::Open(app + "/app.lpi");
     EXPECT_EQ(model.SearchFolders(),
               (std::vector<std::string>{app, app + "/lib/x86_64-linux", app + "/packages/mypkg",
                                         app + "/packages/mypkg/src", app + "/packages/mypkg/extra",
-                                        app + "/packages/other"}));
+                                        (dir / "shared/outside").string(), app + "/packages/other"}));
     TUnitResolver resolver("/nonexistent");
     resolver.SetModel(model);
     EXPECT_EQ(resolver.Resolve("pkgunit").value_or("none"), app + "/packages/mypkg/src/pkgunit.pas");
@@ -286,7 +290,7 @@ TEST(LazarusPackages, FollowingIsBounded)
     TLazarusPackageIndex index({dir.Path().string()});
     TProjectFile project;
     project.requiredPackages = {"p0"};
-    const std::vector<std::string> folders = RequiredPackageFolders(project, "", index, {});
+    const std::vector<std::string> folders = RequiredPackageFolders(project, dir.Path().string(), "", index, {});
     ASSERT_EQ(folders.size(), kMaxPackages);
     EXPECT_EQ(folders.front(), (dir / "p0").string());
     EXPECT_EQ(folders.back(), (dir / ("p" + std::to_string(kMaxPackages - 1))).string());
