@@ -172,14 +172,19 @@ void TLazarusMacros::SetFolder(std::string_view name, std::string_view folder)
 TLazarusMacros::TExpansion TLazarusMacros::Expand(std::string_view text) const
 {
     TExpansion out;
-    ExpandInto(text, 0, out);
+    std::size_t work = 0;
+    ExpandInto(text, 0, out, work);
     return out;
 }
 
-void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& out) const
+void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& out, std::size_t& work) const
 {
     std::size_t i = 0;
     while (i < text.size() && out.text.size() < kMaxLength) {
+        if (++work > kMaxWork) {
+            out.leanedOnEmpty = true;
+            break;
+        }
         const char c = text[i];
         if (c != '$' || i + 1 >= text.size()) {
             out.text += c;
@@ -205,7 +210,7 @@ void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& ou
             continue;
         }
         TExpansion argument;
-        ExpandInto(inner, depth + 1, argument);
+        ExpandInto(inner, depth + 1, argument, work);
         out.leanedOnEmpty = out.leanedOnEmpty || argument.leanedOnEmpty;
         if (!function.empty()) {
             const std::string result = ApplyFunction(function, std::move(argument.text));
@@ -218,7 +223,7 @@ void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& ou
             out.leanedOnEmpty = true;
             continue;
         }
-        ExpandInto(found->second, depth + 1, out);
+        ExpandInto(found->second, depth + 1, out, work);
     }
     if (out.text.size() > kMaxLength) {
         out.text.resize(kMaxLength);

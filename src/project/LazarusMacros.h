@@ -26,11 +26,14 @@ const TLazarusEnvironment& InstalledLazarusEnvironment();
 // $(Name) by its value, itself expanded, and an unknown name by nothing; the
 // functions $MakeDir, $MakeFile, $Path, $Name, $NameOnly and $Ext take their expanded
 // argument; any other function gives nothing, and a '$' that starts neither stays.
-// Bounded: values nest at most kMaxDepth deep, a result stops growing at kMaxLength.
+// Bounded: values nest at most kMaxDepth deep, a result stops growing at kMaxLength,
+// and one Expand does at most kMaxWork steps (a byte copied, a macro looked up), since
+// function arguments are expanded on their own and could otherwise multiply the work.
 class TLazarusMacros {
 public:
     static constexpr int kMaxDepth = 8;
     static constexpr std::size_t kMaxLength = 64u << 10;
+    static constexpr std::size_t kMaxWork = 1u << 20;
 
     // TargetOS linux, TargetCPU x86_64, SrcOS unix, SrcOS2 empty, LCLWidgetType gtk2,
     // LazarusDir (with a trailing '/') and FPCVer from the environment.
@@ -48,6 +51,6 @@ public:
     TExpansion Expand(std::string_view text) const;
 
 private:
-    void ExpandInto(std::string_view text, int depth, TExpansion& out) const;
+    void ExpandInto(std::string_view text, int depth, TExpansion& out, std::size_t& work) const;
     std::unordered_map<std::string, std::string> m_values; // lower-cased name to value
 };

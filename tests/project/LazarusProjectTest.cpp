@@ -72,6 +72,21 @@ TEST(LazarusMacros, GrowthIsBounded)
         macros.Set("M" + std::to_string(i), std::string(1000, 'x') + next + next + next + next);
     }
     EXPECT_LE(macros.Expand("$(M0)$(M0)").text.size(), TLazarusMacros::kMaxLength);
+
+    // Function arguments are expanded apart from the result, which here is short: 200
+    // calls a level on a 60 KB leaf would copy it 200^2 times; the work budget stops that.
+    TLazarusMacros calls;
+    calls.Set("L2", std::string(60000, 'x') + "/y");
+    for (int i = 1; i >= 0; --i) {
+        std::string value;
+        for (int copy = 0; copy < 200; ++copy) {
+            value += "$Name($(L" + std::to_string(i + 1) + "))";
+        }
+        calls.Set("L" + std::to_string(i), value);
+    }
+    const TLazarusMacros::TExpansion expansion = calls.Expand("$(L0)");
+    EXPECT_TRUE(expansion.leanedOnEmpty);
+    EXPECT_LE(expansion.text.size(), TLazarusMacros::kMaxLength);
 }
 
 TEST(LazarusMacros, DetectsTheInstalledVersions)
