@@ -169,19 +169,18 @@ void TLazarusMacros::SetFolder(std::string_view name, std::string_view folder)
     Set(name, WithTrailingSlash(std::string(folder)));
 }
 
-TLazarusMacros::TExpansion TLazarusMacros::Expand(std::string_view text) const
+TLazarusMacros::TExpansion TLazarusMacros::Expand(std::string_view text)
 {
     TExpansion out;
-    std::size_t work = 0;
-    ExpandInto(text, 0, out, work);
+    ExpandInto(text, 0, out);
     return out;
 }
 
-void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& out, std::size_t& work) const
+void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& out)
 {
     std::size_t i = 0;
     while (i < text.size() && out.text.size() < kMaxLength) {
-        if (++work > kMaxWork) {
+        if (depth > 0 && ++m_work > kMaxWork) {
             out.leanedOnEmpty = true;
             break;
         }
@@ -210,7 +209,7 @@ void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& ou
             continue;
         }
         TExpansion argument;
-        ExpandInto(inner, depth + 1, argument, work);
+        ExpandInto(inner, depth + 1, argument);
         out.leanedOnEmpty = out.leanedOnEmpty || argument.leanedOnEmpty;
         if (!function.empty()) {
             const std::string result = ApplyFunction(function, std::move(argument.text));
@@ -223,7 +222,7 @@ void TLazarusMacros::ExpandInto(std::string_view text, int depth, TExpansion& ou
             out.leanedOnEmpty = true;
             continue;
         }
-        ExpandInto(found->second, depth + 1, out, work);
+        ExpandInto(found->second, depth + 1, out);
     }
     if (out.text.size() > kMaxLength) {
         out.text.resize(kMaxLength);

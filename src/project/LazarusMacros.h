@@ -27,13 +27,16 @@ const TLazarusEnvironment& InstalledLazarusEnvironment();
 // functions $MakeDir, $MakeFile, $Path, $Name, $NameOnly and $Ext take their expanded
 // argument; any other function gives nothing, and a '$' that starts neither stays.
 // Bounded: values nest at most kMaxDepth deep, a result stops growing at kMaxLength,
-// and one Expand does at most kMaxWork steps (a byte copied, a macro looked up), since
-// function arguments are expanded on their own and could otherwise multiply the work.
+// and all the Expand calls on one table together take at most kMaxWork steps inside
+// values and arguments (a byte copied, a macro looked up): function arguments are
+// expanded on their own and could otherwise multiply the work, and a file could ask
+// for that in every path. The text given is copied outside the budget: that is
+// linear in the file. Past the budget, expansions give what they had, leanedOnEmpty.
 class TLazarusMacros {
 public:
     static constexpr int kMaxDepth = 8;
     static constexpr std::size_t kMaxLength = 64u << 10;
-    static constexpr std::size_t kMaxWork = 1u << 20;
+    static constexpr std::size_t kMaxWork = 16u << 20;
 
     // TargetOS linux, TargetCPU x86_64, SrcOS unix, SrcOS2 empty, LCLWidgetType gtk2,
     // LazarusDir (with a trailing '/') and FPCVer from the environment.
@@ -48,9 +51,10 @@ public:
         std::string text;
         bool leanedOnEmpty = false; // some macro or function on the way gave nothing
     };
-    TExpansion Expand(std::string_view text) const;
+    TExpansion Expand(std::string_view text);
 
 private:
-    void ExpandInto(std::string_view text, int depth, TExpansion& out, std::size_t& work) const;
+    void ExpandInto(std::string_view text, int depth, TExpansion& out);
     std::unordered_map<std::string, std::string> m_values; // lower-cased name to value
+    std::size_t m_work = 0;
 };

@@ -135,7 +135,7 @@ public:
     }
 
 private:
-    std::vector<std::string> Paths(std::string_view written) const
+    std::vector<std::string> Paths(std::string_view written)
     {
         std::vector<std::string> paths;
         for (const std::string& path : SplitPathList(written)) {
