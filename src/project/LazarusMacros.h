@@ -36,7 +36,7 @@ class TLazarusMacros {
 public:
     static constexpr int kMaxDepth = 8;
     static constexpr std::size_t kMaxLength = 64u << 10;
-    static constexpr std::size_t kMaxWork = 16u << 20;
+    static constexpr std::size_t kMaxWork = 4u << 20;
 
     // TargetOS linux, TargetCPU x86_64, SrcOS unix, SrcOS2 empty, LCLWidgetType gtk2,
     // LazarusDir (with a trailing '/') and FPCVer from the environment.
