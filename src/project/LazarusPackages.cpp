@@ -8,8 +8,10 @@
 #include "walk/FolderWalk.h"
 
 #include <deque>
+#include <span>
 #include <stop_token>
 #include <unordered_set>
+#include <utility>
 
 void TLazarusPackageIndex::Index()
 {
