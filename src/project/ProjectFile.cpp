@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/SystemReason.h"
+#include "project/LazarusProject.h"
 #include "project/PascalProjectReader.h"
 #include "project/XmlProjectReader.h"
 #include "walk/BytePath.h"
@@ -100,7 +101,7 @@ TProjectFile ReadProjectFile(const std::string& path, const TProjectChoice& choi
         return ReadDelphiProject(text, folder.empty() ? "." : folder, choice);
     }
     if (extension == ".lpi" || extension == ".lpk") {
-        return ReadLazarusProject(text, choice);
+        return ReadLazarusProject(text, BytePath::DirName(path), choice);
     }
     return ReadPascalProject(text);
 }

@@ -32,6 +32,9 @@ struct TProjectFile {
     std::vector<std::string> namespaces;
     // Packages the project or package requires, by name, as written.
     std::vector<std::string> requiredPackages;
+    // Beside each of them, the package file a Lazarus requirement suggests (DefaultFilename,
+    // relative to the requiring file's folder), as written; empty where it gives none.
+    std::vector<std::string> requiredPackageFiles;
     // A project group's projects, as written (paths relative to the group's folder).
     std::vector<std::string> groupProjects;
     // The configurations and platforms the project declares, and the ones it was read in.

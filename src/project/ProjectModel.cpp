@@ -6,6 +6,7 @@
 #include "platform/SystemReason.h"
 #include "project/DirectoryCache.h"
 #include "project/FormPartner.h"
+#include "project/LazarusPackages.h"
 #include "project/ProjectFile.h"
 #include "walk/BytePath.h"
 
@@ -71,6 +72,7 @@ private:
     void AddUnit(const TProjectUnitRef& unit);
     void AddForm(const std::string& unitPath, const TProjectUnitRef& unit, std::string_view formExtension);
     std::optional<std::string> FindByName(std::string_view unitName);
+    void AddPackageFolders(const TProjectFile& project, std::string_view self);
 
     TProjectModel& m_model;
     std::string m_folder;
@@ -98,6 +100,23 @@ std::optional<std::string> TProjectBuilder::FindByName(std::string_view unitName
         }
     }
     return std::nullopt;
+}
+
+// Required packages' folders serve the resolver; the panel does not list their units.
+void TProjectBuilder::AddPackageFolders(const TProjectFile& project, std::string_view self)
+{
+    if (project.requiredPackages.empty()) {
+        return;
+    }
+    const TLazarusEnvironment& environment = InstalledLazarusEnvironment();
+    TLazarusPackageIndex index({m_folder, environment.lazarusDir, environment.lazarusSources});
+    std::vector<std::string>& searchFolders = m_model.m_searchFolders;
+    for (const std::string& written : RequiredPackageFolders(project, m_folder, self, index, environment)) {
+        const std::optional<std::string> folder = m_cache.ResolveFolder(written);
+        if (folder && std::find(searchFolders.begin(), searchFolders.end(), *folder) == searchFolders.end()) {
+            searchFolders.push_back(*folder);
+        }
+    }
 }
 
 void TProjectBuilder::AddForm(const std::string& unitPath, const TProjectUnitRef& unit,
@@ -161,6 +180,10 @@ void TProjectBuilder::Build(const TProjectFile& project)
         } else {
             m_model.m_problems.push_back(Messages::Format(SSearchFolderMissing, {Local(written)}));
         }
+    }
+
+    if (rootExtension == ".lpi" || rootExtension == ".lpk") {
+        AddPackageFolders(project, rootExtension == ".lpk" ? BytePath::Stem(root) : std::string_view());
     }
 
     if (!project.mainSource.empty()) {

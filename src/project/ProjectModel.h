@@ -75,7 +75,9 @@ public:
     // For the unit resolver: the units the project names with a path that exists
     // (unit name as written, path), in the project's order.
     const std::vector<std::pair<std::string, std::string>>& ExplicitUnits() const { return m_explicitUnits; }
-    // A project's folder, then its search folders that exist; none for a folder.
+    // A project's folder, then its search folders that exist, then (Lazarus) the
+    // folders of the packages it requires, found in its folder's tree or the
+    // installed Lazarus; none for a folder.
     const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
 
     // What the compiler is told besides the files (kept for the code model), as the project says.

@@ -1,4 +1,4 @@
-// Reads the XML project files: MSBuild's .dproj and Lazarus's .lpi and .lpk.
+// Reads MSBuild's .dproj project files.
 #pragma once
 
 #include "project/ProjectFile.h"
@@ -10,9 +10,3 @@
 // PropertyGroup that sets it. $(MSBuildProjectDirectory) becomes projectFolder;
 // every other $(…) is left as written.
 TProjectFile ReadDelphiProject(std::string_view xml, std::string_view projectFolder, const TProjectChoice& choice = {});
-
-// .lpi/.lpk: Units/Unit* (project) and Files/Item* (package) with Filename,
-// UnitName, ComponentName, HasResources and ResourceBaseClass (a unit left out
-// with IsPartOfProject="False"), and OtherUnitFiles and IncludeFiles from the first
-// CompilerOptions/SearchPaths. Macros such as $(ProjOutDir) are left as written.
-TProjectFile ReadLazarusProject(std::string_view xml, const TProjectChoice& choice = {});

@@ -1,4 +1,5 @@
 // Reading project files: Pascal uses clauses through the scanner, .dproj and .lpi/.lpk through XML.
+#include "project/LazarusProject.h"
 #include "project/PascalProjectReader.h"
 #include "project/XmlDocument.h"
 #include "project/XmlProjectReader.h"
@@ -128,12 +129,12 @@ constexpr const char* kLpk = R"xml(<?xml version="1.0"?>
 
 TEST(XmlProjectReader, LazarusProjectAndPackage)
 {
-    const TProjectFile project = ReadLazarusProject(kLpi);
+    const TProjectFile project = ReadLazarusProject(kLpi, "/p");
     EXPECT_EQ(project.error, "");
     EXPECT_EQ(Units(project), (std::vector<std::string>{"project1|project1.lpr|", "Unit1|unit1.pas|Form1",
                                                         "dm|..\\shared\\dm.pas|*"}));
     EXPECT_EQ(project.searchPaths, (std::vector<std::string>{"lib", "..\\shared"}));
-    EXPECT_EQ(project.includePaths, (std::vector<std::string>{"$(ProjOutDir)", "inc"}));
+    EXPECT_EQ(project.includePaths, (std::vector<std::string>{"/p", "inc"}));
 
     const TProjectFile package = ReadLazarusProject(kLpk);
     EXPECT_EQ(Units(package), (std::vector<std::string>{"A|src/a.pas|", "b|b.pp|"}));
