@@ -1,6 +1,7 @@
 // libFuzzer entry: any bytes read as an MSBuild or Lazarus project give what was read and never fail.
 #include "FuzzCheck.h"
 
+#include "project/DelphiProject.h"
 #include "project/XmlDocument.h"
 #include "project/XmlProjectReader.h"
 
@@ -32,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TXmlDocument document = ParseXml(text);
     // A document without a fault has its root element.
     FUZZ_CHECK(!document.error.empty() || document.root != nullptr);
-    if (data[0] % 2 == 0) {
-        CheckUnits(ReadDelphiProject(text, "/project"));
+    if (data[0] % 3 == 0) {
+        // A folder that is not there: the main source is never found, Exists() never holds.
+        CheckUnits(ReadDelphiProject(text, "/nonexistent-project/p.dproj"));
+    } else if (data[0] % 3 == 1) {
+        const TProjectFile group = ReadProjectGroup(text, "/nonexistent-project/g.groupproj");
+        FUZZ_CHECK(group.units.empty());
     } else {
         CheckUnits(ReadLazarusProject(text));
     }

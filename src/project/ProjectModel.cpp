@@ -21,7 +21,7 @@ constexpr std::string_view SFolderUnreadable = "Ordner %s kann nicht gelesen wer
 constexpr std::string_view SFolderTooDeep = "Ordner %s ist zu tief verschachtelt oder bildet einen Kreis.";
 constexpr std::string_view SSearchFolderMissing = "Suchordner %s nicht gefunden.";
 constexpr std::string_view SNoProject =
-    "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .lpi, .lpk).";
+    "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .groupproj, .lpi, .lpk).";
 constexpr std::string_view SProjectMalformed = "Projektdatei %s: %s";
 
 // The names in a folder (not below it), sorted the panel's way; nothing is opened but the folder.
@@ -51,10 +51,7 @@ public:
     void Build(const TProjectFile& project);
 
 private:
-    std::string Local(std::string_view written) const
-    {
-        return BytePath::Normalize(BytePath::Join(m_folder, BytePath::ToSlashes(written)));
-    }
+    std::string Local(std::string_view written) const { return ProjectLocalPath(m_folder, written); }
     bool Add(TProjectEntryKind kind, std::string unit, std::string path);
     void AddUnit(const TProjectUnitRef& unit);
     void AddForm(const std::string& unitPath, const TProjectUnitRef& unit, std::string_view formExtension);
@@ -155,6 +152,12 @@ void TProjectBuilder::Build(const TProjectFile& project)
         Add(main ? TProjectEntryKind::pekProject : TProjectEntryKind::pekMissing,
             std::string(BytePath::Stem(wanted)), main.value_or(wanted));
     }
+    for (const std::string& member : project.groupProjects) {
+        const std::string wanted = Local(member);
+        const std::optional<std::string> found = m_cache.ResolveFile(wanted);
+        Add(found ? TProjectEntryKind::pekProject : TProjectEntryKind::pekMissing, std::string(BytePath::Stem(wanted)),
+            found.value_or(wanted));
+    }
     for (const TProjectUnitRef& unit : project.units) {
         AddUnit(unit);
     }
@@ -187,6 +190,11 @@ void TProjectBuilder::Build(const TProjectFile& project)
             }
         }
     }
+}
+
+std::string ProjectLocalPath(std::string_view folder, std::string_view written)
+{
+    return BytePath::Normalize(BytePath::Join(folder, BytePath::ToSlashes(written)));
 }
 
 TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file)
@@ -224,17 +232,17 @@ TProjectModel TProjectModel::FromFolder(const std::string& root, const TFolderWa
     return model;
 }
 
-TProjectModel TProjectModel::FromProjectFile(const std::string& projectFile)
+TProjectModel TProjectModel::FromProjectFile(const std::string& projectFile, const TProjectChoice& choice)
 {
-    const TProjectFile project = ReadProjectFile(projectFile);
     TProjectModel model;
+    model.m_project = ReadProjectFile(projectFile, choice);
     model.m_isProject = true;
     model.m_root = projectFile;
-    TProjectBuilder(model, projectFile).Build(project);
+    TProjectBuilder(model, projectFile).Build(model.m_project);
     return model;
 }
 
-TProjectModel TProjectModel::Open(const std::string& path)
+TProjectModel TProjectModel::Open(const std::string& path, const TProjectChoice& choice)
 {
     if (IsFolder(path)) {
         return FromFolder(path);
@@ -242,5 +250,5 @@ TProjectModel TProjectModel::Open(const std::string& path)
     if (!IsProjectFileName(path)) {
         throw EFOpenError(Messages::Format(SNoProject, {path}));
     }
-    return FromProjectFile(path);
+    return FromProjectFile(path, choice);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "project/ProjectEntry.h"
+#include "project/ProjectFile.h"
 #include "walk/FolderWalk.h"
 
 #include <functional>
@@ -14,7 +15,8 @@
 // takes the units, search folders and files from it. Paths are the opened path
 // joined with what was found, "." and ".." taken out; bytes as on disk.
 //
-// A project's order: the project file; an MSBuild project's main source; each unit
+// A project's order: the project file; an MSBuild project's main source; a project
+// group's projects (listed, not read: the group may name itself); each unit
 // in the project's order, its form right after it; the {$I} files of a Pascal
 // project; the units (and their forms) in the search folders not listed yet, then
 // the .inc files in the include folders, each folder in its listing order, sorted
@@ -32,11 +34,11 @@ public:
     // calling thread. A cancelled walk gives what was found so far.
     static TProjectModel FromFolder(const std::string& root, const TFolderWalkOptions& options = {},
                                     const TEntryBatchHandler& onBatch = {});
-    // Reads the project file (raising EFOpenError when it cannot be read); a malformed
-    // one gives what was read before the fault and a problem.
-    static TProjectModel FromProjectFile(const std::string& projectFile);
+    // Reads the project file in the configuration chosen (raising EFOpenError when it
+    // cannot be read); a malformed one gives what was read before the fault and a problem.
+    static TProjectModel FromProjectFile(const std::string& projectFile, const TProjectChoice& choice = {});
     // A folder or a project file (by its extension); EFOpenError for anything else.
-    static TProjectModel Open(const std::string& path);
+    static TProjectModel Open(const std::string& path, const TProjectChoice& choice = {});
 
     bool IsProject() const { return m_isProject; }
     // The folder, or the project file, as it was opened.
@@ -51,6 +53,9 @@ public:
     const std::vector<std::pair<std::string, std::string>>& ExplicitUnits() const { return m_explicitUnits; }
     // A project's folder, then its search folders that exist; none for a folder.
     const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
+    // What the project file said, as read in the configuration chosen (its defines,
+    // namespaces, configurations…); empty for a folder.
+    const TProjectFile& Project() const { return m_project; }
 
 private:
     bool m_isProject = false;
@@ -59,9 +64,13 @@ private:
     std::vector<std::string> m_problems;
     std::vector<std::pair<std::string, std::string>> m_explicitUnits;
     std::vector<std::string> m_searchFolders;
+    TProjectFile m_project;
 
     friend class TProjectBuilder;
 };
+
+// A path as a project writes it ('\' or '/', relative to its folder) joined to the folder, normalised.
+std::string ProjectLocalPath(std::string_view folder, std::string_view written);
 
 // A walked file as the panel lists it, its path joined to root.
 TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file);
