@@ -9,6 +9,10 @@
 
 namespace {
 
+constexpr std::string_view kBlanks("\x01\x02\x03\x04\x05\x06\x07\x08\t\n\x0B\x0C\r\x0E\x0F\x10\x11\x12\x13\x14"
+                                   "\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F \0",
+                                   33);
+
 bool IsWordStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsWordChar(char c) { return IsWordStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
@@ -82,9 +86,9 @@ bool TMsBuildCondition::Fail()
 
 void TMsBuildCondition::SkipBlanks()
 {
-    while (m_at < m_text.size() && static_cast<unsigned char>(m_text[m_at]) <= ' ') {
-        ++m_at;
-    }
+    // Control characters are blanks too, as values are trimmed.
+    const std::size_t next = m_text.find_first_not_of(kBlanks, m_at);
+    m_at = next == std::string_view::npos ? m_text.size() : next;
 }
 
 bool TMsBuildCondition::AtWord(std::string_view word)

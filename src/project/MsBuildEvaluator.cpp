@@ -67,7 +67,11 @@ void TMsBuildEvaluator::Define(std::string_view name, std::string_view value)
     }
     // Expanded before it is stored, so "$(Name);x" sees the earlier value of Name.
     std::string expanded = Expand(value);
-    m_properties[key].value = std::move(expanded);
+    if (found != m_properties.end()) {
+        found->second.value = std::move(expanded);
+    } else {
+        m_properties.emplace(key, TProperty{std::move(expanded), false});
+    }
 }
 
 std::string TMsBuildEvaluator::Get(std::string_view name) const
@@ -238,9 +242,15 @@ void TMsBuildEvaluator::EvaluateItems(const TXmlElement& parent, int depth)
                         evaluated.metadata.emplace_back(metadata->name, Expand(BytePath::TrimBlanks(metadata->text)));
                     }
                 }
-                for (std::string& include : SplitPathList(Expand(item->Attribute("Include")))) {
-                    evaluated.include = std::move(include);
-                    m_items.push_back(evaluated);
+                std::vector<std::string> includes = SplitPathList(Expand(item->Attribute("Include")));
+                for (std::size_t i = 0; i < includes.size(); ++i) {
+                    evaluated.include = std::move(includes[i]);
+                    // The last (mostly the only) one takes the metadata along instead of a copy.
+                    if (i + 1 == includes.size()) {
+                        m_items.push_back(std::move(evaluated));
+                    } else {
+                        m_items.push_back(evaluated);
+                    }
                 }
             }
         } else if (IsElement(element, "Choose") && depth < kMaxNesting) {
