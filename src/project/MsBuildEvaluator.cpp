@@ -1,11 +1,13 @@
 // Property expansion and the two evaluation passes over an MSBuild project.
 #include "project/MsBuildEvaluator.h"
 
+#include "platform/Exceptions.h"
 #include "project/MsBuildCondition.h"
 #include "project/ProjectFile.h"
 #include "walk/BytePath.h"
 
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -37,18 +39,69 @@ TMsBuildEvaluator::TMsBuildEvaluator(const std::string& projectPath)
     const std::string folder = BytePath::DirName(projectPath);
     m_folder = folder.empty() ? "." : folder;
     const std::string_view file = BytePath::BaseName(projectPath);
-    const std::string extension(file.substr(BytePath::Stem(file).size()));
-    const std::string fullPath = BytePath::Join(m_folder, file);
     SetGlobal("MSBuildProjectDirectory", m_folder);
     SetGlobal("MSBuildProjectName", std::string(BytePath::Stem(file)));
     SetGlobal("MSBuildProjectFile", std::string(file));
-    SetGlobal("MSBuildProjectExtension", extension);
-    SetGlobal("MSBuildProjectFullPath", fullPath);
+    SetGlobal("MSBuildProjectExtension", std::string(file.substr(BytePath::Stem(file).size())));
+    SetGlobal("MSBuildProjectFullPath", BytePath::Join(m_folder, file));
+    m_open.push_back(BytePath::Normalize(BytePath::Join(m_folder, file)));
+    m_seen.insert(m_open.back());
+    EnterFile(m_open.back());
+}
+
+void TMsBuildEvaluator::EnterFile(const std::string& path)
+{
+    const std::string folder = BytePath::DirName(path);
+    m_folder = folder.empty() ? "." : folder;
+    const std::string_view file = BytePath::BaseName(path);
     SetGlobal("MSBuildThisFile", std::string(file));
     SetGlobal("MSBuildThisFileName", std::string(BytePath::Stem(file)));
-    SetGlobal("MSBuildThisFileExtension", extension);
-    SetGlobal("MSBuildThisFileFullPath", fullPath);
+    SetGlobal("MSBuildThisFileExtension", std::string(file.substr(BytePath::Stem(file).size())));
+    SetGlobal("MSBuildThisFileFullPath", BytePath::Join(m_folder, file));
     SetGlobal("MSBuildThisFileDirectory", m_folder == "/" ? m_folder : m_folder + "/");
+}
+
+const TXmlElement* TMsBuildEvaluator::Import(const TXmlElement& import)
+{
+    if (m_open.size() > kMaxImportDepth || m_imports.size() >= kMaxImports) {
+        return nullptr;
+    }
+    const std::string written = Expand(BytePath::TrimBlanks(import.Attribute("Project")));
+    // A rooted Windows path ("\Bin\…" under an unset $(BDS), "C:\…") is not on this machine;
+    // wildcards and property functions are not followed either.
+    if (written.empty() || written[0] == '\\' || (written.size() > 1 && written[1] == ':') ||
+        written.find_first_of("*?") != std::string::npos) {
+        return nullptr;
+    }
+    const std::optional<std::string> path =
+        m_cache.ResolveFile(BytePath::Normalize(BytePath::Join(m_folder, BytePath::ToSlashes(written))));
+    // Each file once, as msbuild does: a file importing itself, or one that imports it, ends there.
+    if (!path || !m_seen.insert(*path).second) {
+        return nullptr;
+    }
+    auto imported = std::make_unique<TImport>();
+    imported->path = *path;
+    try {
+        imported->document = ParseXml(ReadWholeFile(*path, kMaxImportSize));
+    } catch (const EFOpenError&) {
+        return nullptr;
+    }
+    if (imported->document.root == nullptr) {
+        return nullptr;
+    }
+    m_imports.push_back(std::move(imported));
+    m_importOf.emplace(&import, m_imports.back().get());
+    return m_imports.back()->document.root.get();
+}
+
+template <typename TPass>
+void TMsBuildEvaluator::InFile(const TImport& import, int depth, TPass pass)
+{
+    m_open.push_back(import.path);
+    EnterFile(import.path);
+    pass(*import.document.root, depth + 1);
+    m_open.pop_back();
+    EnterFile(m_open.back());
 }
 
 void TMsBuildEvaluator::SetGlobal(std::string_view name, std::string value)
@@ -219,6 +272,9 @@ void TMsBuildEvaluator::EvaluateProperties(const TXmlElement& parent, int depth)
             if (const TXmlElement* branch = ChosenBranch(element)) {
                 EvaluateProperties(*branch, depth + 1);
             }
+        } else if (IsElement(element, "Import") && Holds(element.Attribute("Condition")) && Import(element) != nullptr) {
+            InFile(*m_importOf.at(&element), depth,
+                   [this](const TXmlElement& root, int innerDepth) { EvaluateProperties(root, innerDepth); });
         }
     }
 }
@@ -256,6 +312,12 @@ void TMsBuildEvaluator::EvaluateItems(const TXmlElement& parent, int depth)
         } else if (IsElement(element, "Choose") && depth < kMaxNesting) {
             if (const TXmlElement* branch = ChosenBranch(element)) {
                 EvaluateItems(*branch, depth + 1);
+            }
+        } else if (IsElement(element, "Import")) {
+            // The files the first pass imported, at the same places.
+            if (const auto found = m_importOf.find(&element); found != m_importOf.end()) {
+                InFile(*found->second, depth,
+                       [this](const TXmlElement& root, int innerDepth) { EvaluateItems(root, innerDepth); });
             }
         }
     }

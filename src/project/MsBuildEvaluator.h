@@ -5,9 +5,11 @@
 #include "project/XmlDocument.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // One evaluated item: its type and Include as written in the element, the Include
@@ -21,10 +23,14 @@ struct TMsBuildItem {
     std::string_view Metadata(std::string_view name) const;
 };
 
-// Evaluates a project the way msbuild does before it builds anything, leaving imports,
-// targets and tasks out: first every PropertyGroup in document order, each property
-// expanded when it is defined (so a property naming itself gets its earlier value and
-// nothing is expanded twice), then every ItemGroup with the final properties.
+// Evaluates a project the way msbuild does before it builds anything, leaving targets and
+// tasks out: first every PropertyGroup in document order, each property expanded when it
+// is defined (so a property naming itself gets its earlier value and nothing is expanded
+// twice), then every ItemGroup with the final properties. An Import of a file on this
+// machine (an option set beside the project, say) is evaluated in place, its
+// MSBuildThisFile… and Exists() relative to it; one under a Windows root (an unset
+// $(BDS)\Bin\…), with wildcards, or already being imported (a file importing itself) is
+// skipped, and at most kMaxImports files of kMaxImportSize, kMaxImportDepth deep, are read.
 // Conditions are evaluated on the way (see MsBuildCondition.h). Names of properties,
 // items, metadata and functions compare without regard to ASCII case. A property never
 // defined is the environment variable of that name (getenv), else empty; a property
@@ -40,6 +46,9 @@ public:
     static constexpr std::size_t kMaxValue = 1 << 16;
     static constexpr std::size_t kMaxProduced = 64u << 20;
     static constexpr int kMaxNesting = 64;
+    static constexpr std::size_t kMaxImports = 64;
+    static constexpr std::size_t kMaxImportDepth = 8;
+    static constexpr std::size_t kMaxImportSize = 4u << 20;
 
     // projectPath is the project file's path (its folder is where relative paths in
     // Exists() start); it sets MSBuildProjectDirectory (without a trailing '/'),
@@ -84,6 +93,17 @@ private:
         std::string value;
         bool global = false;
     };
+    struct TImport {
+        std::string path;
+        TXmlDocument document;
+    };
+    // Sets MSBuildThisFile… and the folder Exists() starts in to the file's.
+    void EnterFile(const std::string& path);
+    // The root of the file the Import element names, read now; none when it is skipped.
+    const TXmlElement* Import(const TXmlElement& import);
+    // Runs a pass over an imported file's root as the current file.
+    template <typename TPass>
+    void InFile(const TImport& import, int depth, TPass pass);
     // A Choose's first When that holds, else its Otherwise; none when neither.
     const TXmlElement* ChosenBranch(const TXmlElement& choose);
     void EvaluateProperties(const TXmlElement& group, int depth);
@@ -94,6 +114,10 @@ private:
     std::unordered_map<std::string, TProperty> m_properties; // by lower-cased name
     std::unordered_map<std::string, std::vector<std::string>> m_compared;
     std::vector<TMsBuildItem> m_items;
+    std::vector<std::unique_ptr<TImport>> m_imports;
+    std::unordered_map<const TXmlElement*, const TImport*> m_importOf;
+    std::vector<std::string> m_open; // the project, then the files being imported into it
+    std::unordered_set<std::string> m_seen; // every file read, the project too
     TDirectoryCache m_cache;
     std::size_t m_produced = 0;
     bool m_truncated = false;

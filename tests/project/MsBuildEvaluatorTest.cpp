@@ -247,4 +247,63 @@ TEST(MsBuildEvaluator, PassesOverAProject)
     EXPECT_EQ(evaluator.ComparedValues("config"), (std::vector<std::string>{"Release", "Debug"}));
 }
 
+// Option sets and other files on this machine are imported in place; the Delphi targets
+// under an unset $(BDS), FIFOs, and files already read are not.
+TEST(MsBuildEvaluator, Imports)
+{
+    const TTempDir dir("imports");
+    std::filesystem::create_directories(dir / "app");
+    std::filesystem::create_directories(dir / "shared/inner");
+    ASSERT_EQ(::mkfifo((dir / "shared/fifo.optset").c_str(), 0600), 0);
+    dir.Write("shared/Common.optset", R"xml(<Project>
+  <Import Project="Common.optset"/>
+  <Import Project="..\app\App.dproj"/>
+  <Import Project="fifo.optset"/>
+  <Import Project="inner\Deeper.props" Condition="Exists('inner\Deeper.props')"/>
+  <PropertyGroup>
+    <DCC_UnitSearchPath>$(MSBuildThisFileDirectory)lib;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
+    <Where>$(MSBuildThisFileName)</Where>
+  </PropertyGroup>
+  <ItemGroup><Unit Include="$(MSBuildThisFileDirectory)Shared.pas"/></ItemGroup>
+</Project>)xml");
+    dir.Write("shared/inner/Deeper.props", "<Project><PropertyGroup><Deep>$(MSBuildThisFile)</Deep></PropertyGroup></Project>");
+    const std::string project = dir.Write("app/App.dproj", R"xml(<Project>
+  <PropertyGroup><DCC_UnitSearchPath>own</DCC_UnitSearchPath></PropertyGroup>
+  <Import Project="$(BDS)\Bin\CodeGear.Delphi.Targets" Condition="'$(Imported)'==''"/>
+  <Import Project="C:\Program Files\x.targets"/>
+  <Import Project="*.optset"/>
+  <Import Project="missing.optset"/>
+  <Import Project="..\shared\Common.optset" Condition="Exists('..\shared\Common.optset')"/>
+  <Import Project="..\shared\Common.optset"/>
+  <PropertyGroup><After>$(Where)|$(MSBuildThisFileName)</After></PropertyGroup>
+  <ItemGroup><Unit Include="App.pas"/></ItemGroup>
+</Project>)xml");
+    const TXmlDocument document = ParseXml(TestFiles::Slurp(project));
+    ASSERT_NE(document.root, nullptr);
+    TMsBuildEvaluator evaluator(project);
+    evaluator.Evaluate(*document.root);
+    const std::string shared = (dir / "shared").string();
+    EXPECT_EQ(evaluator.Get("DCC_UnitSearchPath"), shared + "/lib;own");
+    EXPECT_EQ(evaluator.Get("Deep"), "Deeper.props");
+    EXPECT_EQ(evaluator.Get("After"), "Common|App"); // back in the project's own file
+    EXPECT_EQ(Describe(evaluator.Items()), (std::vector<std::string>{"Unit " + shared + "/Shared.pas", "Unit App.pas"}));
+}
+
+// A chain of imports deeper than the cap stops there.
+TEST(MsBuildEvaluator, ImportDepth)
+{
+    const TTempDir dir("import-chain");
+    for (std::size_t i = 0; i < 2 * TMsBuildEvaluator::kMaxImportDepth; ++i) {
+        dir.Write("f" + std::to_string(i) + ".props",
+                  "<Project><PropertyGroup><Level>" + std::to_string(i) + "</Level></PropertyGroup><Import Project=\"f" +
+                      std::to_string(i + 1) + ".props\"/></Project>");
+    }
+    const std::string project = dir.Write("p.dproj", "<Project><Import Project=\"f0.props\"/></Project>");
+    const TXmlDocument document = ParseXml(TestFiles::Slurp(project));
+    TMsBuildEvaluator evaluator(project);
+    evaluator.Evaluate(*document.root);
+    // f0 … f7 for a cap of eight: the last one read is kMaxImportDepth - 1.
+    EXPECT_EQ(evaluator.Get("Level"), std::to_string(TMsBuildEvaluator::kMaxImportDepth - 1));
+}
+
 } // namespace
