@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::string_view STruncated = "Eigenschaften zu groß, nur zum Teil ausgewertet";
 
-// "\lib", "\\server\share" and "C:\lib" name places on a Windows machine.
-bool IsWindowsRooted(std::string_view path)
-{
-    const bool drive = path.size() >= 2 && path[1] == ':' &&
-                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    return drive || (!path.empty() && path[0] == '\\');
-}
-
 // The parts of a ';'-list not seen yet, in order.
 void AddListOnce(std::vector<std::string>& into, std::string_view list, bool ignoreCase, bool dropWindowsRooted)
 {
@@ -32,7 +24,7 @@ void AddListOnce(std::vector<std::string>& into, std::string_view list, bool ign
         seen.insert(ignoreCase ? BytePath::AsciiLower(known) : known);
     }
     for (std::string& part : SplitPathList(list)) {
-        if (dropWindowsRooted && IsWindowsRooted(part)) {
+        if (dropWindowsRooted && IsWindowsRootedPath(part)) {
             continue;
         }
         if (seen.insert(ignoreCase ? BytePath::AsciiLower(part) : part).second) {

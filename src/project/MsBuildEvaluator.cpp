@@ -24,6 +24,13 @@ bool IsElement(const TXmlElement& element, std::string_view name)
 
 } // namespace
 
+bool IsWindowsRootedPath(std::string_view path)
+{
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return drive || (!path.empty() && path[0] == '\\');
+}
+
 std::string_view TMsBuildItem::Metadata(std::string_view name) const
 {
     for (const auto& [key, value] : metadata) {
@@ -67,10 +74,8 @@ const TXmlElement* TMsBuildEvaluator::Import(const TXmlElement& import)
         return nullptr;
     }
     const std::string written = Expand(BytePath::TrimBlanks(import.Attribute("Project")));
-    // A rooted Windows path ("\Bin\…" under an unset $(BDS), "C:\…") is not on this machine;
-    // wildcards and property functions are not followed either.
-    if (written.empty() || written[0] == '\\' || (written.size() > 1 && written[1] == ':') ||
-        written.find_first_of("*?") != std::string::npos) {
+    // The Delphi targets under $(BDS) are not on this machine; wildcards are not followed.
+    if (written.empty() || IsWindowsRootedPath(written) || written.find_first_of("*?") != std::string::npos) {
         return nullptr;
     }
     const std::optional<std::string> path =

@@ -12,6 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+// Whether a path is rooted the Windows way ("\lib", "\\server\share", "C:\lib"): it names a
+// place on the machine the project was written on, often under an unset $(BDS).
+bool IsWindowsRootedPath(std::string_view path);
+
 // One evaluated item: its type and Include as written in the element, the Include
 // expanded (one item per ';'-separated part), and its metadata (child elements) expanded.
 struct TMsBuildItem {
