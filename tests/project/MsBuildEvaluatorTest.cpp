@@ -64,6 +64,7 @@ TEST(MsBuildCondition, Cases)
         {"Exists('link')", true},
         {"Exists('missing')", false},
         {"Exists('fifo')", false}, // never opened, and no file
+        {"Exists('fifo\\inner')", false},
         {"Exists('device')", false},
         {"Exists('/dev/null')", false},
         {"Exists('')", false},
