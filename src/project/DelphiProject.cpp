@@ -159,7 +159,9 @@ void MergeUnits(TProjectFile& project, TProjectFile source, std::vector<TProject
     for (std::string& package : source.requiredPackages) {
         AddOnce(project.requiredPackages, std::move(package));
     }
+    project.units.reserve(project.units.size() + references.size());
     std::unordered_map<std::string, std::size_t> byName;
+    byName.reserve(project.units.capacity());
     for (std::size_t i = 0; i < project.units.size(); ++i) {
         byName.emplace(BytePath::AsciiLower(project.units[i].unitName), i);
     }
@@ -198,6 +200,7 @@ TProjectFile ReadDelphiProject(std::string_view xml, const std::string& projectP
     AddListOnce(project.namespaces, evaluator.Get("DCC_Namespace"), true, false);
 
     std::vector<TProjectUnitRef> references;
+    references.reserve(evaluator.Items().size());
     for (const TMsBuildItem& item : evaluator.Items()) {
         if (BytePath::EqualsIgnoreCase(item.type, "DelphiCompile") && project.mainSource.empty()) {
             project.mainSource = item.include;
