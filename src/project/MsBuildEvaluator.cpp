@@ -132,7 +132,9 @@ void TMsBuildEvaluator::Define(std::string_view name, std::string_view value)
     }
 }
 
-std::string TMsBuildEvaluator::Get(std::string_view name) const
+std::string TMsBuildEvaluator::Get(std::string_view name) const { return std::string(Value(name)); }
+
+std::string_view TMsBuildEvaluator::Value(std::string_view name) const
 {
     const auto found = m_properties.find(BytePath::AsciiLower(name));
     if (found != m_properties.end()) {
@@ -141,7 +143,7 @@ std::string TMsBuildEvaluator::Get(std::string_view name) const
     // The environment as msbuild sees it; names are as written, for getenv is case-sensitive here.
     const std::string key(name);
     const char* const value = std::getenv(key.c_str());
-    return value == nullptr ? std::string() : std::string(value).substr(0, kMaxValue);
+    return value == nullptr ? std::string_view() : std::string_view(value).substr(0, kMaxValue);
 }
 
 void TMsBuildEvaluator::Append(std::string& out, std::string_view text)
@@ -194,7 +196,7 @@ std::string TMsBuildEvaluator::Expand(std::string_view text, bool inCondition)
             ++end;
         }
         if (text[dollar] == '$' && end < text.size() && text[end] == ')' && end > dollar + 2) {
-            Append(out, Get(text.substr(dollar + 2, end - dollar - 2)));
+            Append(out, Value(text.substr(dollar + 2, end - dollar - 2)));
             at = end + 1;
             continue;
         }

@@ -113,6 +113,8 @@ private:
     void EvaluateProperties(const TXmlElement& group, int depth);
     void EvaluateItems(const TXmlElement& group, int depth);
     void Append(std::string& out, std::string_view text);
+    // Get without the copy, so a value past the budget costs nothing; valid until the next Define.
+    std::string_view Value(std::string_view name) const;
 
     std::string m_folder;
     std::unordered_map<std::string, TProperty> m_properties; // by lower-cased name

@@ -183,6 +183,10 @@ TEST(MsBuildEvaluator, Bounds)
     }
     EXPECT_TRUE(many.Truncated());
     EXPECT_EQ(many.Get("Copy1999"), "");
+    // Past the budget a reference costs its name, not a copy of the value it no longer yields.
+    for (int i = 0; i < 100000; ++i) {
+        ASSERT_TRUE(many.Holds("'$(Big)$(Big)$(Big)'==''"));
+    }
 
     std::string dollars;
     while (dollars.size() < (1u << 20)) {
