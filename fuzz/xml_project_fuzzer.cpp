@@ -1,10 +1,10 @@
 // libFuzzer entry: any bytes read as an MSBuild or Lazarus project, or expanded as Lazarus macros, give what was read and never fail.
 #include "FuzzCheck.h"
 
+#include "project/DelphiProject.h"
 #include "project/LazarusMacros.h"
 #include "project/LazarusProject.h"
 #include "project/XmlDocument.h"
-#include "project/XmlProjectReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,15 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: {
         const TXmlDocument document = ParseXml(text);
         // A document without a fault has its root element.
         FUZZ_CHECK(!document.error.empty() || document.root != nullptr);
-        CheckUnits(ReadDelphiProject(text, "/project"));
+        // A folder that is not there: the main source is never found, Exists() never holds.
+        CheckUnits(ReadDelphiProject(text, "/nonexistent-project/p.dproj"));
         break;
     }
-    case 1:
+    case 1: {
+        const TProjectFile group = ReadProjectGroup(text, "/nonexistent-project/g.groupproj");
+        FUZZ_CHECK(group.units.empty());
+        break;
+    }
+    case 2:
         CheckLazarus(text);
         break;
     default:

@@ -8,10 +8,14 @@
 #include "project/FormPartner.h"
 #include "project/ProjectModel.h"
 #include "project/UnitResolver.h"
+#include "walk/BytePath.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -48,16 +52,94 @@ std::string LineSafe(std::string_view text)
     return result;
 }
 
+void PrintLine(std::initializer_list<std::string_view> fields)
+{
+    bool first = true;
+    for (const std::string_view field : fields) {
+        WriteStdout(first ? "" : "\t");
+        first = false;
+        WriteStdout(LineSafe(field));
+    }
+    WriteStdout("\n");
+}
+
+// What a project says besides its files, each list under its key, in the project's order.
+struct TSettingList {
+    std::string_view textKey;
+    std::string_view jsonKey;
+    std::vector<std::string> values;
+};
+
+std::vector<TSettingList> SettingLists(const TProjectModel& model)
+{
+    const TProjectFile& project = model.Project();
+    const std::string folder = BytePath::DirName(model.Root());
+    const auto local = [&folder](const std::vector<std::string>& paths) {
+        std::vector<std::string> joined;
+        for (const std::string& path : paths) {
+            joined.push_back(ProjectLocalPath(folder, path));
+        }
+        return joined;
+    };
+    return {{"search", "search", local(project.searchPaths)},
+            {"includepath", "includePaths", local(project.includePaths)},
+            {"define", "defines", project.defines},
+            {"namespace", "namespaces", project.namespaces},
+            {"requires", "requires", project.requiredPackages},
+            {"configuration", "configurations", project.configurations},
+            {"platform", "platforms", project.platforms}};
+}
+
+
+// A group's own row, then each of its projects' entries in the group's order.
+std::vector<TProjectEntry> AllEntries(const TProjectModel& model)
+{
+    std::vector<TProjectEntry> entries = model.Entries();
+    for (const TProjectModel& member : model.Members()) {
+        entries.insert(entries.end(), member.Entries().begin(), member.Entries().end());
+    }
+    return entries;
+}
+
 void PrintText(const TProjectModel& model)
 {
-    for (const TProjectEntry& entry : model.Entries()) {
-        WriteStdout(ProjectEntryKindName(entry.kind));
-        WriteStdout("\t");
-        WriteStdout(LineSafe(entry.unit));
-        WriteStdout("\t");
-        WriteStdout(LineSafe(entry.path));
-        WriteStdout("\n");
+    for (const TProjectEntry& entry : AllEntries(model)) {
+        PrintLine({ProjectEntryKindName(entry.kind), entry.unit, entry.path});
     }
+    if (!model.IsProject()) {
+        return;
+    }
+    for (const TSettingList& list : SettingLists(model)) {
+        for (const std::string& value : list.values) {
+            PrintLine({list.textKey, value});
+        }
+    }
+    const TProjectChoice& chosen = model.Project().chosen;
+    if (!chosen.configuration.empty() || !chosen.platform.empty()) {
+        PrintLine({"chosen", chosen.configuration, chosen.platform});
+    }
+}
+
+void PrintJsonSettings(const TProjectModel& model)
+{
+    for (const TSettingList& list : SettingLists(model)) {
+        WriteStdout(",\n \"");
+        WriteStdout(list.jsonKey);
+        WriteStdout("\": [");
+        bool first = true;
+        for (const std::string& value : list.values) {
+            WriteStdout(first ? "" : ", ");
+            first = false;
+            WriteStdout(JsonString(value));
+        }
+        WriteStdout("]");
+    }
+    const TProjectChoice& chosen = model.Project().chosen;
+    WriteStdout(",\n \"chosen\": {\"configuration\": ");
+    WriteStdout(JsonString(chosen.configuration));
+    WriteStdout(", \"platform\": ");
+    WriteStdout(JsonString(chosen.platform));
+    WriteStdout("}");
 }
 
 void PrintJson(const TProjectModel& model)
@@ -68,7 +150,7 @@ void PrintJson(const TProjectModel& model)
     WriteStdout(model.IsProject() ? "\"project\"" : "\"folder\"");
     WriteStdout(",\n \"entries\": [");
     bool first = true;
-    for (const TProjectEntry& entry : model.Entries()) {
+    for (const TProjectEntry& entry : AllEntries(model)) {
         WriteStdout(first ? "\n  " : ",\n  ");
         first = false;
         WriteStdout("{\"kind\": \"");
@@ -79,7 +161,11 @@ void PrintJson(const TProjectModel& model)
         WriteStdout(JsonString(entry.path));
         WriteStdout("}");
     }
-    WriteStdout("],\n \"problems\": [");
+    WriteStdout("]");
+    if (model.IsProject()) {
+        PrintJsonSettings(model);
+    }
+    WriteStdout(",\n \"problems\": [");
     first = true;
     for (const std::string& problem : model.Problems()) {
         WriteStdout(first ? "" : ", ");
@@ -102,13 +188,26 @@ void RequireExisting(const std::string& path)
 
 int RunProjectCommand(const TCliArgs& args)
 {
-    const bool json = args.size() == 2 && args[0] == "--json";
-    if (args.size() != 1 && !json) {
+    bool json = false;
+    TProjectChoice choice;
+    std::string path;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--config" || args[i] == "--platform") && i + 1 < args.size()) {
+            (args[i] == "--config" ? choice.configuration : choice.platform) = args[i + 1];
+            ++i;
+        } else if (args[i] == "--json") {
+            json = true;
+        } else if (path.empty() && !args[i].starts_with("--")) {
+            path = args[i];
+        } else {
+            return CommandUsage("project");
+        }
+    }
+    if (path.empty()) {
         return CommandUsage("project");
     }
-    const std::string& path = args.back();
     RequireExisting(path);
-    const TProjectModel model = TProjectModel::Open(path);
+    const TProjectModel model = TProjectModel::Open(path, choice);
     if (json) {
         PrintJson(model);
     } else {

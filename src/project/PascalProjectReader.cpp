@@ -40,13 +40,23 @@ public:
     bool Take(TPasTokenKind kind, std::string_view text);
 
 private:
-    enum class TState { sOutside, sSkipList, sName, sAfterName, sPath, sAfterPath };
+    enum class TState { sOutside, sRequires, sName, sAfterName, sPath, sAfterPath };
     void Finish();
+    void FinishPackage();
 
     TProjectFile& m_project;
     TState m_state = TState::sOutside;
     TProjectUnitRef m_unit;
+    std::string m_package; // the required package being read, dotted names joined
 };
+
+void TUsesParser::FinishPackage()
+{
+    if (!m_package.empty() && m_package.back() != '.') {
+        m_project.requiredPackages.push_back(std::move(m_package));
+    }
+    m_package.clear();
+}
 
 void TUsesParser::Finish()
 {
@@ -73,15 +83,35 @@ bool TUsesParser::Take(TPasTokenKind kind, std::string_view text)
         return true;
     }
     const bool word = IsWord(kind);
-    if (m_state == TState::sOutside || m_state == TState::sSkipList) {
+    if (m_state == TState::sRequires) {
+        // Package names, comma-separated, up to the semicolon; anything else ends the clause.
+        const bool clauseWord = word && (BytePath::EqualsIgnoreCase(text, "contains") ||
+                                         BytePath::EqualsIgnoreCase(text, "uses") ||
+                                         BytePath::EqualsIgnoreCase(text, "begin"));
+        if (word && !clauseWord && (m_package.empty() || m_package.back() == '.')) {
+            m_package += text;
+            return true;
+        }
+        if (text == "." && !m_package.empty()) {
+            m_package += '.';
+            return true;
+        }
+        FinishPackage();
+        if (text == ",") {
+            return true;
+        }
+        m_state = TState::sOutside;
+        if (text == ";") {
+            return true;
+        }
+    }
+    if (m_state == TState::sOutside) {
         if (word && (BytePath::EqualsIgnoreCase(text, "uses") || BytePath::EqualsIgnoreCase(text, "contains"))) {
             m_state = TState::sName;
         } else if (word && BytePath::EqualsIgnoreCase(text, "requires")) {
-            m_state = TState::sSkipList;
+            m_state = TState::sRequires;
         } else if (word && BytePath::EqualsIgnoreCase(text, "begin")) {
             return false;
-        } else if (m_state == TState::sSkipList && text == ";") {
-            m_state = TState::sOutside;
         }
         return true;
     }

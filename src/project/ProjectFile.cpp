@@ -4,9 +4,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/SystemReason.h"
+#include "project/DelphiProject.h"
 #include "project/LazarusProject.h"
 #include "project/PascalProjectReader.h"
-#include "project/XmlProjectReader.h"
 #include "walk/BytePath.h"
 
 #include <cerrno>
@@ -31,7 +31,7 @@ bool IsProjectFileName(std::string_view name)
 {
     const std::string extension = BytePath::LowerExtension(name);
     return extension == ".dpr" || extension == ".dpk" || extension == ".lpr" || extension == ".dproj" ||
-           extension == ".lpi" || extension == ".lpk";
+           extension == ".groupproj" || extension == ".lpi" || extension == ".lpk";
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxSize)
@@ -97,8 +97,10 @@ TProjectFile ReadProjectFile(const std::string& path, const TProjectChoice& choi
     const std::string text = ReadWholeFile(path);
     const std::string extension = BytePath::LowerExtension(path);
     if (extension == ".dproj") {
-        std::string folder = BytePath::DirName(path);
-        return ReadDelphiProject(text, folder.empty() ? "." : folder, choice);
+        return ReadDelphiProject(text, path, choice);
+    }
+    if (extension == ".groupproj") {
+        return ReadProjectGroup(text, path, choice);
     }
     if (extension == ".lpi" || extension == ".lpk") {
         return ReadLazarusProject(text, BytePath::DirName(path), choice);

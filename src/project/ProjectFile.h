@@ -45,7 +45,7 @@ struct TProjectFile {
     std::string error;
 };
 
-// Project files by extension: .dpr .dpk .lpr (Pascal), .dproj (MSBuild), .lpi .lpk (Lazarus).
+// Project files by extension: .dpr .dpk .lpr (Pascal), .dproj .groupproj (MSBuild), .lpi .lpk (Lazarus).
 bool IsProjectFileName(std::string_view name);
 
 // Reads the file named by path, in the configuration chosen, and hands it to the reader its

@@ -22,7 +22,7 @@ constexpr std::string_view SFolderUnreadable = "Ordner %s kann nicht gelesen wer
 constexpr std::string_view SFolderTooDeep = "Ordner %s ist zu tief verschachtelt oder bildet einen Kreis.";
 constexpr std::string_view SSearchFolderMissing = "Suchordner %s nicht gefunden.";
 constexpr std::string_view SNoProject =
-    "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .lpi, .lpk).";
+    "%s ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, .dproj, .groupproj, .lpi, .lpk).";
 constexpr std::string_view SProjectMalformed = "Projektdatei %s: %s";
 constexpr std::string_view SGroupNamesItself = "Projektgruppe %s nennt sich selbst als Projekt.";
 constexpr std::string_view SGroupInGroup = "Projektgruppe %s nennt die Projektgruppe %s; sie wird nicht geöffnet.";
@@ -64,10 +64,7 @@ public:
     void Build(const TProjectFile& project);
 
 private:
-    std::string Local(std::string_view written) const
-    {
-        return BytePath::Normalize(BytePath::Join(m_folder, BytePath::ToSlashes(written)));
-    }
+    std::string Local(std::string_view written) const { return ProjectLocalPath(m_folder, written); }
     bool Add(TProjectEntryKind kind, std::string unit, std::string path);
     void AddUnit(const TProjectUnitRef& unit);
     void AddForm(const std::string& unitPath, const TProjectUnitRef& unit, std::string_view formExtension);
@@ -192,6 +189,12 @@ void TProjectBuilder::Build(const TProjectFile& project)
         Add(main ? TProjectEntryKind::pekProject : TProjectEntryKind::pekMissing,
             std::string(BytePath::Stem(wanted)), main.value_or(wanted));
     }
+    for (const std::string& member : project.groupProjects) {
+        const std::string wanted = Local(member);
+        const std::optional<std::string> found = m_cache.ResolveFile(wanted);
+        Add(found ? TProjectEntryKind::pekProject : TProjectEntryKind::pekMissing, std::string(BytePath::Stem(wanted)),
+            found.value_or(wanted));
+    }
     for (const TProjectUnitRef& unit : project.units) {
         AddUnit(unit);
     }
@@ -224,6 +227,11 @@ void TProjectBuilder::Build(const TProjectFile& project)
             }
         }
     }
+}
+
+std::string ProjectLocalPath(std::string_view folder, std::string_view written)
+{
+    return BytePath::Normalize(BytePath::Join(folder, BytePath::ToSlashes(written)));
 }
 
 TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file)
@@ -267,6 +275,9 @@ namespace {
 TProjectFile Settings(const TProjectFile& project)
 {
     TProjectFile kept;
+    kept.mainSource = project.mainSource;
+    kept.searchPaths = project.searchPaths;
+    kept.includePaths = project.includePaths;
     kept.defines = project.defines;
     kept.namespaces = project.namespaces;
     kept.requiredPackages = project.requiredPackages;
@@ -297,13 +308,16 @@ TProjectModel TProjectModel::FromProject(const std::string& projectFile, const T
     }
     const std::string folder = BytePath::DirName(self);
     std::unordered_set<std::string> named;
+    // Groups are written on Windows: a member's folders may be spelt in another case.
+    TDirectoryCache cache;
     for (const std::string& written : project.groupProjects) {
         if (model.m_members.size() == kMaxGroupMembers) {
             model.m_problems.push_back(
                 Messages::Format(SGroupTooLarge, {projectFile, std::to_string(kMaxGroupMembers)}));
             break;
         }
-        const std::string path = BytePath::Normalize(BytePath::Join(folder, BytePath::ToSlashes(written)));
+        const std::string asWritten = BytePath::Normalize(BytePath::Join(folder, BytePath::ToSlashes(written)));
+        const std::string path = cache.ResolveFile(asWritten).value_or(asWritten);
         if (path == self) {
             model.m_problems.push_back(Messages::Format(SGroupNamesItself, {projectFile}));
             continue;
@@ -343,7 +357,7 @@ TProjectModel TProjectModel::FromProjectFile(const std::string& projectFile, con
     return FromProject(projectFile, ReadWith(options, projectFile), options);
 }
 
-TProjectModel TProjectModel::Open(const std::string& path)
+TProjectModel TProjectModel::Open(const std::string& path, const TProjectChoice& choice)
 {
     if (IsFolder(path)) {
         return FromFolder(path);
@@ -351,5 +365,8 @@ TProjectModel TProjectModel::Open(const std::string& path)
     if (!IsProjectFileName(path)) {
         throw EFOpenError(Messages::Format(SNoProject, {path}));
     }
-    return FromProjectFile(path);
+    // The choice is the opened project's; a group's members take their own defaults.
+    TProjectReadOptions options;
+    options.choiceFor = [root = path, choice](const std::string& file) { return file == root ? choice : TProjectChoice{}; };
+    return FromProjectFile(path, options);
 }

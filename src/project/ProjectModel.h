@@ -29,7 +29,8 @@ struct TProjectReadOptions {
 // takes the units, search folders and files from it. Paths are the opened path
 // joined with what was found, "." and ".." taken out; bytes as on disk.
 //
-// A project's order: the project file; an MSBuild project's main source; each unit
+// A project's order: the project file; an MSBuild project's main source; a project
+// group's projects (listed, not read: the group may name itself); each unit
 // in the project's order, its form right after it; the {$I} files of a Pascal
 // project; the units (and their forms) in the search folders not listed yet, then
 // the .inc files in the include folders, each folder in its listing order, sorted
@@ -60,7 +61,7 @@ public:
     static TProjectModel FromProject(const std::string& projectFile, const TProjectFile& project,
                                      const TProjectReadOptions& options = {});
     // A folder or a project file (by its extension); EFOpenError for anything else.
-    static TProjectModel Open(const std::string& path);
+    static TProjectModel Open(const std::string& path, const TProjectChoice& choice = {});
 
     static constexpr std::size_t kMaxGroupMembers = 1000;
 
@@ -79,6 +80,9 @@ public:
     // folders of the packages it requires, found in its folder's tree or the
     // installed Lazarus; none for a folder.
     const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
+    // What the project file said besides its files, as read in the configuration chosen
+    // (its defines, namespaces, configurations…); empty for a folder.
+    const TProjectFile& Project() const { return m_project; }
 
     // What the compiler is told besides the files (kept for the code model), as the project says.
     const std::vector<std::string>& Defines() const { return m_project.defines; }
@@ -108,6 +112,9 @@ private:
 
     friend class TProjectBuilder;
 };
+
+// A path as a project writes it ('\' or '/', relative to its folder) joined to the folder, normalised.
+std::string ProjectLocalPath(std::string_view folder, std::string_view written);
 
 // A walked file as the panel lists it, its path joined to root.
 TProjectEntry FolderEntry(const std::string& root, const TFolderFile& file);

@@ -9,7 +9,7 @@
 namespace {
 
 using TExtensionKind = std::pair<std::string_view, TProjectEntryKind>;
-constexpr std::array<TExtensionKind, 15> kExtensions = {{
+constexpr std::array<TExtensionKind, 16> kExtensions = {{
     {".pas", TProjectEntryKind::pekUnit},
     {".pp", TProjectEntryKind::pekUnit},
     {".dfm", TProjectEntryKind::pekForm},
@@ -24,6 +24,7 @@ constexpr std::array<TExtensionKind, 15> kExtensions = {{
     {".lpi", TProjectEntryKind::pekProject},
     {".lpk", TProjectEntryKind::pekProject},
     {".dproj", TProjectEntryKind::pekProject},
+    {".groupproj", TProjectEntryKind::pekProject},
     {".inc", TProjectEntryKind::pekInclude},
 }};
 
@@ -50,7 +51,7 @@ std::optional<TProjectEntryKind> FileEntryKind(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');
     // Extensions are short: anything longer is no match, and is not lower-cased for nothing.
-    if (dot == std::string_view::npos || name.size() - dot > 6) {
+    if (dot == std::string_view::npos || name.size() - dot > 10) {
         return std::nullopt;
     }
     const std::string extension = BytePath::AsciiLower(name.substr(dot));

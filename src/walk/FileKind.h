@@ -13,7 +13,7 @@ std::string_view ProjectEntryKindName(TProjectEntryKind kind);
 
 // The kind a file's name gives it in a folder, nullopt for files the panel leaves out.
 // Units: .pas .pp; forms: .dfm .nfm .frm .lfm .xfm .fmx; projects: .dpr .dpk .lpr
-// and the project files .lpi .lpk .dproj; includes: .inc. Case is ignored.
+// and the project files .lpi .lpk .dproj .groupproj; includes: .inc. Case is ignored.
 std::optional<TProjectEntryKind> FileEntryKind(std::string_view name);
 
 bool IsFormFileName(std::string_view name);

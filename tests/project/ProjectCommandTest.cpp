@@ -65,7 +65,9 @@ TEST(ProjectCommand, MsBuildProject)
 {
     const TScratchDir dir;
     Populate(dir, {{"Proj.dproj", R"xml(<Project>
+  <PropertyGroup><Base>true</Base><Platform Condition="'$(Platform)'==''">Win32</Platform></PropertyGroup>
   <PropertyGroup Condition="'$(Base)'!=''"><DCC_UnitSearchPath>Lib;$(MSBuildProjectDirectory)\nowhere;$(DCC_UnitSearchPath)</DCC_UnitSearchPath></PropertyGroup>
+  <PropertyGroup Condition="'$(Platform)'=='Win32'"><DCC_UnitSearchPath>$(DCC_UnitSearchPath);lib\$(Platform)</DCC_UnitSearchPath></PropertyGroup>
   <ItemGroup>
     <DelphiCompile Include="Proj.dpr"><MainSource>MainSource</MainSource></DelphiCompile>
     <DCCReference Include="Main.pas"><Form>MainForm</Form></DCCReference>
@@ -77,6 +79,7 @@ TEST(ProjectCommand, MsBuildProject)
                    {"Main.dfm", ""},
                    {"lib/Util.pas", kUnit},
                    {"lib/Util.dfm", ""},
+                   {"lib/Win32/W.pas", kUnit},
                    {"lib/notes.txt", ""}});
     const TCliResult result = RunCli({"project", (dir / "Proj.dproj").string()});
     EXPECT_EQ(result.out, Expected(dir, "project\tProj\t@/Proj.dproj\n"
@@ -84,11 +87,104 @@ TEST(ProjectCommand, MsBuildProject)
                                         "unit\tMain\t@/Main.pas\n"
                                         "form\tMainForm\t@/Main.dfm\n"
                                         "unit\tUtil\t@/lib/Util.pas\n"
-                                        "form\tUtil\t@/lib/Util.dfm\n"));
-    // Search folders that are not there are said, not fatal; other variables stay unresolved.
-    EXPECT_EQ(result.err, Expected(dir, "warning: Suchordner @/nowhere nicht gefunden.\n"
-                                        "warning: Suchordner @/$(DCC_UnitSearchPath) nicht gefunden.\n"));
+                                        "form\tUtil\t@/lib/Util.dfm\n"
+                                        "unit\tW\t@/lib/Win32/W.pas\n"
+                                        "search\t@/Lib\n"
+                                        "search\t@/nowhere\n"
+                                        "search\t@/lib/Win32\n"
+                                        "requires\tvcl\n"
+                                        "platform\tWin32\n"
+                                        "chosen\t\tWin32\n"));
+    // Search folders that are not there are said, not fatal.
+    EXPECT_EQ(result.err, Expected(dir, "warning: Suchordner @/nowhere nicht gefunden.\n"));
     EXPECT_EQ(result.exitCode, 0);
+}
+
+// The configuration chosen on the command line, in both forms of output.
+TEST(ProjectCommand, MsBuildConfigurationChosen)
+{
+    const TScratchDir dir;
+    Populate(dir, {{"App.dproj", R"xml(<Project>
+  <PropertyGroup><Config Condition="'$(Config)'==''">Debug</Config><Platform Condition="'$(Platform)'==''">Win32</Platform></PropertyGroup>
+  <PropertyGroup Condition="'$(Config)'=='Debug'"><DCC_Define>DEBUG;$(DCC_Define)</DCC_Define><DCC_UnitSearchPath>dbg</DCC_UnitSearchPath></PropertyGroup>
+  <PropertyGroup Condition="'$(Config)'=='Release'"><DCC_Define>RELEASE</DCC_Define></PropertyGroup>
+  <PropertyGroup><DCC_Namespace>Vcl;System</DCC_Namespace></PropertyGroup>
+  <ItemGroup>
+    <DelphiCompile Include="App.dpr"/>
+    <DCCReference Include="Tools.pas" Condition="'$(Platform)'=='Win64'"/>
+  </ItemGroup>
+</Project>)xml"},
+                   {"App.dpr", "program App;\nuses Main in 'Main.pas' {MainForm};\nbegin end.\n"},
+                   {"Main.pas", kUnit},
+                   {"Tools.pas", kUnit},
+                   {"dbg/D.pas", kUnit}});
+    const std::string project = (dir / "App.dproj").string();
+    const TCliResult debug = RunCli({"project", project});
+    EXPECT_EQ(debug.out, Expected(dir, "project\tApp\t@/App.dproj\n"
+                                       "project\tApp\t@/App.dpr\n"
+                                       "unit\tMain\t@/Main.pas\n"
+                                       "missing\tMainForm\t@/Main.dfm\n"
+                                       "unit\tD\t@/dbg/D.pas\n"
+                                       "search\t@/dbg\n"
+                                       "define\tDEBUG\n"
+                                       "namespace\tVcl\n"
+                                       "namespace\tSystem\n"
+                                       "configuration\tDebug\n"
+                                       "configuration\tRelease\n"
+                                       "platform\tWin32\n"
+                                       "platform\tWin64\n"
+                                       "chosen\tDebug\tWin32\n"));
+    EXPECT_EQ(debug.err, "");
+    const TCliResult release = RunCli({"project", "--platform", "Win64", "--json", "--config", "Release", project});
+    EXPECT_EQ(release.out, Expected(dir, "{\"root\": \"@/App.dproj\", \"kind\": \"project\",\n \"entries\": [\n"
+                                         "  {\"kind\": \"project\", \"unit\": \"App\", \"path\": \"@/App.dproj\"},\n"
+                                         "  {\"kind\": \"project\", \"unit\": \"App\", \"path\": \"@/App.dpr\"},\n"
+                                         "  {\"kind\": \"unit\", \"unit\": \"Main\", \"path\": \"@/Main.pas\"},\n"
+                                         "  {\"kind\": \"missing\", \"unit\": \"MainForm\", \"path\": \"@/Main.dfm\"},\n"
+                                         "  {\"kind\": \"unit\", \"unit\": \"Tools\", \"path\": \"@/Tools.pas\"}],\n"
+                                         " \"search\": [],\n \"includePaths\": [],\n \"defines\": [\"RELEASE\"],\n"
+                                         " \"namespaces\": [\"Vcl\", \"System\"],\n \"requires\": [],\n"
+                                         " \"configurations\": [\"Debug\", \"Release\"],\n"
+                                         " \"platforms\": [\"Win32\", \"Win64\"],\n"
+                                         " \"chosen\": {\"configuration\": \"Release\", \"platform\": \"Win64\"},\n"
+                                         " \"problems\": []}\n"));
+}
+
+// A group lists its projects, one missing, and says that it names itself.
+TEST(ProjectCommand, ProjectGroup)
+{
+    const TScratchDir dir;
+    Populate(dir, {{"All.groupproj", R"xml(<Project>
+  <ItemGroup>
+    <Projects Include="App\App.dproj"/>
+    <Projects Include="tools\Tools.dproj"/>
+    <Projects Include="Gone\Gone.dproj"/>
+    <Projects Include="All.groupproj"/>
+  </ItemGroup>
+</Project>)xml"},
+                   {"app/App.dproj", "<Project/>"},
+                   {"tools/Tools.dproj", "<Project/>"}});
+    const TCliResult result = RunCli({"project", (dir / "All.groupproj").string()});
+    EXPECT_EQ(result.out, Expected(dir, "project\tAll\t@/All.groupproj\n"
+                                        "project\tApp\t@/app/App.dproj\n"
+                                        "project\tTools\t@/tools/Tools.dproj\n"
+                                        "missing\tGone\t@/Gone/Gone.dproj\n"));
+    EXPECT_EQ(result.err, "warning: Projektgruppe " + (dir / "All.groupproj").string() + " nennt sich selbst als Projekt.\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// Files named like MSBuild projects that are none: said, and the file itself listed.
+TEST(ProjectCommand, MsBuildNamesThatAreNoXml)
+{
+    const TScratchDir dir;
+    for (const char* name : {"Fake.dproj", "Fake.groupproj"}) {
+        const std::string path = dir.Write(name, "program Fake;\nuses A;\nbegin end.\n");
+        const TCliResult result = RunCli({"project", path});
+        EXPECT_EQ(result.out, "project\tFake\t" + path + "\n");
+        EXPECT_EQ(result.err.rfind("warning: Projektdatei " + path + ": Kein gültiges XML (Zeile 1): ", 0), 0u)
+            << result.err;
+        EXPECT_EQ(result.exitCode, 0);
+    }
 }
 
 TEST(ProjectCommand, LazarusProject)
@@ -116,7 +212,9 @@ TEST(ProjectCommand, LazarusProject)
                                         "unit\tframe\t@/p/frame.pas\n"
                                         "missing\tFrame1\t@/p/frame.lfm\n"
                                         "include\ta\t@/p/inc/a.inc\n"
-                                        "include\tb\t@/p/inc/b.inc\n"));
+                                        "include\tb\t@/p/inc/b.inc\n"
+                                        "includepath\t@/p/inc\n"
+                                        "includepath\t@/p\n"));
     EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -187,10 +285,12 @@ TEST(ProjectCommand, BadInput)
         {{"project", (dir / "none").string()}, Expected(dir, "error: EFOpenError: Datei @/none nicht gefunden.\n"), 1},
         {{"project", (dir / "fifo.dpr").string()},
          Expected(dir, "error: EFOpenError: Datei @/fifo.dpr kann nicht geöffnet werden. keine gewöhnliche Datei\n"), 1},
-        {{"project"}, "usage: quellora-cli project [--json] FOLDER|PROJECTFILE\n", 2},
+        {{"project"}, "usage: quellora-cli project [--config NAME] [--platform NAME] [--json] FOLDER|PROJECTFILE\n", 2},
+        {{"project", "--config"}, "usage: quellora-cli project [--config NAME] [--platform NAME] [--json] FOLDER|PROJECTFILE\n", 2},
+        {{"project", "a", "b"}, "usage: quellora-cli project [--config NAME] [--platform NAME] [--json] FOLDER|PROJECTFILE\n", 2},
         {{"project", dir.Write("unit.pas", "unit U;\nuses A;\nend.\n")},
          Expected(dir, "error: EFOpenError: @/unit.pas ist weder ein Ordner noch eine Projektdatei (.dpr, .dpk, .lpr, "
-                       ".dproj, .lpi, .lpk).\n"),
+                       ".dproj, .groupproj, .lpi, .lpk).\n"),
          1},
         {{"partner", (dir / "fifo.dpr").string()},
          Expected(dir, "error: EFOpenError: Datei @/fifo.dpr kann nicht geöffnet werden. keine gewöhnliche Datei\n"), 1},

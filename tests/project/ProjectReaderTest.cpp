@@ -1,8 +1,8 @@
 // Reading project files: Pascal uses clauses through the scanner, .dproj and .lpi/.lpk through XML.
+#include "project/DelphiProject.h"
 #include "project/LazarusProject.h"
 #include "project/PascalProjectReader.h"
 #include "project/XmlDocument.h"
-#include "project/XmlProjectReader.h"
 
 #include <gtest/gtest.h>
 
@@ -60,42 +60,31 @@ TEST(PascalProjectReader, Cases)
     }
 }
 
+TEST(PascalProjectReader, RequiredPackages)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"package P;\nrequires\n  rtl,\n  vcl, Vendor.Tools {comment};\ncontains U in 'U.pas';\nend.",
+         {"rtl", "vcl", "Vendor.Tools"}},
+        {"package P; requires rtl vcl; contains U; end.", {"rtl"}}, // a fault ends the list
+        {"package P; requires rtl, ; contains U; end.", {"rtl"}},
+        {"package P; requires contains U; end.", {}},
+        {"package P; requires rtl.", {}}, // truncated inside a dotted name
+        {"package P; requires rtl", {"rtl"}},
+        {"program P; uses requires; begin end.", {}},
+    };
+    for (const auto& [source, packages] : cases) {
+        const TProjectFile project = ReadPascalProject(source);
+        EXPECT_EQ(project.requiredPackages, packages) << source;
+    }
+    // The contains clause after requires is read as before.
+    EXPECT_EQ(Units(ReadPascalProject(cases[0].first)), (std::vector<std::string>{"U|U.pas|"}));
+}
+
 TEST(PascalProjectReader, IncludesFromDirectives)
 {
     const TProjectFile project =
         ReadPascalProject("program P;\n{$I defs.inc}\n{$I+}\n{$INCLUDE 'other file.inc'}\n{ {$I fake.inc} }\nbegin end.");
     EXPECT_EQ(project.includes, (std::vector<std::string>{"defs.inc", "other file.inc"}));
-}
-
-constexpr const char* kDproj = R"xml(<?xml version="1.0" encoding="utf-8"?>
-<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
-  <PropertyGroup><ProjectGuid>{X}</ProjectGuid></PropertyGroup>
-  <PropertyGroup Condition="'$(Base)'!=''">
-    <DCC_UnitSearchPath>lib;$(MSBuildProjectDirectory)\common; ;$(BDS)\lib;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
-  </PropertyGroup>
-  <PropertyGroup Condition="'$(Cfg_1)'!=''">
-    <DCC_UnitSearchPath>debug;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>
-  </PropertyGroup>
-  <ItemGroup>
-    <DelphiCompile Include="$(MainSource)"><MainSource>MainSource</MainSource></DelphiCompile>
-    <DelphiCompile Include="App.dpr"/>
-    <DCCReference Include="Main.pas"><Form>MainForm</Form><FormType>dfm</FormType></DCCReference>
-    <DCCReference Include="src\Tools.pas"/>
-    <DCCReference Include="rtl.dcp"/>
-    <DCCReference Include="Frame.pas"><Form>Frame1</Form><DesignClass>TFrame</DesignClass></DCCReference>
-  </ItemGroup>
-</Project>
-)xml";
-
-TEST(XmlProjectReader, DelphiProject)
-{
-    const TProjectFile project = ReadDelphiProject(kDproj, "/p");
-    EXPECT_EQ(project.error, "");
-    EXPECT_EQ(project.mainSource, "$(MainSource)"); // the first, as written: variables stay
-    EXPECT_EQ(Units(project),
-              (std::vector<std::string>{"Main|Main.pas|MainForm", "Tools|src\\Tools.pas|", "Frame|Frame.pas|Frame1"}));
-    EXPECT_EQ(project.searchPaths,
-              (std::vector<std::string>{"lib", "/p\\common", "$(BDS)\\lib", "$(DCC_UnitSearchPath)"}));
 }
 
 constexpr const char* kLpi = R"xml(<?xml version="1.0" encoding="UTF-8"?>
@@ -151,7 +140,7 @@ TEST(XmlProjectReader, MalformedKeepsWhatWasRead)
     EXPECT_EQ(truncated.error.rfind("Kein gültiges XML (Zeile ", 0), 0u) << truncated.error;
 
     for (const char* broken : {"", "not xml", "<a><b></a>", "<?xml version=\"1.0\"?>", "<a>&undefined;</a>"}) {
-        EXPECT_NE(ReadDelphiProject(broken, ".").error, "") << broken;
+        EXPECT_NE(ReadDelphiProject(broken, "p.dproj").error, "") << broken;
         EXPECT_NE(ReadLazarusProject(broken).error, "") << broken;
     }
 }

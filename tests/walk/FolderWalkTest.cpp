@@ -24,7 +24,8 @@ std::vector<std::string> Paths(const TFolderListing& listing)
 TEST(FolderWalk, OrderAndKinds)
 {
     const TTempDir dir;
-    for (const char* name : {"b.pas", "A.dfm", "c.inc", "p.dpr", "Z.lfm", "x.txt", "noext", "u.PP", "p.lpi"}) {
+    for (const char* name :
+         {"b.pas", "A.dfm", "c.inc", "p.dpr", "Z.lfm", "x.txt", "noext", "u.PP", "p.lpi", "G.groupproj", "x.groupprojx"}) {
         dir.Write(name, "");
     }
     std::filesystem::create_directories(dir / "sub/inner");
@@ -34,13 +35,15 @@ TEST(FolderWalk, OrderAndKinds)
     dir.Write("Alpha/a.pas", "");
     const TFolderListing listing = ListFolder(dir.Path().string());
     // Folders first, depth first, then the files; names without regard to case.
-    const std::vector<std::string> expected = {"Alpha/a.pas", "sub/inner/i.pas", "sub/s.pas", "A.dfm", "b.pas",
-                                               "c.inc",       "p.dpr",           "p.lpi",     "u.PP",  "Z.lfm"};
+    const std::vector<std::string> expected = {"Alpha/a.pas", "sub/inner/i.pas", "sub/s.pas", "A.dfm",
+                                               "b.pas",       "c.inc",           "G.groupproj", "p.dpr",
+                                               "p.lpi",       "u.PP",            "Z.lfm"};
     EXPECT_EQ(Paths(listing), expected);
     EXPECT_EQ(listing.files[3].kind, TProjectEntryKind::pekForm);
     EXPECT_EQ(listing.files[5].kind, TProjectEntryKind::pekInclude);
     EXPECT_EQ(listing.files[6].kind, TProjectEntryKind::pekProject);
-    EXPECT_EQ(listing.files[8].kind, TProjectEntryKind::pekUnit);
+    EXPECT_EQ(listing.files[7].kind, TProjectEntryKind::pekProject);
+    EXPECT_EQ(listing.files[9].kind, TProjectEntryKind::pekUnit);
     EXPECT_TRUE(listing.problems.empty());
 }
 
