@@ -56,6 +56,8 @@ TFormDialect DetectDialect(const TFormTree& tree, std::string_view fileName)
     return TFormDialect::fdVcl;
 }
 
+bool IsUtf8FormFile(std::string_view fileName) { return Win1252::LowerCase(ExtractFileExt(fileName)) == ".lfm"; }
+
 TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName, int ancestorDepth)
 {
     TFormFile file;

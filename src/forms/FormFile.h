@@ -31,4 +31,7 @@ TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName, int 
 // The framework by the extension (".fmx", ".lfm"), else by what the tree holds.
 TFormDialect DetectDialect(const TFormTree& tree, std::string_view fileName);
 
+// Lazarus writes its forms in UTF-8 whatever the system's code page: true for an ".lfm".
+bool IsUtf8FormFile(std::string_view fileName);
+
 inline constexpr std::size_t kMaxFormFileBytes = 256u << 20;
