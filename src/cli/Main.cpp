@@ -31,6 +31,7 @@ const TCliCommand kCommands[] = {
     {"definition", RunDefinitionCommand, "definition [--project FOLDER|PROJECTFILE] FILE LINE COL"},
     {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
     {"form2json", RunForm2JsonCommand, "form2json FILE"},
+    {"formdiff", RunFormDiffCommand, "formdiff [--json] [--all] OLD NEW"},
     {"project", RunProjectCommand, "project [--json] FOLDER|PROJECTFILE"},
     {"partner", RunPartnerCommand, "partner FILE"},
     {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
