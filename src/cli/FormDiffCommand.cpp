@@ -8,8 +8,8 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -66,10 +66,18 @@ std::string ChangeJson(const TFormChange& change)
     return json + '}';
 }
 
-// The tree of one side; a file that holds no form is an error, a damaged one a warning.
-TFormTree ReadSide(const std::string& fileName)
+// The tree of one side, or nothing when the file holds no form (said on stderr); damage read past is a warning.
+std::optional<TFormTree> ReadSide(const std::string& fileName)
 {
     TFormTree tree = LoadFormTree(fileName);
+    if (tree.Empty()) {
+        std::cerr << "error: " << fileName << ": Die Datei enthält kein Formular.";
+        for (const std::string& message : tree.messages) {
+            std::cerr << ' ' << message;
+        }
+        std::cerr << '\n';
+        return std::nullopt;
+    }
     for (const std::string& message : tree.messages) {
         std::cerr << "warning: " << fileName << ": " << message << '\n';
     }
@@ -99,15 +107,12 @@ int RunFormDiffCommand(const TCliArgs& args)
     }
     std::vector<TFormChange> changes;
     try {
-        const TFormTree before = ReadSide(files[0]);
-        const TFormTree after = ReadSide(files[1]);
-        for (const auto& [tree, name] : {std::pair{&before, &files[0]}, std::pair{&after, &files[1]}}) {
-            if (tree->Empty()) {
-                std::cerr << "error: " << *name << ": Die Datei enthält kein Formular.\n";
-                return kTrouble;
-            }
+        const std::optional<TFormTree> before = ReadSide(files[0]);
+        const std::optional<TFormTree> after = before ? ReadSide(files[1]) : std::nullopt;
+        if (!after) {
+            return kTrouble;
         }
-        changes = DiffForms(before, after, options);
+        changes = DiffForms(*before, *after, options);
     } catch (...) {
         ReportFailure(std::current_exception());
         return kTrouble;

@@ -228,6 +228,7 @@ TFormIndex IndexForm(const TFormTree& tree)
     index.paths.resize(count);
     index.keys.resize(count);
     std::unordered_map<std::string, int> nameCount;
+    std::unordered_map<std::string, int> seen;
     for (const TFormObject& object : tree.objects) {
         if (!object.name.empty()) {
             ++nameCount[Win1252::LowerCase(object.name)];
@@ -260,6 +261,10 @@ TFormIndex IndexForm(const TFormTree& tree)
         } else {
             // By its place under its parent, whatever the parent is called now.
             index.keys[i] = index.keys[static_cast<std::size_t>(object.parent)] + '/' + Win1252::LowerCase(own);
+        }
+        // A name repeated under one parent: each by its turn.
+        if (const int repeated = seen[index.keys[i]]++; repeated > 0) {
+            index.keys[i] += '#' + std::to_string(repeated);
         }
         index.byKey.emplace(index.keys[i], static_cast<int>(i));
     }

@@ -146,6 +146,13 @@ TEST(FormDiff, TheRootsAlwaysMatchAndUnnamedComponentsGoByPlace)
     EXPECT_EQ(Lines(before, after), (TLines{"* Form1 renamed to MainForm", "~ MainForm.<TLayout>.Opacity: 1 → 0.5"}));
 }
 
+TEST(FormDiff, ARepeatedNameGoesByItsTurnUnderItsParent)
+{
+    const std::string before = "object F: TF\n  object X: TLabel\n    Caption = '1'\n  end\n  object X: TLabel\n    Caption = '2'\n  end\nend\n";
+    EXPECT_EQ(Lines(before, before), TLines{});
+    EXPECT_EQ(Lines(before, Replaced(before, "'2'", "'3'")), TLines{"~ F.X.Caption: '2' → '3'"});
+}
+
 TEST(FormDiff, ABinaryFormEqualsItsTextForm)
 {
     const std::string text = "object Form1: TForm1\n"
