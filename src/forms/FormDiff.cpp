@@ -80,6 +80,17 @@ void AppendItemText(std::string& out, const TFormItem& item)
     out += " end";
 }
 
+void AppendElements(std::string& out, const std::vector<TFormValue>& elements, std::string_view open, std::string_view between,
+                    std::string_view close)
+{
+    out += open;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        out += i > 0 ? between : "";
+        AppendValueText(out, elements[i]);
+    }
+    out += close;
+}
+
 void AppendValueText(std::string& out, const TFormValue& value)
 {
     switch (value.kind) {
@@ -92,20 +103,10 @@ void AppendValueText(std::string& out, const TFormValue& value)
         AppendQuoted(out, value.text);
         break;
     case TFormValueKind::vkSet:
-        out += '[';
-        for (std::size_t i = 0; i < value.elements.size(); ++i) {
-            out += i > 0 ? ", " : "";
-            AppendValueText(out, value.elements[i]);
-        }
-        out += ']';
+        AppendElements(out, value.elements, "[", ", ", "]");
         break;
     case TFormValueKind::vkList:
-        out += '(';
-        for (std::size_t i = 0; i < value.elements.size(); ++i) {
-            out += i > 0 ? " " : "";
-            AppendValueText(out, value.elements[i]);
-        }
-        out += ')';
+        AppendElements(out, value.elements, "(", " ", ")");
         break;
     case TFormValueKind::vkBinary:
         out += '{';

@@ -81,30 +81,23 @@ TEST_F(FormPreviewCommand, AltF12SwitchesAFormBothWaysAndLeavesOtherFilesAlone)
 
 TEST_F(FormPreviewCommand, EveryFormKindTextOrBinaryShowsItsText)
 {
-    const std::string binaryVcl = FormResource(TFormEncoder()
-                                                   .Object("TForm1", "Form1")
-                                                   .Property("ClientWidth").Int(300)
-                                                   .Property("ClientHeight").Int(200)
-                                                   .End()
-                                                   .Object("TButton", "Button1")
-                                                   .Property("Left").Int(8)
-                                                   .Property("Top").Int(8)
-                                                   .End()
-                                                   .End()
-                                                   .End()
-                                                   .Bytes());
-    const std::string binaryFmx = FormResource(TFormEncoder()
-                                                   .Object("TForm1", "Form1")
-                                                   .Property("ClientWidth").Int(300)
-                                                   .Property("ClientHeight").Int(200)
-                                                   .End()
-                                                   .Object("TButton", "Button1")
-                                                   .Property("Position.X").Int(8)
-                                                   .Property("Position.Y").Int(8)
-                                                   .End()
-                                                   .End()
-                                                   .End()
-                                                   .Bytes());
+    // The same form as a binary resource, its button placed as VCL or FireMonkey place it.
+    const auto binary = [](const char* left, const char* top) {
+        return FormResource(TFormEncoder()
+                                .Object("TForm1", "Form1")
+                                .Property("ClientWidth").Int(300)
+                                .Property("ClientHeight").Int(200)
+                                .End()
+                                .Object("TButton", "Button1")
+                                .Property(left).Int(8)
+                                .Property(top).Int(8)
+                                .End()
+                                .End()
+                                .End()
+                                .Bytes());
+    };
+    const std::string binaryVcl = binary("Left", "Top");
+    const std::string binaryFmx = binary("Position.X", "Position.Y");
     struct TCase {
         const char* fileName;
         std::string bytes;
