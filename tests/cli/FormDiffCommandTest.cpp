@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,14 @@ TEST_F(FormDiffCommand, FailuresExitWithTwo)
         EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << result.err;
     }
     EXPECT_NE(RunCli({"formdiff", words, form}).err.find("Die Datei enthält kein Formular."), std::string::npos);
+
+    // Changes that cannot be written are a failure too, not "different".
+    if (std::filesystem::exists("/dev/full")) {
+        const std::string other = File("b.dfm", "object Form1: TForm1\nend\n");
+        const TCliResult full = RunCli({"formdiff", form, other}, "/dev/full");
+        EXPECT_EQ(full.exitCode, 2);
+        EXPECT_EQ(full.err, "error: EStreamError: Stream-Schreibfehler\n");
+    }
 }
 
 } // namespace
