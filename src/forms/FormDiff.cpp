@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -215,61 +216,89 @@ std::string ValueText(const TFormValue& value)
     return text;
 }
 
-// Where each component of one form stands: its path for people and its key for matching.
-struct TFormIndex {
-    std::vector<std::string> paths;
-    std::vector<std::string> keys;
-    std::unordered_map<std::string, int> byKey;
+// What a component is called in a path: its name, or "<TClass>" ("<TClass 2>" for the second
+// unnamed one of that class under one parent).
+std::vector<std::string> OwnNames(const TFormTree& tree)
+{
+    std::vector<std::string> names(tree.objects.size());
+    std::unordered_map<std::string, int> unnamed; // parent and class → how many so far
+    for (std::size_t i = 0; i < tree.objects.size(); ++i) {
+        const TFormObject& object = tree.objects[i];
+        if (!object.name.empty()) {
+            names[i] = object.name;
+            continue;
+        }
+        const int ordinal = ++unnamed[std::to_string(object.parent) + ':' + Win1252::LowerCase(object.className)];
+        names[i] = '<' + object.className + (ordinal > 1 ? ' ' + std::to_string(ordinal) : std::string()) + '>';
+    }
+    return names;
+}
+
+// A path names at most this many components: the root, "…", then the innermost ones. Deeper
+// trees would make every line as long as the tree is deep.
+constexpr std::size_t kMaxPathComponents = 64;
+
+std::string PathOf(const TFormTree& tree, const std::vector<std::string>& names, int object)
+{
+    std::vector<int> chain;
+    for (int at = object; at >= 0; at = tree.objects[static_cast<std::size_t>(at)].parent) {
+        chain.push_back(at);
+    }
+    std::string path;
+    const std::size_t innermost = kMaxPathComponents - 2;
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        if (chain.size() > kMaxPathComponents && i + 1 < chain.size() && i >= innermost) {
+            if (i == innermost) {
+                path += ".…";
+            }
+            continue;
+        }
+        path += (path.empty() ? "" : ".") + names[static_cast<std::size_t>(chain[i])];
+    }
+    return path;
+}
+
+// Matching keys of both forms, each kept once: a key is a number, and a key made from a
+// parent's key holds that number, so keys stay short in any depth.
+class TKeys {
+public:
+    int Of(std::string key) { return m_ids.try_emplace(std::move(key), static_cast<int>(m_ids.size())).first->second; }
+
+private:
+    std::unordered_map<std::string, int> m_ids;
 };
 
-TFormIndex IndexForm(const TFormTree& tree)
+// Per component of one form, the key it is matched by: its name where the name is unique, else
+// its parent's key and its own name (its turn among equal ones); the root's is the same in any form.
+std::vector<int> MatchKeys(const TFormTree& tree, const std::vector<std::string>& names, TKeys& keys)
 {
-    TFormIndex index;
-    const std::size_t count = tree.objects.size();
-    index.paths.resize(count);
-    index.keys.resize(count);
     std::unordered_map<std::string, int> nameCount;
-    std::unordered_map<std::string, int> seen;
     for (const TFormObject& object : tree.objects) {
         if (!object.name.empty()) {
             ++nameCount[Win1252::LowerCase(object.name)];
         }
     }
-    // Parents come first, so a parent's path is known when its children are named.
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<int> result(tree.objects.size(), -1);
+    std::unordered_map<int, int> seen;
+    // Parents come first, so a parent's key is known when its children get theirs.
+    for (std::size_t i = 0; i < tree.objects.size(); ++i) {
         const TFormObject& object = tree.objects[i];
-        std::string own = object.name;
-        if (own.empty()) {
-            // Unnamed components by class and their place among the unnamed of that class.
-            int ordinal = 1;
-            if (object.parent >= 0) {
-                for (const int sibling : tree.objects[static_cast<std::size_t>(object.parent)].children) {
-                    if (sibling == static_cast<int>(i)) {
-                        break;
-                    }
-                    const TFormObject& other = tree.objects[static_cast<std::size_t>(sibling)];
-                    ordinal += other.name.empty() && SameText(other.className, object.className) ? 1 : 0;
-                }
-            }
-            own = '<' + object.className + (ordinal > 1 ? ' ' + std::to_string(ordinal) : std::string()) + '>';
-        }
-        index.paths[i] = object.parent < 0 ? own : index.paths[static_cast<std::size_t>(object.parent)] + '.' + own;
         const std::string lowerName = Win1252::LowerCase(object.name);
-        if (i == 0) {
-            index.keys[i] = "\x01";
+        int key = 0;
+        if (object.parent < 0) {
+            key = keys.Of("\x01root");
         } else if (!object.name.empty() && nameCount[lowerName] == 1) {
-            index.keys[i] = "n" + lowerName;
+            key = keys.Of('n' + lowerName);
         } else {
-            // By its place under its parent, whatever the parent is called now.
-            index.keys[i] = index.keys[static_cast<std::size_t>(object.parent)] + '/' + Win1252::LowerCase(own);
+            key = keys.Of(std::to_string(result[static_cast<std::size_t>(object.parent)]) + '/' + Win1252::LowerCase(names[i]));
         }
         // A name repeated under one parent: each by its turn.
-        if (const int repeated = seen[index.keys[i]]++; repeated > 0) {
-            index.keys[i] += '#' + std::to_string(repeated);
+        if (const int repeated = seen[key]++; repeated > 0) {
+            key = keys.Of(std::to_string(key) + '#' + std::to_string(repeated));
         }
-        index.byKey.emplace(index.keys[i], static_cast<int>(i));
+        result[i] = key;
     }
-    return index;
+    return result;
 }
 
 // What identifies a component apart from its name: class and properties, as text.
@@ -313,7 +342,7 @@ std::vector<bool> InLongestIncreasing(const std::vector<int>& values)
 class TFormDiffer {
 public:
     TFormDiffer(const TFormTree& oldForm, const TFormTree& newForm, const TFormDiffOptions& options)
-        : m_old(oldForm), m_new(newForm), m_options(options), m_oldIndex(IndexForm(oldForm)), m_newIndex(IndexForm(newForm))
+        : m_old(oldForm), m_new(newForm), m_options(options), m_oldNames(OwnNames(oldForm)), m_newNames(OwnNames(newForm))
     {
     }
 
@@ -322,26 +351,32 @@ public:
 private:
     const TFormObject& Old(int i) const { return m_old.objects[static_cast<std::size_t>(i)]; }
     const TFormObject& New(int i) const { return m_new.objects[static_cast<std::size_t>(i)]; }
+    std::string OldPath(int i) const { return PathOf(m_old, m_oldNames, i); }
+    std::string NewPath(int i) const { return PathOf(m_new, m_newNames, i); }
 
     void Match();
     void MatchRenamed();
     void FindReordered();
     void CompareObject(int newObject);
-    void CompareProperties(const std::string& path, const std::string& prefix, const std::vector<TFormProperty>& before,
+    // The path of the new form's component being compared, made only when a change names it.
+    const std::string& CurrentPath();
+    void CompareProperties(const std::string& prefix, const std::vector<TFormProperty>& before,
                            const std::vector<TFormProperty>& after);
-    void PropertyChange(const std::string& path, std::string property, const TFormValue* before, const TFormValue* after);
+    void PropertyChange(std::string property, const TFormValue* before, const TFormValue* after);
     bool ScaledClientSize(std::string_view property, const TFormValue* before, const TFormValue* after) const;
 
     const TFormTree& m_old;
     const TFormTree& m_new;
     const TFormDiffOptions& m_options;
-    TFormIndex m_oldIndex;
-    TFormIndex m_newIndex;
+    std::vector<std::string> m_oldNames;
+    std::vector<std::string> m_newNames;
     std::vector<int> m_newOf;      // per old object, its match in the new form or -1
     std::vector<int> m_oldOf;      // per new object, its match in the old form or -1
     std::vector<int> m_reordered;  // per new object, its new place among its siblings (from 1) or 0
     double m_scale = 1;            // the new PixelsPerInch over the old, when both forms say
     std::vector<TFormChange> m_changes;
+    int m_current = -1;
+    std::optional<std::string> m_currentPath;
 };
 
 std::vector<TFormChange> TFormDiffer::Run()
@@ -360,7 +395,7 @@ std::vector<TFormChange> TFormDiffer::Run()
     }
     for (std::size_t i = 0; i < m_old.objects.size(); ++i) {
         if (m_newOf[i] < 0) {
-            m_changes.push_back(Change(TFormChangeKind::fcRemoved, m_oldIndex.paths[i], m_old.objects[i].className));
+            m_changes.push_back(Change(TFormChangeKind::fcRemoved, OldPath(static_cast<int>(i)), m_old.objects[i].className));
         }
     }
     for (std::size_t i = 0; i < m_new.objects.size(); ++i) {
@@ -373,9 +408,17 @@ void TFormDiffer::Match()
 {
     m_newOf.assign(m_old.objects.size(), -1);
     m_oldOf.assign(m_new.objects.size(), -1);
-    for (std::size_t i = 0; i < m_old.objects.size(); ++i) {
-        const auto found = m_newIndex.byKey.find(m_oldIndex.keys[i]);
-        if (found != m_newIndex.byKey.end() && m_oldOf[static_cast<std::size_t>(found->second)] < 0) {
+    TKeys keys;
+    const std::vector<int> oldKeys = MatchKeys(m_old, m_oldNames, keys);
+    const std::vector<int> newKeys = MatchKeys(m_new, m_newNames, keys);
+    std::unordered_map<int, int> newByKey;
+    newByKey.reserve(newKeys.size());
+    for (std::size_t i = 0; i < newKeys.size(); ++i) {
+        newByKey.emplace(newKeys[i], static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < oldKeys.size(); ++i) {
+        const auto found = newByKey.find(oldKeys[i]);
+        if (found != newByKey.end()) {
             m_newOf[i] = found->second;
             m_oldOf[static_cast<std::size_t>(found->second)] = static_cast<int>(i);
         }
@@ -384,36 +427,51 @@ void TFormDiffer::Match()
 
 void TFormDiffer::MatchRenamed()
 {
-    std::unordered_map<std::string, std::vector<int>> candidates;
+    // Leftovers of the new form by what they are, and by that under their parent; each list is
+    // taken from the front, so many equal leftovers cost no more than a few.
+    struct TCandidates {
+        std::vector<int> objects;
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::string, TCandidates> bySignature;
+    std::unordered_map<std::string, TCandidates> byParent;
+    const auto underParent = [](const std::string& signature, int parent) { return std::to_string(parent) + '\n' + signature; };
     for (std::size_t i = 0; i < m_new.objects.size(); ++i) {
         if (m_oldOf[i] < 0 && !m_new.objects[i].name.empty()) {
-            candidates[Signature(m_new.objects[i])].push_back(static_cast<int>(i));
+            const std::string signature = Signature(m_new.objects[i]);
+            bySignature[signature].objects.push_back(static_cast<int>(i));
+            byParent[underParent(signature, m_new.objects[i].parent)].objects.push_back(static_cast<int>(i));
         }
     }
-    if (candidates.empty()) {
+    if (bySignature.empty()) {
         return;
     }
+    const auto take = [&](std::unordered_map<std::string, TCandidates>& map, const std::string& key) {
+        const auto found = map.find(key);
+        if (found == map.end()) {
+            return -1;
+        }
+        TCandidates& candidates = found->second;
+        while (candidates.next < candidates.objects.size() && m_oldOf[static_cast<std::size_t>(candidates.objects[candidates.next])] >= 0) {
+            ++candidates.next;
+        }
+        return candidates.next < candidates.objects.size() ? candidates.objects[candidates.next] : -1;
+    };
     for (std::size_t i = 0; i < m_old.objects.size(); ++i) {
         if (m_newOf[i] >= 0 || m_old.objects[i].name.empty()) {
             continue;
         }
-        const auto found = candidates.find(Signature(m_old.objects[i]));
-        if (found == candidates.end()) {
-            continue;
-        }
-        std::vector<int>& list = found->second;
+        const std::string signature = Signature(m_old.objects[i]);
         // Among equals, the one that stayed under the same parent.
         const int parent = m_old.objects[i].parent;
         const int parentNow = parent < 0 ? -1 : m_newOf[static_cast<std::size_t>(parent)];
-        auto pick = std::find_if(list.begin(), list.end(), [&](int candidate) {
-            return m_oldOf[static_cast<std::size_t>(candidate)] < 0 && New(candidate).parent == parentNow;
-        });
-        if (pick == list.end()) {
-            pick = std::find_if(list.begin(), list.end(), [&](int candidate) { return m_oldOf[static_cast<std::size_t>(candidate)] < 0; });
+        int pick = parentNow >= 0 ? take(byParent, underParent(signature, parentNow)) : -1;
+        if (pick < 0) {
+            pick = take(bySignature, signature);
         }
-        if (pick != list.end()) {
-            m_newOf[i] = *pick;
-            m_oldOf[static_cast<std::size_t>(*pick)] = static_cast<int>(i);
+        if (pick >= 0) {
+            m_newOf[i] = pick;
+            m_oldOf[static_cast<std::size_t>(pick)] = static_cast<int>(i);
         }
     }
 }
@@ -422,6 +480,7 @@ void TFormDiffer::FindReordered()
 {
     m_reordered.assign(m_new.objects.size(), 0);
     std::vector<int> siblings;
+    std::vector<int> places;
     std::vector<int> oldPlaces;
     for (std::size_t parent = 0; parent < m_new.objects.size(); ++parent) {
         const int oldParent = m_oldOf[parent];
@@ -430,20 +489,22 @@ void TFormDiffer::FindReordered()
         }
         // The children that were under this parent before as well, with their old places.
         siblings.clear();
+        places.clear();
         oldPlaces.clear();
         const std::vector<int>& children = m_new.objects[parent].children;
-        for (const int child : children) {
+        for (std::size_t place = 0; place < children.size(); ++place) {
+            const int child = children[place];
             const int before = m_oldOf[static_cast<std::size_t>(child)];
             if (before >= 0 && Old(before).parent == oldParent) {
                 siblings.push_back(child);
+                places.push_back(static_cast<int>(place) + 1);
                 oldPlaces.push_back(before); // objects are stored in file order: their index orders siblings
             }
         }
         const std::vector<bool> kept = InLongestIncreasing(oldPlaces);
         for (std::size_t i = 0; i < siblings.size(); ++i) {
             if (!kept[i]) {
-                const auto place = std::find(children.begin(), children.end(), siblings[i]) - children.begin();
-                m_reordered[static_cast<std::size_t>(siblings[i])] = static_cast<int>(place) + 1;
+                m_reordered[static_cast<std::size_t>(siblings[i])] = places[i];
             }
         }
     }
@@ -453,36 +514,44 @@ void TFormDiffer::CompareObject(int newObject)
 {
     const std::size_t n = static_cast<std::size_t>(newObject);
     const TFormObject& after = New(newObject);
-    const std::string& path = m_newIndex.paths[n];
+    m_current = newObject;
+    m_currentPath.reset();
     const int oldObject = m_oldOf[n];
     if (oldObject < 0) {
-        m_changes.push_back(Change(TFormChangeKind::fcAdded, path, after.className));
+        m_changes.push_back(Change(TFormChangeKind::fcAdded, CurrentPath(), after.className));
         return;
     }
     const TFormObject& before = Old(oldObject);
-    const std::string& oldPath = m_oldIndex.paths[static_cast<std::size_t>(oldObject)];
     if (before.name != after.name) {
-        m_changes.push_back(Change(TFormChangeKind::fcRenamed, oldPath, after.className, path));
+        m_changes.push_back(Change(TFormChangeKind::fcRenamed, OldPath(oldObject), after.className, CurrentPath()));
     }
     const int oldParentNow = before.parent < 0 ? -1 : m_newOf[static_cast<std::size_t>(before.parent)];
     if (after.parent >= 0 && oldParentNow != after.parent) {
-        m_changes.push_back(Change(TFormChangeKind::fcMoved, oldPath, after.className, m_newIndex.paths[static_cast<std::size_t>(after.parent)]));
+        m_changes.push_back(Change(TFormChangeKind::fcMoved, OldPath(oldObject), after.className, NewPath(after.parent)));
     } else if (m_reordered[n] > 0) {
-        TFormChange change = Change(TFormChangeKind::fcReordered, path, after.className, m_newIndex.paths[static_cast<std::size_t>(after.parent)]);
+        TFormChange change = Change(TFormChangeKind::fcReordered, CurrentPath(), after.className, NewPath(after.parent));
         change.position = m_reordered[n];
         m_changes.push_back(std::move(change));
     }
     if (!SameText(before.className, after.className)) {
-        TFormChange change = Change(TFormChangeKind::fcClass, path, after.className);
+        TFormChange change = Change(TFormChangeKind::fcClass, CurrentPath(), after.className);
         change.hasOld = change.hasNew = true;
         change.oldValue = before.className;
         change.newValue = after.className;
         m_changes.push_back(std::move(change));
     }
-    CompareProperties(path, {}, before.properties, after.properties);
+    CompareProperties({}, before.properties, after.properties);
 }
 
-void TFormDiffer::CompareProperties(const std::string& path, const std::string& prefix, const std::vector<TFormProperty>& before,
+const std::string& TFormDiffer::CurrentPath()
+{
+    if (!m_currentPath) {
+        m_currentPath = NewPath(m_current);
+    }
+    return *m_currentPath;
+}
+
+void TFormDiffer::CompareProperties(const std::string& prefix, const std::vector<TFormProperty>& before,
                                     const std::vector<TFormProperty>& after)
 {
     const TPropertyIndex oldValues = IndexProperties(before);
@@ -498,26 +567,26 @@ void TFormDiffer::CompareProperties(const std::string& path, const std::string& 
             // Item by item, so one changed column shows as that column's property.
             const std::size_t common = std::min(was->items.size(), now->items.size());
             for (std::size_t i = 0; i < common; ++i) {
-                CompareProperties(path, prefix + property.name + '[' + std::to_string(i) + "].", was->items[i].properties,
+                CompareProperties(prefix + property.name + '[' + std::to_string(i) + "].", was->items[i].properties,
                                   now->items[i].properties);
             }
             for (std::size_t i = common; i < std::max(was->items.size(), now->items.size()); ++i) {
                 TFormValue item;
                 item.kind = TFormValueKind::vkCollection;
                 item.items.push_back(i < was->items.size() ? was->items[i] : now->items[i]);
-                PropertyChange(path, prefix + property.name + '[' + std::to_string(i) + ']', i < was->items.size() ? &item : nullptr,
+                PropertyChange(prefix + property.name + '[' + std::to_string(i) + ']', i < was->items.size() ? &item : nullptr,
                                i < now->items.size() ? &item : nullptr);
             }
             continue;
         }
         if (was == nullptr || !SameValue(*was, *now)) {
-            PropertyChange(path, prefix + property.name, was, now);
+            PropertyChange(prefix + property.name, was, now);
         }
     }
     for (const TFormProperty& property : before) {
         const std::string name = Win1252::LowerCase(property.name);
         if (oldValues.at(name) == &property.value && !newValues.contains(name)) {
-            PropertyChange(path, prefix + property.name, &property.value, nullptr);
+            PropertyChange(prefix + property.name, &property.value, nullptr);
         }
     }
 }
@@ -534,12 +603,12 @@ bool TFormDiffer::ScaledClientSize(std::string_view property, const TFormValue* 
     return std::fabs(after->number - std::round(before->number * m_scale)) <= 1;
 }
 
-void TFormDiffer::PropertyChange(const std::string& path, std::string property, const TFormValue* before, const TFormValue* after)
+void TFormDiffer::PropertyChange(std::string property, const TFormValue* before, const TFormValue* after)
 {
     if (!m_options.all && (IsNoise(property) || ScaledClientSize(property, before, after))) {
         return;
     }
-    TFormChange change = Change(TFormChangeKind::fcProperty, path);
+    TFormChange change = Change(TFormChangeKind::fcProperty, CurrentPath());
     change.property = std::move(property);
     change.hasOld = before != nullptr;
     change.hasNew = after != nullptr;

@@ -153,6 +153,24 @@ TEST(FormDiff, ARepeatedNameGoesByItsTurnUnderItsParent)
     EXPECT_EQ(Lines(before, Replaced(before, "'2'", "'3'")), TLines{"~ F.X.Caption: '2' → '3'"});
 }
 
+TEST(FormDiff, ADeepTreeNamesTheRootAndTheInnermostComponents)
+{
+    std::string before;
+    for (int depth = 0; depth < 100; ++depth) {
+        before += "object A" + std::to_string(depth) + ": TPanel\n";
+    }
+    std::string after = before + "Tag = 1\n";
+    for (int depth = 0; depth < 100; ++depth) {
+        before += "end\n";
+        after += "end\n";
+    }
+    std::string path = "A0.…";
+    for (int depth = 38; depth < 100; ++depth) {
+        path += ".A" + std::to_string(depth);
+    }
+    EXPECT_EQ(Lines(before, after), TLines{"~ " + path + ".Tag: (none) → 1"});
+}
+
 TEST(FormDiff, ABinaryFormEqualsItsTextForm)
 {
     const std::string text = "object Form1: TForm1\n"
