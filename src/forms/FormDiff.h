@@ -38,8 +38,9 @@ struct TFormDiffOptions {
 // Components are matched by name (names are unique within a form; the roots always match),
 // then leftovers of the same class with the same properties as renamed. The changes come
 // removed first in the old form's order, then per component in the new form's order: rename,
-// move, new place, class, properties. Linear in the size of the two trees, apart from sorting
-// each parent's children once. Empty when the forms are equal.
+// move, new place, class, properties. Work grows with the size of the two trees times a log
+// (sorting the places of siblings and each component's properties), in any depth; a path names
+// at most 64 components. Empty when the forms are equal.
 std::vector<TFormChange> DiffForms(const TFormTree& oldForm, const TFormTree& newForm, const TFormDiffOptions& options = {});
 
 // One line for a terminal, without its line feed:
