@@ -2,6 +2,7 @@
 #include "app/CodingMenu.h"
 
 #include "app/ActiveDocument.h"
+#include "forms/FormFile.h"
 #include "shell/ChildWin.h"
 #include "shell/FileCodings.h"
 #include "shell/ViewerSettings.h"
@@ -138,6 +139,10 @@ TCodingChoice TCodingMenu::ChoiceFor(const std::string& path) const
         if (const std::optional<TCodingChoice> own = m_files->For(path)) {
             return *own;
         }
+    }
+    // Lazarus forms are UTF-8 whatever the other files open with.
+    if (IsUtf8FormFile(path)) {
+        return TCodingChoice::Of(kUtf8Coding);
     }
     return m_default;
 }

@@ -40,7 +40,7 @@ public:
     // The choice for files without one of their own; Windows-1252 at first.
     TCodingChoice Default() const { return m_default; }
     void SetDefault(TCodingChoice choice);
-    // The choice a file opens with: its own, else the default.
+    // The choice a file opens with: its own, else UTF-8 for a Lazarus form, else the default.
     TCodingChoice ChoiceFor(const std::string& path) const;
     // The file has a choice of its own, not the default.
     bool ChosenFor(const std::string& path) const;

@@ -18,6 +18,8 @@ int RunOutlineCommand(const TCliArgs& args);
 int RunDefinitionCommand(const TCliArgs& args);
 int RunForm2SvgCommand(const TCliArgs& args);
 int RunForm2JsonCommand(const TCliArgs& args);
+// Exits with 0 when the forms are equal, 1 when they differ, 2 on a failure, as diff does.
+int RunFormDiffCommand(const TCliArgs& args);
 int RunProjectCommand(const TCliArgs& args);
 int RunPartnerCommand(const TCliArgs& args);
 int RunResolveCommand(const TCliArgs& args);

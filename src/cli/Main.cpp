@@ -17,6 +17,8 @@ struct TCliCommand {
     const char* name;
     int (*run)(const TCliArgs& args);
     const char* usage;
+    // What a failure exits with; 2 where 1 is a result (the files differ).
+    int failureExit = 1;
 };
 
 const TCliCommand kCommands[] = {
@@ -31,6 +33,7 @@ const TCliCommand kCommands[] = {
     {"definition", RunDefinitionCommand, "definition [--project FOLDER|PROJECTFILE] FILE LINE COL"},
     {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
     {"form2json", RunForm2JsonCommand, "form2json FILE"},
+    {"formdiff", RunFormDiffCommand, "formdiff [--json] [--all] OLD NEW", 2},
     {"project", RunProjectCommand, "project [--config NAME] [--platform NAME] [--json] FOLDER|PROJECTFILE"},
     {"partner", RunPartnerCommand, "partner FILE"},
     {"resolve", RunResolveCommand, "resolve [--from FILE] [--project FOLDER|PROJECTFILE] UNIT"},
@@ -48,7 +51,7 @@ int Usage()
     return 2;
 }
 
-// Any failure, running out of memory included, ends in one "error:" line and exit code 1.
+// Any failure, running out of memory included, ends in one "error:" line and the command's failure exit code.
 int Run(const TCliCommand& command, const TCliArgs& args)
 {
     try {
@@ -56,12 +59,12 @@ int Run(const TCliCommand& command, const TCliArgs& args)
         // Output that could not be written, to a full disk say, is a failure too.
         if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
             std::cerr << "error: EStreamError: " << Messages::SWriteError << '\n';
-            return 1;
+            return command.failureExit;
         }
         return exitCode;
     } catch (...) {
         ReportFailure(std::current_exception());
-        return 1;
+        return command.failureExit;
     }
 }
 

@@ -16,7 +16,7 @@ std::string ExtractFileExt(std::string_view path)
 
 TDocumentKind DocumentKindOf(std::string_view path)
 {
-    static constexpr std::array<std::string_view, 3> kFormExtensions = {".dfm", ".nfm", ".frm"};
+    static constexpr std::array<std::string_view, 6> kFormExtensions = {".dfm", ".nfm", ".frm", ".lfm", ".xfm", ".fmx"};
     const std::string extension = Win1252::LowerCase(ExtractFileExt(path));
     for (std::string_view form : kFormExtensions) {
         if (extension == form) {

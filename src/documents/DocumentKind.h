@@ -10,5 +10,6 @@ enum class TDocumentKind { dkPlainSource, dkFormFile };
 // "\", ":" or "/" follows that dot; otherwise empty.
 std::string ExtractFileExt(std::string_view path);
 
-// A form file when the lower-cased extension is ".dfm", ".nfm" or ".frm".
+// A form file when the lower-cased extension is ".dfm", ".nfm", ".frm", ".lfm" (Lazarus),
+// ".xfm" (CLX) or ".fmx" (FireMonkey).
 TDocumentKind DocumentKindOf(std::string_view path);

@@ -173,11 +173,12 @@ TFormAlign AlignFromIdent(std::string_view ident)
 
 std::string_view ControlKindName(TControlKind kind)
 {
-    static constexpr std::array<std::string_view, 30> kNames = {
+    static constexpr std::array<std::string_view, 31> kNames = {
         "other",    "form",     "nonvisual", "button",     "label",      "edit",     "memo",      "checkbox",
         "radio",    "combobox", "listbox",   "groupbox",   "radiogroup", "panel",    "pages",     "page",
         "tabs",     "statusbar", "toolbar",  "grid",       "image",      "shape",    "splitter",  "scrollbox",
         "progress", "trackbar", "scrollbar", "listview",   "treeview",   "bevel",
+        "separator",
     };
     return kNames[static_cast<std::size_t>(kind)];
 }

@@ -35,6 +35,7 @@ enum class TControlKind {
     ckListView,
     ckTreeView,
     ckBevel,
+    ckSeparator, // a tool button of style separator or divider, a "-" menu item: a line, never a caption
 };
 
 // Where a control goes inside its parent; faNone keeps the saved position.

@@ -56,19 +56,31 @@ TFormDialect DetectDialect(const TFormTree& tree, std::string_view fileName)
     return TFormDialect::fdVcl;
 }
 
+bool IsUtf8FormFile(std::string_view fileName) { return Win1252::LowerCase(ExtractFileExt(fileName)) == ".lfm"; }
+
+TFormTree ReadFormTree(std::string_view bytes, bool& binary)
+{
+    binary = !bytes.empty() && static_cast<unsigned char>(bytes[0]) == 0xFF;
+    if (!binary) {
+        return ReadFormText(bytes);
+    }
+    TMemoryStream input(bytes);
+    TMemoryStream text;
+    TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
+    FormStreamToText(input, text, format);
+    return ReadFormText(text.Data());
+}
+
+TFormTree LoadFormTree(const std::string& fileName)
+{
+    bool binary = false;
+    return ReadFormTree(ReadWhole(fileName), binary);
+}
+
 TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName, int ancestorDepth)
 {
     TFormFile file;
-    if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) == 0xFF) {
-        TMemoryStream input(bytes);
-        TMemoryStream text;
-        TFormStreamFormat format = TFormStreamFormat::fsfUnknown;
-        FormStreamToText(input, text, format);
-        file.binary = true;
-        file.tree = ReadFormText(text.Data());
-    } else {
-        file.tree = ReadFormText(bytes);
-    }
+    file.tree = ReadFormTree(bytes, file.binary);
     file.dialect = DetectDialect(file.tree, fileName);
     file.ancestorFile = MergeAncestor(file.tree, fileName, ancestorDepth);
     return file;

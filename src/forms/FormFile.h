@@ -28,7 +28,16 @@ TFormFile LoadFormFile(const std::string& fileName, int ancestorDepth = 0);
 // The same on bytes already in memory; fileName gives the extension and the folder for ancestors.
 TFormFile ReadFormFile(std::string_view bytes, const std::string& fileName, int ancestorDepth = 0);
 
+// The tree as the bytes hold it, text or binary (binary set when converted), without merging an
+// ancestor: for comparing two versions of one file, wherever they lie. Raises as ReadFormFile.
+TFormTree ReadFormTree(std::string_view bytes, bool& binary);
+// The same for a file; raises as LoadFormFile.
+TFormTree LoadFormTree(const std::string& fileName);
+
 // The framework by the extension (".fmx", ".lfm"), else by what the tree holds.
 TFormDialect DetectDialect(const TFormTree& tree, std::string_view fileName);
+
+// Lazarus writes its forms in UTF-8 whatever the system's code page: true for an ".lfm".
+bool IsUtf8FormFile(std::string_view fileName);
 
 inline constexpr std::size_t kMaxFormFileBytes = 256u << 20;

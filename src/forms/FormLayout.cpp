@@ -61,6 +61,21 @@ bool SetHas(const TFormValue* set, std::string_view element)
                        [&](const TFormValue& e) { return SameText(e.text, element); });
 }
 
+// A tool button that only spaces or divides its neighbours, or a menu item that is a line.
+bool IsSeparator(const TFormObject& object)
+{
+    if (SameText(object.className, "TToolButton")) {
+        const std::string_view style = IdentProperty(object, "Style");
+        return SameText(style, "tbsSeparator") || SameText(style, "tbsDivider");
+    }
+    if (SameText(object.className, "TMenuItem")) {
+        const std::string* caption = Text(object, "Caption");
+        const std::string* text = Text(object, "Text");
+        return (caption != nullptr && *caption == "-") || (caption == nullptr && text != nullptr && *text == "-");
+    }
+    return false;
+}
+
 struct TEdges {
     double left = 0;
     double top = 0;
@@ -144,8 +159,11 @@ void TLayoutBuilder::Collect()
                            object.Find("Size.Width") != nullptr || object.Find("ClientWidth") != nullptr;
         const bool placed = object.Find("Left") != nullptr || object.Find("Top") != nullptr ||
                             object.Find("DesignInfo") != nullptr || object.Find("Position.X") != nullptr;
+        const bool separator = next.parent >= 0 && IsSeparator(object);
         if (next.parent < 0) {
             control.kind = TControlKind::ckForm;
+        } else if (separator) {
+            control.kind = TControlKind::ckSeparator;
         } else if (control.kind == TControlKind::ckOther && !sized) {
             if (!placed) {
                 continue; // menu items, actions, fields: parts of their owner, not drawn
@@ -153,7 +171,9 @@ void TLayoutBuilder::Collect()
             control.kind = TControlKind::ckNonVisual;
         }
         control.visible = FlagProperty(object, "Visible", true);
-        if (const std::string* caption = Text(object, "Caption")) {
+        if (separator) {
+            // Its caption is only the name the designer gave it.
+        } else if (const std::string* caption = Text(object, "Caption")) {
             control.caption = *caption;
         } else if (const std::string* text = Text(object, "Text")) {
             control.caption = *text;

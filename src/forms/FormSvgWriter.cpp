@@ -599,6 +599,13 @@ void TSvgWriter::Control(std::size_t index)
     case TControlKind::ckBevel:
         Rect(r, "fill=\"none\" stroke=\"#a0a0a0\"");
         break;
+    case TControlKind::ckSeparator:
+        if (r.w <= r.h) {
+            Line(r.x + r.w / 2, r.y + 2, r.x + r.w / 2, r.Bottom() - 2, "stroke=\"#a0a0a0\"");
+        } else {
+            Line(r.x + 2, r.y + r.h / 2, r.Right() - 2, r.y + r.h / 2, "stroke=\"#a0a0a0\"");
+        }
+        break;
     case TControlKind::ckNonVisual: {
         Rect(r, "fill=\"#ffffff\" stroke=\"#7a7a7a\"");
         const std::string_view className = object.className;

@@ -636,6 +636,17 @@ void TPainter::Control(std::size_t index)
     case TControlKind::ckBevel:
         qDrawShadeRect(&m_p, r, m_palette, !SameText(IdentProperty(object, "Style"), "bsRaised"), 1);
         break;
+    case TControlKind::ckSeparator:
+        // An etched line, as a bevel is drawn: the style's own separator is too faint at form size.
+        // A tall separator divides a row of buttons, a wide one a column of items.
+        if (r.width() <= r.height()) {
+            const int x = r.center().x();
+            qDrawShadeLine(&m_p, x, r.top() + 2, x, r.bottom() - 2, m_palette, true, 1);
+        } else {
+            const int y = r.center().y();
+            qDrawShadeLine(&m_p, r.left() + 2, y, r.right() - 2, y, m_palette, true, 1);
+        }
+        break;
     case TControlKind::ckNonVisual:
         Icon(c);
         break;

@@ -276,6 +276,26 @@ TEST_F(CodingMenu, AFileKeepsItsCodingWhenOpenedAgainAndAfterARestart)
     EXPECT_EQ(Open("ru.pas", kCyrillicSource)->Coding().Shown(), kDefaultCoding);
 }
 
+TEST_F(CodingMenu, ALazarusFormOpensAsUtf8UnlessItsFileHasAChoiceOfItsOwn)
+{
+    const std::string form = "object Form1: TForm1\n  Caption = '\xC3\x9C" "ber'\nend\n";
+    const std::string caption = "  Caption = '\xC3\x9C" "ber'";
+    TMDIChild* lazarus = Open("main.lfm", form);
+    EXPECT_EQ(lazarus->Coding().Shown(), kUtf8Coding);
+    EXPECT_EQ(lazarus->Editor()->CellCoding(), TCellCoding::ccUtf8);
+    EXPECT_EQ(ShownLine(lazarus, 1), caption);
+    EXPECT_EQ(StatusCoding(), QStringLiteral("UTF-8"));
+    // A Delphi form follows the default.
+    EXPECT_EQ(Open("main.dfm", form)->Coding().Shown(), kDefaultCoding);
+
+    m_form->MdiArea()->setActiveSubWindow(lazarus);
+    Choose({Qt::Key_W});
+    EXPECT_EQ(lazarus->Coding().Shown(), kDefaultCoding);
+    Stop();
+    Start();
+    EXPECT_EQ(Open("main.lfm", form)->Coding().Shown(), kDefaultCoding);
+}
+
 TEST_F(CodingMenu, TheDefaultIsKeptByNameAndEarlierNamesStillRead)
 {
     struct Case {

@@ -2,6 +2,7 @@
 #include "MainFormFixture.h"
 
 #include "app/ReadingOptions.h"
+#include "documents/FormEncoder.h"
 #include "view/FormPreview.h"
 #include "view/TextView.h"
 
@@ -76,6 +77,75 @@ TEST_F(FormPreviewCommand, AltF12SwitchesAFormBothWaysAndLeavesOtherFilesAlone)
     EXPECT_FALSE(m_form->ViewFormPreview()->isChecked());
     EXPECT_TRUE(form->Editor()->isVisible());
     EXPECT_TRUE(form->Editor()->hasFocus());
+}
+
+TEST_F(FormPreviewCommand, EveryFormKindTextOrBinaryShowsItsText)
+{
+    // The same form as a binary resource, its button placed as VCL or FireMonkey place it.
+    const auto binary = [](const char* left, const char* top) {
+        return FormResource(TFormEncoder()
+                                .Object("TForm1", "Form1")
+                                .Property("ClientWidth").Int(300)
+                                .Property("ClientHeight").Int(200)
+                                .End()
+                                .Object("TButton", "Button1")
+                                .Property(left).Int(8)
+                                .Property(top).Int(8)
+                                .End()
+                                .End()
+                                .End()
+                                .Bytes());
+    };
+    const std::string binaryVcl = binary("Left", "Top");
+    const std::string binaryFmx = binary("Position.X", "Position.Y");
+    struct TCase {
+        const char* fileName;
+        std::string bytes;
+    };
+    const TCase cases[] = {
+        {"Main.lfm", kForm}, {"Main.dfm", binaryVcl}, {"Main.nfm", kForm},
+        {"Main.xfm", kForm}, {"Main.fmx", kForm},     {"Phone.fmx", binaryFmx},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        m_form->OpenDocument(Write(c.fileName, c.bytes));
+        TMDIChild* child = m_form->ActiveMdiChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->Lines().Line(0), "object Form1: TForm1") << "the text form, not the file's bytes";
+        EXPECT_TRUE(m_form->ViewFormPreview()->isEnabled());
+        AltF12();
+        ASSERT_TRUE(child->FormPreviewShown());
+        EXPECT_EQ(child->FormPreview()->Message().toStdString(), "");
+        EXPECT_EQ(ControlNamed(*child->FormPreview(), "Button1"), 1);
+        AltF12();
+        EXPECT_FALSE(child->FormPreviewShown());
+    }
+}
+
+TEST_F(FormPreviewCommand, AFormThatCannotBeDrawnSaysWhyInThePicture)
+{
+    const std::string cut = FormResource(TFormEncoder().Object("TForm1", "Form1").Property("Left").Bytes());
+    struct TCase {
+        const char* fileName;
+        std::string bytes;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {"Cut.fmx", cut, "Das Formular lässt sich nicht darstellen: "},
+        {"Empty.lfm", "", "Die Datei enthält kein Formular."},
+        {"Words.dfm", "no form here\n", "Die Datei enthält kein Formular."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        m_form->OpenDocument(Write(c.fileName, c.bytes));
+        TMDIChild* child = m_form->ActiveMdiChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(m_form->ViewFormPreview()->isEnabled());
+        AltF12();
+        ASSERT_TRUE(child->FormPreviewShown());
+        EXPECT_TRUE(child->FormPreview()->Message().startsWith(QString::fromUtf8(c.message)))
+            << child->FormPreview()->Message().toStdString();
+    }
 }
 
 TEST_F(FormPreviewCommand, AClickInThePictureSelectsTheObjectLineAndTellsTheStatusBar)

@@ -138,6 +138,41 @@ TEST(FormLayout, PagesMenusAndIcons)
     EXPECT_EQ(layout.controls.size(), 8u);
 }
 
+TEST(FormLayout, SeparatorsAreLinesWithoutCaptions)
+{
+    struct TCase {
+        const char* name;
+        const char* fileName;
+        std::string text;
+        bool separator;
+    };
+    const std::string toolBar = "object F: TForm\n  ClientWidth = 300\n  ClientHeight = 200\n  object B: TToolBar\n";
+    const auto button = [&](const std::string& body) {
+        return toolBar + "    object X: TToolButton\n      Left = 0\n      Width = 8\n      Caption = 'Separator1'\n" + body +
+               "    end\n  end\nend\n";
+    };
+    const auto fmxItem = [](const std::string& text) {
+        return "object F: TForm\n  object Bar: TMenuBar\n    Size.Width = 200\n    Size.Height = 20\n"
+               "    object X: TMenuItem\n      Text = '" +
+               text + "'\n      Size.Width = 50\n      Size.Height = 8\n    end\n  end\nend\n";
+    };
+    const TCase cases[] = {
+        {"ToolSeparator", "form.dfm", button("      Style = tbsSeparator\n"), true},
+        {"ToolDivider", "form.lfm", button("      Style = tbsDivider\n"), true},
+        {"ToolButton", "form.dfm", button("      Style = tbsButton\n"), false},
+        {"PlainToolButton", "form.dfm", button(""), false},
+        {"FmxMenuLine", "form.fmx", fmxItem("-"), true},
+        {"FmxMenuEntry", "form.fmx", fmxItem("Datei"), false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormLayout layout = Lay(c.text, c.fileName);
+        const TLaidOutControl& x = Named(layout, c.text, "X");
+        EXPECT_EQ(x.kind == TControlKind::ckSeparator, c.separator);
+        EXPECT_EQ(x.caption.empty(), c.separator);
+    }
+}
+
 TEST(FormLayout, FireMonkeyAndLazarusBounds)
 {
     const std::string fmx = "object F: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n" +
