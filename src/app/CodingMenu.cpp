@@ -140,8 +140,8 @@ TCodingChoice TCodingMenu::ChoiceFor(const std::string& path) const
             return *own;
         }
     }
-    // Lazarus forms are UTF-8 whatever the other files open with.
-    if (IsUtf8FormFile(path)) {
+    // Read as forms, Lazarus forms are UTF-8 whatever the other files open with.
+    if (m_lazarusFormsUtf8 && IsUtf8FormFile(path)) {
         return TCodingChoice::Of(kUtf8Coding);
     }
     return m_default;

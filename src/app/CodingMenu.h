@@ -40,8 +40,10 @@ public:
     // The choice for files without one of their own; Windows-1252 at first.
     TCodingChoice Default() const { return m_default; }
     void SetDefault(TCodingChoice choice);
-    // The choice a file opens with: its own, else UTF-8 for a Lazarus form, else the default.
+    // The choice a file opens with: its own, else UTF-8 for a Lazarus form when those are
+    // read as forms (SetLazarusFormsUtf8), else the default.
     TCodingChoice ChoiceFor(const std::string& path) const;
+    void SetLazarusFormsUtf8(bool on) { m_lazarusFormsUtf8 = on; }
     // The file has a choice of its own, not the default.
     bool ChosenFor(const std::string& path) const;
     void RememberFor(const std::string& path, TCodingChoice choice);
@@ -78,4 +80,5 @@ private:
     TCodingChoice m_default;
     TViewerSettings* m_settings = nullptr;
     std::unique_ptr<TFileCodings> m_files;
+    bool m_lazarusFormsUtf8 = false;
 };

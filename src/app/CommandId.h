@@ -34,5 +34,6 @@ enum class TCommandId : std::uint8_t {
     SearchFindInFiles,
     SearchNextResult,
     SearchPreviousResult,
+    ViewEveryFormKind,
     Count
 };

@@ -167,6 +167,7 @@ void TMainForm::FormCreate()
     m_recentFiles->SetSettings(m_viewerSettings.get());
     m_readingOptions->Restore(*m_viewerSettings);
     m_codingMenu->Restore(*m_viewerSettings);
+    ReadEveryFormKind(m_viewerSettings->ReadInteger(kFormsSection, kEveryKindKey, 0) != 0);
     m_panelDocks->Restore(m_viewerSettings.get());
     m_projectPart->SetSettings(m_viewerSettings.get());
     m_structurePart->SetSettings(m_viewerSettings.get());
@@ -260,6 +261,7 @@ void TMainForm::CreateMenus()
     m_viewMenu->addSeparator();
     m_viewMenu->addAction(ViewFormPreview());
     m_viewMenu->addAction(ViewFormPartner());
+    m_viewMenu->addAction(ViewEveryFormKind());
     m_viewMenu->addActions({GotoDeclaration(), GotoDeclarationOrBody(), GotoBack(), GotoForward()});
     m_panelDocks = new TPanelDocks(this, m_viewMenu);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -407,7 +409,7 @@ void TMainForm::UpdateCommand(TCommandId id)
     }
     case TCommandEnabled::ceActiveForm: {
         const TMDIChild* active = ActiveMdiChild();
-        enabled = active != nullptr && active->IsForm();
+        enabled = active != nullptr && active->HasFormPicture();
         // The check mark tells which face the active window shows.
         Command(id)->setChecked(enabled && active->FormPreviewShown());
         break;
@@ -602,6 +604,9 @@ void TMainForm::ShowTruncated()
 
 void TMainForm::SetLoadTuning(const TLoadTuning& tuning, int progressDelayMs)
 {
+    // Which names open as forms stays the reader's choice.
+    const TFormNames formNames = m_loadTuning->formNames;
     *m_loadTuning = tuning;
+    m_loadTuning->formNames = formNames;
     m_scanProgress->SetDelay(progressDelayMs);
 }

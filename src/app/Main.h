@@ -13,6 +13,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -91,6 +92,7 @@ public:
     QAction* EditGotoLine() const { return Command(TCommandId::EditGotoLine); }
     QAction* ViewWordWrap() const { return Command(TCommandId::ViewWordWrap); }
     QAction* ViewSaveFormPos() const { return Command(TCommandId::ViewSaveFormPos); }
+    QAction* ViewEveryFormKind() const { return Command(TCommandId::ViewEveryFormKind); }
     QAction* FileOpenFolder() const { return Command(TCommandId::FileOpenFolder); }
     QAction* ViewFormPartner() const { return Command(TCommandId::ViewFormPartner); }
     QAction* ViewFormPreview() const { return Command(TCommandId::ViewFormPreview); }
@@ -184,6 +186,7 @@ public slots:
     void EditFindExecute();
     void ViewWordWrapExecute();
     void ViewSaveFormPosExecute();
+    void ViewEveryFormKindExecute();
     // Switches the active form document between its text and its picture.
     void ViewFormPreviewExecute();
     void HelpAboutExecute();
@@ -211,6 +214,11 @@ protected:
     void EditFindUpdate();
 
 private:
+    // Opens .lfm, .xfm and .fmx files as forms from now on, or only .dfm, .nfm and .frm.
+    void ReadEveryFormKind(bool every);
+    // Where Viewer.ini keeps that choice.
+    static constexpr std::string_view kFormsSection = "Formulare";
+    static constexpr std::string_view kEveryKindKey = "AlleArten";
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

@@ -94,6 +94,11 @@ const std::array<TCommandSpec, static_cast<std::size_t>(TCommandId::Count)> kCom
     {SearchPreviousResult, "Suchen", "&Vorheriger Treffer", Qt::SHIFT | Qt::Key_F4, kNone, -1,
      "Vorheriger Treffer|Zeigt den vorigen Treffer der Suche in Dateien", false, ceSearchResults,
      nullptr},
+    // Off, only .dfm, .nfm and .frm open as forms; the picture is there for every kind either way.
+    {ViewEveryFormKind, "Ansicht", "&Alle Formulararten als Formular lesen", kNone, kNone, -1,
+     "Alle Formulararten als Formular lesen|Öffnet auch Lazarus-, CLX- und FireMonkey-Formulare (.lfm, .xfm, "
+     ".fmx) als Formular: umgewandelt, als Formular hervorgehoben, .lfm als UTF-8",
+     true, ceAlways, &TMainForm::ViewEveryFormKindExecute},
 }};
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "project/ProjectEntry.h"
 #include "shell/ChildWin.h"
 #include "shell/FilePath.h"
+#include "shell/LoadTuning.h"
+#include "shell/ViewerSettings.h"
 #include "view/TextView.h"
 
 #include <QAction>
@@ -51,7 +53,7 @@ void TMainForm::FileReloadExecute()
 
 void TMainForm::ViewFormPreviewExecute()
 {
-    if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->IsForm()) {
+    if (TMDIChild* child = ActiveMdiChild(); child != nullptr && child->HasFormPicture()) {
         child->ShowFormPreview(!child->FormPreviewShown());
         m_formPictureLastUsed = child->FormPreviewShown();
     }
@@ -167,6 +169,22 @@ void TMainForm::ViewWordWrapExecute()
         if (auto* child = qobject_cast<TMDIChild*>(window)) {
             child->Editor()->SetWordWrap(m_wrapLines);
         }
+    }
+}
+
+void TMainForm::ReadEveryFormKind(bool every)
+{
+    m_loadTuning->formNames = every ? TFormNames::fnEvery : TFormNames::fnClassic;
+    m_codingMenu->SetLazarusFormsUtf8(every);
+    ViewEveryFormKind()->setChecked(every);
+}
+
+void TMainForm::ViewEveryFormKindExecute()
+{
+    // Windows open now keep how they read their file; the next ones, and F5, read the new way.
+    ReadEveryFormKind(m_loadTuning->formNames != TFormNames::fnEvery);
+    if (m_viewerSettings) {
+        m_viewerSettings->WriteInteger(kFormsSection, kEveryKindKey, m_loadTuning->formNames == TFormNames::fnEvery ? 1 : 0);
     }
 }
 

@@ -10,6 +10,9 @@ enum class TDocumentKind { dkPlainSource, dkFormFile };
 // "\", ":" or "/" follows that dot; otherwise empty.
 std::string ExtractFileExt(std::string_view path);
 
-// A form file when the lower-cased extension is ".dfm", ".nfm", ".frm", ".lfm" (Lazarus),
-// ".xfm" (CLX) or ".fmx" (FireMonkey).
-TDocumentKind DocumentKindOf(std::string_view path);
+// Which names are form files: the classic ".dfm", ".nfm" and ".frm", or those and the
+// Lazarus (".lfm"), CLX (".xfm") and FireMonkey (".fmx") ones too, which a reader may ask for.
+enum class TFormNames { fnClassic, fnEvery };
+
+// A form file when the lower-cased extension is one of those names.
+TDocumentKind DocumentKindOf(std::string_view path, TFormNames names = TFormNames::fnClassic);

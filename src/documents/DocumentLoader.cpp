@@ -14,7 +14,7 @@ TLoadOutcome LoadDocumentLines(const std::string& fileName, TLineList& lines)
     return opened.outcome;
 }
 
-TOpenedDocument OpenDocumentFile(const std::string& fileName)
+TOpenedDocument OpenDocumentFile(const std::string& fileName, TFormNames formNames)
 {
     switch (FileSystem::KindOf(fileName)) {
     case FileSystem::TPathKind::pkNone:
@@ -24,7 +24,7 @@ TOpenedDocument OpenDocumentFile(const std::string& fileName)
     case FileSystem::TPathKind::pkFile:
         break;
     }
-    if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
+    if (DocumentKindOf(fileName, formNames) == TDocumentKind::dkFormFile) {
         return {TLoadOutcome::loForm, nullptr};
     }
     return {TLoadOutcome::loPlain, std::make_unique<TFileStream>(fileName, TFileMode::fmOpenRead)};

@@ -28,7 +28,7 @@ struct TOpenedDocument {
     std::unique_ptr<TStream> stream; // plain files only
     bool isFolder = false;           // missing because the path names a folder
 };
-TOpenedDocument OpenDocumentFile(const std::string& fileName);
+TOpenedDocument OpenDocumentFile(const std::string& fileName, TFormNames formNames = TFormNames::fnClassic);
 // The rest: fills lines from what OpenDocumentFile gave.
 void ReadOpenedDocument(TOpenedDocument& opened, const std::string& fileName, TLineList& lines);
 

@@ -42,7 +42,7 @@ std::optional<double> Number(std::string_view text)
     return value;
 }
 
-bool IsTrue(std::string_view value)
+bool IsTrueText(std::string_view value)
 {
     value = BytePath::TrimBlanks(value);
     return BytePath::EqualsIgnoreCase(value, "true") || BytePath::EqualsIgnoreCase(value, "on") ||
@@ -167,7 +167,7 @@ bool TMsBuildCondition::Comparison(int depth)
         }
     }
     if (op.empty()) {
-        return IsTrue(left.value);
+        return IsTrueText(left.value);
     }
     const TOperand right = Operand(depth);
     if (m_failed) {

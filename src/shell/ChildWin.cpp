@@ -22,6 +22,7 @@
 #include "view/TextCells.h"
 #include "view/TextView.h"
 #include "view/ViewStyle.h"
+#include "walk/FileKind.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -123,7 +124,7 @@ void TMDIChild::LoadDocument(const TFilePath& file)
     lines.SetMaxLines(m_tuning->reading.maxLines);
     TOpenedDocument opened;
     try {
-        opened = OpenDocumentFile(path);
+        opened = OpenDocumentFile(path, m_tuning->formNames);
         // A folder where a file is expected cannot be read like any other unreadable file.
         if (opened.isFolder) {
             RaiseOpenError(path, EISDIR);
@@ -392,9 +393,11 @@ void TMDIChild::ShowFileGone()
     m_noticeBar->Show(TNoticeBar::TLevel::nlWarning, QStringLiteral("Die Datei wurde gelöscht."));
 }
 
+bool TMDIChild::HasFormPicture() const { return m_isForm || IsFormFileName(m_file.Native()); }
+
 void TMDIChild::ShowFormPreview(bool show)
 {
-    if (show && !m_isForm) {
+    if (show && !HasFormPicture()) {
         return;
     }
     if (show && m_preview == nullptr) {

@@ -83,6 +83,9 @@ public:
     bool ShowsPartialForm() const { return m_showsPartialForm; }
     // A form file's window has a second face, the picture of the form.
     bool IsForm() const { return m_isForm; }
+    // The file can be shown as a picture: a form document, or a file named as a form of any
+    // kind that opened as plain text (.lfm, .xfm, .fmx while those are not read as forms).
+    bool HasFormPicture() const;
     // Shows the picture (read from the file the first time) or the text again; only for a form.
     void ShowFormPreview(bool show);
     bool FormPreviewShown() const;

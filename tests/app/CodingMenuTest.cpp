@@ -276,8 +276,11 @@ TEST_F(CodingMenu, AFileKeepsItsCodingWhenOpenedAgainAndAfterARestart)
     EXPECT_EQ(Open("ru.pas", kCyrillicSource)->Coding().Shown(), kDefaultCoding);
 }
 
+// Read as forms, a Lazarus form is UTF-8; not read as forms it follows the default.
 TEST_F(CodingMenu, ALazarusFormOpensAsUtf8UnlessItsFileHasAChoiceOfItsOwn)
 {
+    EXPECT_EQ(Open("plain.lfm", "object Form1: TForm1\nend\n")->Coding().Shown(), kDefaultCoding);
+    m_form->ViewEveryFormKind()->trigger();
     const std::string form = "object Form1: TForm1\n  Caption = '\xC3\x9C" "ber'\nend\n";
     const std::string caption = "  Caption = '\xC3\x9C" "ber'";
     TMDIChild* lazarus = Open("main.lfm", form);

@@ -10,6 +10,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 const std::string kForm = "object Form1: TForm1\n"
@@ -32,6 +35,8 @@ const std::string kForm = "object Form1: TForm1\n"
 
 class FormPreviewCommand : public TMainFormFixture {
 protected:
+    // Some cases read every form kind as a form, which the window remembers.
+    void BeforeCreate() override { UseOwnConfigFolder(); }
     void AltF12() { QTest::keyClick(m_form.get(), Qt::Key_F12, Qt::AltModifier); }
 
     int ControlNamed(const TFormPreview& preview, const std::string& name) const
@@ -79,8 +84,12 @@ TEST_F(FormPreviewCommand, AltF12SwitchesAFormBothWaysAndLeavesOtherFilesAlone)
     EXPECT_TRUE(form->Editor()->hasFocus());
 }
 
+// Read as forms (Ansicht → Alle Formulararten als Formular lesen), every kind shows its text form.
 TEST_F(FormPreviewCommand, EveryFormKindTextOrBinaryShowsItsText)
 {
+    ASSERT_FALSE(m_form->ViewEveryFormKind()->isChecked());
+    m_form->ViewEveryFormKind()->trigger();
+    ASSERT_TRUE(m_form->ViewEveryFormKind()->isChecked());
     // The same form as a binary resource, its button placed as VCL or FireMonkey place it.
     const auto binary = [](const char* left, const char* top) {
         return FormResource(TFormEncoder()
@@ -116,6 +125,37 @@ TEST_F(FormPreviewCommand, EveryFormKindTextOrBinaryShowsItsText)
         AltF12();
         ASSERT_TRUE(child->FormPreviewShown());
         EXPECT_EQ(child->FormPreview()->Message().toStdString(), "");
+        EXPECT_EQ(ControlNamed(*child->FormPreview(), "Button1"), 1);
+        AltF12();
+        EXPECT_FALSE(child->FormPreviewShown());
+    }
+}
+
+// Not read as forms, Lazarus, CLX and FireMonkey forms open as plain text (a binary one as its
+// bytes), and the picture is there all the same.
+TEST_F(FormPreviewCommand, AFormKindReadAsPlainTextStillHasItsPicture)
+{
+    const std::string binary = FormResource(TFormEncoder()
+                                                .Object("TForm1", "Form1")
+                                                .Property("ClientWidth").Int(300)
+                                                .Property("ClientHeight").Int(200)
+                                                .End()
+                                                .Object("TButton", "Button1")
+                                                .Property("Position.X").Int(8)
+                                                .Property("Position.Y").Int(8)
+                                                .End()
+                                                .End()
+                                                .End()
+                                                .Bytes());
+    for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"Main.lfm", kForm}, {"Phone.fmx", binary}}) {
+        SCOPED_TRACE(name);
+        m_form->OpenDocument(Write(name, bytes));
+        TMDIChild* child = m_form->ActiveMdiChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_FALSE(child->IsForm());
+        EXPECT_TRUE(m_form->ViewFormPreview()->isEnabled());
+        AltF12();
+        ASSERT_TRUE(child->FormPreviewShown());
         EXPECT_EQ(ControlNamed(*child->FormPreview(), "Button1"), 1);
         AltF12();
         EXPECT_FALSE(child->FormPreviewShown());

@@ -166,6 +166,7 @@ TEST_F(MainForm, CommandsShowTheirHintsAndStartingState)
     }
     EXPECT_TRUE(m_form->ViewWordWrap()->isChecked());
     EXPECT_FALSE(m_form->ViewSaveFormPos()->isChecked());
+    EXPECT_FALSE(m_form->ViewEveryFormKind()->isChecked()) << "only .dfm, .nfm and .frm are forms at first";
     EXPECT_TRUE(m_form->WrapLines());
     EXPECT_FALSE(m_form->SaveFormPos());
     // Without a document window only what needs none can run.
@@ -173,7 +174,7 @@ TEST_F(MainForm, CommandsShowTheirHintsAndStartingState)
         const bool needsNone = action == m_form->FileOpen2() || action == m_form->FileOpenFolder() ||
                                action == m_form->FileExit2() || action == m_form->SearchFindInFiles() ||
                                action == m_form->HelpAbout() || action == m_form->ViewWordWrap() ||
-                               action == m_form->ViewSaveFormPos();
+                               action == m_form->ViewSaveFormPos() || action == m_form->ViewEveryFormKind();
         EXPECT_EQ(action->isEnabled(), needsNone) << action->text().toStdString();
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct TKindCase {
@@ -21,6 +23,10 @@ TEST_P(DocumentKindByName, FollowsTheLastDot)
 {
     EXPECT_EQ(ExtractFileExt(GetParam().path), GetParam().extension);
     EXPECT_EQ(DocumentKindOf(GetParam().path), GetParam().kind);
+    // Asked for every kind, the Lazarus, CLX and FireMonkey names are forms as well.
+    const std::string extension = ExtractFileExt(GetParam().path);
+    const bool other = extension == ".LFM" || extension == ".xfm" || extension == ".fmx";
+    EXPECT_EQ(DocumentKindOf(GetParam().path, TFormNames::fnEvery), other ? TDocumentKind::dkFormFile : GetParam().kind);
 }
 
 constexpr auto kPlain = TDocumentKind::dkPlainSource;
@@ -35,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         TKindCase{"Form1.DFM", ".DFM", kForm},
         TKindCase{"x.Nfm", ".Nfm", kForm},
         TKindCase{"/home/u/y.frm", ".frm", kForm},
-        TKindCase{"main.LFM", ".LFM", kForm},
-        TKindCase{"clx.xfm", ".xfm", kForm},
-        TKindCase{"Phone.fmx", ".fmx", kForm},
+        TKindCase{"main.LFM", ".LFM", kPlain},
+        TKindCase{"clx.xfm", ".xfm", kPlain},
+        TKindCase{"Phone.fmx", ".fmx", kPlain},
         TKindCase{"x.dfm\\readme", "", kPlain},
         TKindCase{"/home/x.dfm/readme", "", kPlain},
         TKindCase{"c:x.dfm:stream", "", kPlain},
