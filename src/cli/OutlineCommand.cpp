@@ -28,6 +28,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -92,18 +93,38 @@ struct TOutlineFormat {
     bool locals = false;
 };
 
+// Include files found beside the including file, remembered: the files of a folder include
+// the same few, and each lookup lists the folder. One per thread.
+class TIncludeLookups {
+public:
+    std::optional<std::string> Resolve(std::string_view name, std::string_view from)
+    {
+        std::string key = BytePath::DirName(from);
+        key += '\0';
+        key += name;
+        const auto [entry, added] = m_found.try_emplace(std::move(key));
+        if (added) {
+            entry->second = ResolveBesideFile(name, from, false);
+        }
+        return entry->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::optional<std::string>> m_found;
+};
+
 // A file's entries: text lines, or JSON objects each led by ",\n". shownPath, when not
 // empty, leads each line (PATH:) or object ("file"), so entries of many files tell apart.
 std::string OutlineEntries(const std::string& fileName, const TOutlineFormat& format, std::string_view shownPath,
-                           std::exception_ptr& formFailure)
+                           TIncludeLookups& includes, std::exception_ptr& formFailure)
 {
     TLineList lines;
     // A form file lists its objects, read from its text form as its window shows it.
     const TUnitOutline outline =
         LoadCliDocument(fileName, lines, formFailure) == TLoadOutcome::loForm
             ? ReadFormOutline(JoinedLines(lines))
-            : ReadOutlineWithIncludes(fileName, lines, [](std::string_view name, std::string_view from) {
-                  return ResolveBesideFile(name, from, false);
+            : ReadOutlineWithIncludes(fileName, lines, [&includes](std::string_view name, std::string_view from) {
+                  return includes.Resolve(name, from);
               });
     const std::string linePrefix = shownPath.empty() ? std::string() : Plain(shownPath) + ':';
     const std::string fileKey = shownPath.empty() ? std::string() : "\"file\":" + JsonString(shownPath) + ',';
@@ -233,6 +254,7 @@ void OutlineInOrder(const std::vector<std::string>& files, unsigned threads, con
     std::size_t delivered = 0;
     bool stop = false;
     auto work = [&] {
+        TIncludeLookups includes;
         std::unique_lock lock(mutex);
         while (true) {
             room.wait(lock, [&] { return stop || next >= files.size() || next < delivered + window; });
@@ -243,7 +265,7 @@ void OutlineInOrder(const std::vector<std::string>& files, unsigned threads, con
             lock.unlock();
             TFileOutline result;
             try {
-                result.entries = OutlineEntries(files[index], format, files[index], result.formFailure);
+                result.entries = OutlineEntries(files[index], format, files[index], includes, result.formFailure);
             } catch (...) {
                 result.failure = std::current_exception(); // that file's status, the others go on
             }
@@ -354,7 +376,8 @@ int RunOutlineCommand(const TCliArgs& args)
     }
     // One file: its entries without its path; a file that cannot be read is the command's error.
     std::exception_ptr formFailure;
-    const std::string entries = OutlineEntries(paths[0], format, {}, formFailure);
+    TIncludeLookups includes;
+    const std::string entries = OutlineEntries(paths[0], format, {}, includes, formFailure);
     if (formFailure) {
         ReportWarning(formFailure);
     }
