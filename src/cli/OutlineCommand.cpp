@@ -79,13 +79,12 @@ std::string Detail(const TUnitOutline& outline, const TCodeSymbol& s)
 }
 
 // Control characters would break the line format; the text is otherwise passed through.
-std::string Plain(std::string_view text)
+void AppendPlain(std::string& out, std::string_view text)
 {
-    std::string out;
-    for (const char c : text) {
-        out += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
-    }
-    return out;
+    const std::size_t start = out.size();
+    out += text;
+    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
 }
 
 struct TOutlineFormat {
@@ -126,7 +125,11 @@ std::string OutlineEntries(const std::string& fileName, const TOutlineFormat& fo
             : ReadOutlineWithIncludes(fileName, lines, [&includes](std::string_view name, std::string_view from) {
                   return includes.Resolve(name, from);
               });
-    const std::string linePrefix = shownPath.empty() ? std::string() : Plain(shownPath) + ':';
+    std::string linePrefix;
+    if (!shownPath.empty()) {
+        AppendPlain(linePrefix, shownPath);
+        linePrefix += ':';
+    }
     const std::string fileKey = shownPath.empty() ? std::string() : "\"file\":" + JsonString(shownPath) + ',';
     std::string out;
     for (const TCodeSymbol& s : outline.symbols) {
@@ -163,9 +166,19 @@ std::string OutlineEntries(const std::string& fileName, const TOutlineFormat& fo
             }
             out += "}";
         } else {
-            out += linePrefix + std::to_string(s.nameBegin.line + 1) + ':' + std::to_string(s.nameBegin.column + 1) +
-                   '\t' + std::to_string(s.depth) + '\t' + std::string(CodeSymbolKindName(s.kind)) + '\t' +
-                   Plain(s.name) + '\t' + Plain(detail) + '\n';
+            out += linePrefix;
+            out += std::to_string(s.nameBegin.line + 1);
+            out += ':';
+            out += std::to_string(s.nameBegin.column + 1);
+            out += '\t';
+            out += std::to_string(s.depth);
+            out += '\t';
+            out += CodeSymbolKindName(s.kind);
+            out += '\t';
+            AppendPlain(out, s.name);
+            out += '\t';
+            AppendPlain(out, detail);
+            out += '\n';
         }
     }
     return out;
