@@ -27,16 +27,25 @@ std::exception_ptr LoadCliFormText(const std::string& fileName, TLineList& lines
     return converted.failure;
 }
 
-TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines)
+TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines, std::exception_ptr& formFailure)
 {
     RequireCliFile(fileName);
     if (DocumentKindOf(fileName) != TDocumentKind::dkFormFile) {
         return LoadDocumentLines(fileName, lines);
     }
-    const std::exception_ptr failure = LoadCliFormText(fileName, lines);
-    if (failure) {
+    formFailure = LoadCliFormText(fileName, lines);
+    if (formFailure) {
         lines.Clear();
-        ReportWarning(failure);
     }
     return TLoadOutcome::loForm;
+}
+
+TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines)
+{
+    std::exception_ptr formFailure;
+    const TLoadOutcome outcome = LoadCliDocument(fileName, lines, formFailure);
+    if (formFailure) {
+        ReportWarning(formFailure);
+    }
+    return outcome;
 }

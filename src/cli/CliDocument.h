@@ -12,6 +12,9 @@
 // cannot be converted leaves lines empty, as in its window, and prints one line
 // "warning: CLASS: message" on stderr so that the empty result does not pass unnoticed.
 TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines);
+// The same, with a form's conversion failure returned in formFailure instead of printed,
+// for commands that read files on several threads and print in order.
+TLoadOutcome LoadCliDocument(const std::string& fileName, TLineList& lines, std::exception_ptr& formFailure);
 
 // A form file's text as far as it converts, for output meant for people; the failure
 // that stopped the conversion, if any, is returned, not raised. Raises like

@@ -29,7 +29,7 @@ const TCliCommand kCommands[] = {
     {"stats", RunStatsCommand, "stats FILE"},
     {"form2text", RunForm2TextCommand, "form2text [--utf8|--textconv] FILE"},
     {"cat", RunCatCommand, "cat [--html] [--line-numbers] [--coding NAME|auto] FILE"},
-    {"outline", RunOutlineCommand, "outline [--json] [--locals] FILE"},
+    {"outline", RunOutlineCommand, "outline [--json] [--locals] [--threads N] PATH..."},
     {"definition", RunDefinitionCommand, "definition [--project FOLDER|PROJECTFILE] FILE LINE COL"},
     {"form2svg", RunForm2SvgCommand, "form2svg FILE"},
     {"form2json", RunForm2JsonCommand, "form2json FILE"},

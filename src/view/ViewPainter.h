@@ -15,7 +15,7 @@ class QRect;
 class TCustomHighlighter;
 class TLineList;
 class TRowMap;
-struct TViewStyle;
+class TViewStyle;
 
 // What painting needs to know; the view fills one per paint. Rows and columns 0-based.
 struct TPaintModel {

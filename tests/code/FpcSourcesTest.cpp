@@ -45,11 +45,21 @@ std::vector<std::string> PascalFiles()
     return files;
 }
 
+// GCC says it builds with the address sanitizer by a macro, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELLORA_CLANG_ASAN 1
+#endif
+#endif
+#ifndef QUELLORA_CLANG_ASAN
+#define QUELLORA_CLANG_ASAN 0
+#endif
+
 // QUELLORA_FPC_STRIDE=n reads every n-th file; by default every file, and every fourth
 // under the address sanitizer, which makes the reading several times slower.
 std::size_t Stride()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || QUELLORA_CLANG_ASAN
     constexpr long kDefaultStride = 4;
 #else
     constexpr long kDefaultStride = 1;
