@@ -69,16 +69,28 @@ BENCHMARK(BM_FindInFilesLiteral)->Iterations(5)->Unit(benchmark::kMillisecond)->
 void BM_FindInFilesCapped(benchmark::State& state) { Search(state, "end", true); }
 BENCHMARK(BM_FindInFilesCapped)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame of the list holding 100,000 matches, scrolled to the middle.
-void BM_PaintFullList(benchmark::State& state)
+// The results list once the capped search filled it, expanded at a fixed size; null (the
+// benchmark skipped) before that.
+QTreeView* FullList(benchmark::State& state)
 {
     QTreeView& tree = *g_form->SearchResultsPanel()->Tree();
     if (g_form->SearchResultsPanel()->Model()->ShownMatchCount() < 100'000) {
         state.SkipWithError("run after the capped search");
-        return;
+        return nullptr;
     }
     tree.resize(1000, 400);
     tree.expandAll();
+    return &tree;
+}
+
+// A frame of the list holding 100,000 matches, scrolled to the middle.
+void BM_PaintFullList(benchmark::State& state)
+{
+    QTreeView* const found = FullList(state);
+    if (found == nullptr) {
+        return;
+    }
+    QTreeView& tree = *found;
     tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum() / 2);
     QImage image(tree.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
@@ -92,13 +104,11 @@ BENCHMARK(BM_PaintFullList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 // line is decoded (in its file's coding) and scanned for its runs.
 void BM_PaintPagingDown(benchmark::State& state)
 {
-    QTreeView& tree = *g_form->SearchResultsPanel()->Tree();
-    if (g_form->SearchResultsPanel()->Model()->ShownMatchCount() < 100'000) {
-        state.SkipWithError("run after the capped search");
+    QTreeView* const found = FullList(state);
+    if (found == nullptr) {
         return;
     }
-    tree.resize(1000, 400);
-    tree.expandAll();
+    QTreeView& tree = *found;
     QScrollBar& bar = *tree.verticalScrollBar();
     bar.setValue(0);
     QImage image(tree.viewport()->size(), QImage::Format_RGB32);

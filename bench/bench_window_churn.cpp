@@ -3,6 +3,7 @@
 // between the user's actions (what the panel's reads, the loads and the search hand over), the
 // longest frame drawn, and the longest open and close (an open reads a small file at once, by
 // design).
+#include "WindowBenchMain.h"
 #include "app/Main.h"
 #include "app/SearchResultsPanel.h"
 #include "app/StructurePanel.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -152,20 +152,4 @@ BENCHMARK(BM_WindowChurn)->Iterations(3)->Unit(benchmark::kMillisecond)->UseReal
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    TTimedApplication application(argc, argv);
-    const auto form = std::make_unique<TMainForm>();
-    form->show();
-    g_form = form.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_form = nullptr;
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithMainWindow<TTimedApplication>(argc, argv, g_form); }
