@@ -280,7 +280,12 @@ TEST_F(CodingMenu, AFileKeepsItsCodingWhenOpenedAgainAndAfterARestart)
 TEST_F(CodingMenu, ALazarusFormOpensAsUtf8UnlessItsFileHasAChoiceOfItsOwn)
 {
     EXPECT_EQ(Open("plain.lfm", "object Form1: TForm1\nend\n")->Coding().Shown(), kDefaultCoding);
-    m_form->ViewEveryFormKind()->trigger();
+    // Ansicht → Alle Formulararten als Formular lesen, with the keyboard.
+    QTest::keyClick(m_form.get(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(m_form->ViewMenu()->isVisible());
+    QTest::keyClick(m_form->ViewMenu(), Qt::Key_A);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(m_form->ViewEveryFormKind()->isChecked());
     const std::string form = "object Form1: TForm1\n  Caption = '\xC3\x9C" "ber'\nend\n";
     const std::string caption = "  Caption = '\xC3\x9C" "ber'";
     TMDIChild* lazarus = Open("main.lfm", form);
@@ -296,6 +301,7 @@ TEST_F(CodingMenu, ALazarusFormOpensAsUtf8UnlessItsFileHasAChoiceOfItsOwn)
     EXPECT_EQ(lazarus->Coding().Shown(), kDefaultCoding);
     Stop();
     Start();
+    EXPECT_TRUE(m_form->ViewEveryFormKind()->isChecked()) << "the option is remembered";
     EXPECT_EQ(Open("main.lfm", form)->Coding().Shown(), kDefaultCoding);
 }
 
