@@ -213,7 +213,8 @@ bool ShootSamples(const QString& folder)
         shot.Form().ActiveMdiChild()->Editor()->SetCaretXY({13, 7});
         shot.Form().ActiveMdiChild()->Editor()->SetSelection({13, 7}, {19, 7});
         ok &= Save(shot.Picture(), folder, QStringLiteral("coding-gbk.png"));
-        // Ansicht → Kodierung and its Cyrillic entries, as the menus draw themselves.
+        // Ansicht itself, then Ansicht → Kodierung and its Cyrillic entries, as the menus draw themselves.
+        ok &= Save(shot.Form().ViewMenu()->grab(), folder, QStringLiteral("view-menu.png"));
         QMenu* menu = shot.Form().CodingMenu()->Menu();
         ok &= Save(menu->grab(), folder, QStringLiteral("coding-menu.png"));
         for (QAction* entry : menu->actions()) {
