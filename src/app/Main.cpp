@@ -175,10 +175,16 @@ void TMainForm::FormCreate()
     m_projectPart->DockIfOpen();
     ViewSaveFormPos()->setChecked(m_saveFormPos);
     if (!m_saveFormPos) {
-        // Without a remembered place: three quarters of the screen's free part, centred.
+        // Without a remembered place the window is centred at its designed size, or, when the
+        // reader asked for it ([Fenster] StartGroesse, in percent), at that share of the
+        // screen's free part.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect bounds = screen->availableGeometry();
-            resize(bounds.width() * 3 / 4, bounds.height() * 3 / 4);
+            const int percent = std::clamp(m_viewerSettings->ReadInteger(kWindowSection, kStartSizeKey, 0), 0, 100);
+            QRect bounds = screen->geometry();
+            if (percent > 0) {
+                bounds = screen->availableGeometry();
+                resize(std::max(bounds.width() * percent / 100, 320), std::max(bounds.height() * percent / 100, 240));
+            }
             move(bounds.center() - QPoint(width() / 2, height() / 2));
         }
     }

@@ -219,6 +219,10 @@ private:
     // Where Viewer.ini keeps that choice.
     static constexpr std::string_view kFormsSection = "Formulare";
     static constexpr std::string_view kEveryKindKey = "AlleArten";
+    // The share of the screen, in percent, the window starts with when it has no remembered
+    // place; none (0) keeps its designed size.
+    static constexpr std::string_view kWindowSection = "Fenster";
+    static constexpr std::string_view kStartSizeKey = "StartGroesse";
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

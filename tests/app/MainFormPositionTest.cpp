@@ -97,8 +97,18 @@ TEST_F(MainFormPosition, WithoutAFileNothingIsRememberedOrWritten)
     EXPECT_TRUE(m_reports.isEmpty()) << m_reports.join('\n').toStdString();
 }
 
-TEST_F(MainFormPosition, WithoutAStoredPlaceTheWindowTakesThreeQuartersOfTheScreenCentred)
+// Without a stored place the window is centred at its designed size, or at the share of the
+// screen the viewer's settings ask for.
+TEST_F(MainFormPosition, WithoutAStoredPlaceTheWindowIsCentredAtItsSizeOrTheShareAskedFor)
 {
+    m_form = std::make_unique<TMainForm>();
+    const QRect whole = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(m_form->size(), QSize(730, 453));
+    EXPECT_NEAR(m_form->geometry().center().x(), whole.center().x(), 12);
+    m_form.reset();
+
+    fs::create_directories(m_folder);
+    Spit(m_folder / "Viewer.ini", "[Fenster]\nStartGroesse=75\n");
     m_form = std::make_unique<TMainForm>();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(m_form->size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));
