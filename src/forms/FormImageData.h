@@ -33,7 +33,8 @@ inline constexpr std::size_t kMaxFormImageBytes = 16u << 20;
 // classes after a 4-byte size. The kind comes from the file's own signature; the name only has to
 // be sound.
 TFormImageData ReadPictureData(std::string_view hex);
-// Glyph.Data of a button, Bitmap of an image list: a 4-byte size, then the file.
+// Glyph.Data of a button, and a Bitmap saved the same way: a 4-byte size, then the file. An image
+// list's own stream (its Bitmap in the "IL" format) is no such file and reads as broken.
 TFormImageData ReadGlyphData(std::string_view hex);
 // Icon.Data of a form: the ICO file, with or without a 4-byte size before it.
 TFormImageData ReadIconData(std::string_view hex);
