@@ -105,7 +105,8 @@ TEST(FormImageData, ReadsEachKindAndRefusesBrokenData)
             EXPECT_EQ(image.problem, c.bytes);
             EXPECT_FALSE(image.Drawable());
         } else {
-            EXPECT_EQ(image.bytes, c.bytes);
+            // Not EXPECT_EQ: a long file would fill the failure message.
+            EXPECT_TRUE(image.bytes == c.bytes) << image.bytes.size() << " bytes, " << c.bytes.size() << " expected";
             EXPECT_TRUE(image.problem.empty());
         }
     }
