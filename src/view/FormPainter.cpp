@@ -1,11 +1,16 @@
 // Painting a laid-out form with QStyle: title bar, menu bar, and every control clipped to its rectangle.
 #include "view/FormPainter.h"
 
+#include "forms/FormImageData.h"
 #include "forms/FormProperties.h"
 #include "forms/FormSvgWriter.h"
+#include "view/FormImage.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -20,6 +25,9 @@ constexpr int kLineHeight = 13;
 constexpr std::size_t kMaxTextLines = 200;
 constexpr double kMaxGridLines = 200;
 constexpr int kTabHeight = 22;
+// An image that is there but cannot be drawn is crossed out in this colour; an empty one dashed.
+constexpr QRgb kBrokenImage = 0xffc80000;
+constexpr int kBrokenGlyphSize = 16;
 
 QRectF ToQt(const TFormRect& r) { return {r.x, r.y, std::max(0.0, r.w), std::max(0.0, r.h)}; }
 
@@ -72,6 +80,9 @@ private:
     void RadioGroup(const TLaidOutControl& c);
     void Shape(const TLaidOutControl& c);
     void Icon(const TLaidOutControl& c);
+    void Image(const TLaidOutControl& c);
+    // The first cell of a button's glyph, null when it has none; a broken glyph is a crossed box.
+    QImage Glyph(const TFormObject& object) const;
     void Labelled(const TLaidOutControl& c);
     void SelectionFrame();
 
@@ -221,6 +232,10 @@ void TPainter::Window(const TLaidOutControl& c)
                           Qt::WindowCloseButtonHint;
     title.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarMaxButton |
                         QStyle::SC_TitleBarCloseButton;
+    if (const QImage icon = DecodeFormImage(FormImage(object, "Icon.Data")); !icon.isNull()) {
+        title.icon = QIcon(QPixmap::fromImage(icon));
+        title.subControls |= QStyle::SC_TitleBarSysMenu;
+    }
     title.fontMetrics = QFontMetrics(m_baseFont);
     m_p.setFont(m_baseFont);
     m_style.drawComplexControl(QStyle::CC_TitleBar, &title, &m_p);
@@ -411,6 +426,53 @@ void TPainter::Icon(const TLaidOutControl& c)
     m_p.drawText(QRect(r.center().x() - 60, r.bottom() + 1, 120, 12), Qt::AlignHCenter | Qt::AlignTop, Utf8Text(object.name));
 }
 
+void CrossedBox(QPainter& painter, const QRectF& r, const QPen& pen)
+{
+    const QRectF f = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(f);
+    painter.drawLine(f.topLeft(), f.bottomRight());
+    painter.drawLine(f.bottomLeft(), f.topRight());
+}
+
+void TPainter::Image(const TLaidOutControl& c)
+{
+    const TFormObject& object = Object(c);
+    const QRectF r = ToQt(c.bounds);
+    const TFormImageData data = FormImage(object, "Picture.Data");
+    QImage picture = DecodeFormImage(data);
+    if (picture.isNull()) {
+        const bool broken = data.kind == TFormImageKind::ikBroken || data.Drawable();
+        CrossedBox(m_p, r, broken ? QPen(QColor(kBrokenImage), 1) : QPen(m_palette.color(QPalette::Mid), 1, Qt::DashLine));
+        return;
+    }
+    if (data.kind == TFormImageKind::ikBmp && FlagProperty(object, "Transparent", false)) {
+        picture = ButtonGlyph(picture, data.kind, 1);
+    }
+    const QRectF placed = ImagePlacement(r, picture.size(), FlagProperty(object, "Stretch", false),
+                                         FlagProperty(object, "Proportional", false), FlagProperty(object, "Center", false));
+    m_p.setRenderHint(QPainter::SmoothPixmapTransform, placed.size() != QSizeF(picture.size()));
+    m_p.drawImage(placed, picture);
+}
+
+QImage TPainter::Glyph(const TFormObject& object) const
+{
+    const TFormImageData data = FormImage(object, "Glyph.Data");
+    if (data.kind == TFormImageKind::ikNone) {
+        return {};
+    }
+    const double numGlyphs = NumberProperty(object, "NumGlyphs", 1);
+    QImage glyph = ButtonGlyph(DecodeFormImage(data), data.kind, numGlyphs >= 1 && numGlyphs <= 4 ? static_cast<int>(numGlyphs) : 1);
+    if (glyph.isNull()) {
+        glyph = QImage(kBrokenGlyphSize, kBrokenGlyphSize, QImage::Format_ARGB32);
+        glyph.fill(Qt::transparent);
+        QPainter painter(&glyph);
+        CrossedBox(painter, QRectF(glyph.rect()), QPen(QColor(kBrokenImage), 1));
+    }
+    return glyph;
+}
+
 void TPainter::Labelled(const TLaidOutControl& c)
 {
     const TFormObject& object = Object(c);
@@ -447,6 +509,10 @@ void TPainter::Control(std::size_t index)
         }
         if (FlagProperty(object, "Flat", false)) {
             option.features |= QStyleOptionButton::Flat;
+        }
+        if (const QImage glyph = Glyph(object); !glyph.isNull()) {
+            option.icon = QIcon(QPixmap::fromImage(glyph));
+            option.iconSize = glyph.size();
         }
         m_p.setFont(FontOf(object));
         m_style.drawControl(QStyle::CE_PushButton, &option, &m_p);
@@ -571,15 +637,9 @@ void TPainter::Control(std::size_t index)
     case TControlKind::ckGrid:
         Grid(c);
         break;
-    case TControlKind::ckImage: {
-        const QRectF f = ToQt(c.bounds).adjusted(0.5, 0.5, -0.5, -0.5);
-        m_p.setPen(QPen(m_palette.color(QPalette::Mid), 1, Qt::DashLine));
-        m_p.setBrush(Qt::NoBrush);
-        m_p.drawRect(f);
-        m_p.drawLine(f.topLeft(), f.bottomRight());
-        m_p.drawLine(f.bottomLeft(), f.topRight());
+    case TControlKind::ckImage:
+        Image(c);
         break;
-    }
     case TControlKind::ckShape:
         Shape(c);
         break;

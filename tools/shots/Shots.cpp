@@ -18,9 +18,11 @@
 #include "view/TextView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QDir>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -98,6 +100,63 @@ bool Save(const QPixmap& picture, const QString& folder, const QString& name)
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The hex digits a form holds for an image file: its class name first for Picture.Data (none for
+// Glyph.Data), then its size unless the class writes the bare file, as TPngImage does.
+std::string ImageHex(const QImage& image, const char* format, const QByteArray& className, bool sized)
+{
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    QByteArray data = className.isEmpty() ? QByteArray() : static_cast<char>(className.size()) + className;
+    const auto size = static_cast<quint32>(file.size());
+    for (int i = 0; sized && i < 4; ++i) {
+        data += static_cast<char>(size >> (8 * i) & 0xFF);
+    }
+    return (data + file).toHex().toUpper().toStdString();
+}
+
+// A form with pictures: a stretched photo-like gradient, buttons with glyphs and a broken picture.
+std::string ImageForm()
+{
+    QImage photo(64, 40, QImage::Format_RGB32);
+    {
+        QPainter painter(&photo);
+        QLinearGradient sky(0, 0, 0, 40);
+        sky.setColorAt(0, QColor(70, 130, 200));
+        sky.setColorAt(1, QColor(230, 200, 120));
+        painter.fillRect(photo.rect(), sky);
+        painter.setBrush(QColor(250, 220, 60));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(40, 6, 12, 12);
+        painter.setBrush(QColor(40, 110, 50));
+        painter.drawRect(0, 30, 64, 10);
+    }
+    // Two cells on magenta, the colour a glyph's bottom-left pixel makes transparent.
+    QImage glyph(32, 16, QImage::Format_RGB32);
+    glyph.fill(QColor(255, 0, 255));
+    {
+        QPainter painter(&glyph);
+        painter.setBrush(QColor(0, 150, 0));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(2, 2, 12, 12);
+        painter.setBrush(QColor(128, 128, 128));
+        painter.drawEllipse(18, 2, 12, 12);
+    }
+    return "object Bilder: TBilder\n  Caption = 'Bilder'\n  ClientHeight = 200\n  ClientWidth = 360\n"
+           "  object Foto: TImage\n    Left = 8\n    Top = 8\n    Width = 192\n    Height = 120\n    Stretch = True\n"
+           "    Picture.Data = {" + ImageHex(photo, "PNG", "TPngImage", false) + "}\n  end\n"
+           "  object Original: TImage\n    Left = 210\n    Top = 8\n    Width = 80\n    Height = 60\n    Center = True\n"
+           "    Picture.Data = {" + ImageHex(photo, "BMP", "TBitmap", true) + "}\n  end\n"
+           "  object Kaputt: TImage\n    Left = 210\n    Top = 76\n    Width = 80\n    Height = 52\n"
+           "    Picture.Data = {07544269746D6170FFFF0000424D}\n  end\n"
+           "  object Weiter: TSpeedButton\n    Left = 8\n    Top = 140\n    Width = 25\n    Height = 25\n    NumGlyphs = 2\n"
+           "    Glyph.Data = {" + ImageHex(glyph, "BMP", "", true) + "}\n  end\n"
+           "  object Start: TBitBtn\n    Left = 40\n    Top = 140\n    Width = 90\n    Height = 25\n    Caption = 'Starten'\n"
+           "    NumGlyphs = 2\n    Glyph.Data = {" + ImageHex(glyph, "BMP", "", true) + "}\n  end\n"
+           "end\n";
 }
 
 QString WriteSample(const QTemporaryDir& dir, const QString& name, const std::string& bytes)
@@ -191,6 +250,12 @@ bool ShootSamples(const QString& folder)
         TWindowShot shot(dialogForm);
         shot.Form().ViewFormPreview()->trigger();
         ok &= Save(shot.Picture(), folder, QStringLiteral("form-preview.png"));
+    }
+    {
+        // Pictures and glyphs drawn from the form's own image data; a broken one crossed out.
+        TWindowShot shot(WriteSample(dir, QStringLiteral("Bilder.dfm"), ImageForm()));
+        shot.Form().ViewFormPreview()->trigger();
+        ok &= Save(shot.Picture(), folder, QStringLiteral("form-preview-images.png"));
     }
     {
         // A binary form cut short: the signature, then less than its first object.
