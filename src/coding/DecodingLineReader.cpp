@@ -5,7 +5,7 @@
 #include "platform/Stream.h"
 
 TDecodingLineReader::TDecodingLineReader(TStream& stream, TCodingConverter& converter, std::size_t chunkSize)
-    : m_reader(stream, chunkSize), m_converter(converter), m_size(stream.Size())
+    : m_reader(stream, chunkSize), m_converter(converter)
 {
 }
 
@@ -31,14 +31,17 @@ bool TDecodingLineReader::NextBlock(std::string_view& block)
 
 std::string_view TDecodingLineReader::Convert(std::string_view bytes)
 {
-    m_text = m_converter.ToUtf8(bytes, m_textStart);
-    if (m_textStart) {
-        m_textStart = false;
-        // A first line of nothing but the mark keeps it when converted alone; the whole
-        // text, with the break after that line, would drop it.
-        if (m_text == "\xEF\xBB\xBF" && static_cast<std::int64_t>(bytes.size()) < m_size) {
-            m_text.clear();
-        }
+    // ICU ends a sequence cut short by a break differently from one cut short by the end
+    // of the text: the break goes along, as in the whole text, and is taken off after.
+    const bool last = m_reader.Finished();
+    m_bytes.assign(bytes);
+    if (!last) {
+        m_bytes += '\n';
+    }
+    m_text = m_converter.ToUtf8(m_bytes, m_textStart);
+    m_textStart = false;
+    if (!last && !m_text.empty() && m_text.back() == '\n') {
+        m_text.pop_back();
     }
     const std::size_t length = m_text.size();
     m_text.append(1 + TLineReader::kReadablePadding, '\0');

@@ -4,7 +4,6 @@
 #include "documents/LineReader.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,9 @@ class TCodingConverter;
 class TStream;
 
 // The lines TLineReader splits off the stream's bytes, each block or line converted on
-// its own: no code page read this way has a line break inside a character, so these are
-// the lines of the whole text converted at once, byte-order mark dropped as there. Not
-// for UTF-16, whose line breaks are not the bytes CR and LF.
+// its own with the break after it: no code page read this way has a line break inside a
+// character, so these are the lines of the whole text converted at once, byte-order mark
+// dropped as there. Not for UTF-16, whose line breaks are not the bytes CR and LF.
 //
 // Memory stays at a chunk and its conversion unless a single line is longer.
 class TDecodingLineReader {
@@ -32,7 +31,7 @@ private:
 
     TLineReader m_reader;
     TCodingConverter& m_converter;
-    std::int64_t m_size;  // bytes in the stream: a first line shorter than it has a break after it
     bool m_textStart = true;
-    std::string m_text;   // the last conversion, its NUL and padding
+    std::string m_bytes;  // the last bytes read and a break after them
+    std::string m_text;   // their conversion, its NUL and padding
 };
