@@ -145,6 +145,8 @@ TEST(LineDecoding, TextConvertedInPiecesIsTheWholeTextConverted)
     codings.push_back(TCodingId::ciUtf16Le);
     codings.push_back(TCodingId::ciUtf16Be);
     codings.push_back(TCodingId::ciUtf8);
+    codings.push_back(TCodingId::ciWindows1252);
+    codings.push_back(TCodingId::ciKoi8R);
     for (const TCodingId id : codings) {
         const TTextCoding coding(id);
         SCOPED_TRACE(coding.Name());
@@ -153,6 +155,9 @@ TEST(LineDecoding, TextConvertedInPiecesIsTheWholeTextConverted)
             for (const bool odd : {false, true}) {
                 text += odd ? "\x0A" : ""; // UTF-16 with a byte left over at the end
                 const std::string whole = converter.ToUtf8(text, true);
+                TDecodedText decoded;
+                converter.Decode(text, decoded, true);
+                EXPECT_EQ(whole, decoded.Utf8); // the text alone, without the maps, is the same
                 for (const std::size_t pieceSize : kPieceSizes) {
                     SCOPED_TRACE(pieceSize);
                     TMemoryStream stream(text);
