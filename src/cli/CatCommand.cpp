@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 
 #include "coding/CodingConverter.h"
+#include "coding/DecodingLineReader.h"
 #include "coding/LineDecoding.h"
 #include "documents/DocumentKind.h"
 #include "documents/LineReader.h"
@@ -41,9 +42,8 @@ void CatFormFile(const std::string& fileName, const THighlightedOptions& options
     }
 }
 
-// A source in a coding other than the two the output reads is converted to UTF-8 whole first:
-// UTF-16 cannot be split into lines before it is converted.
-void CatConvertedFile(const std::string& fileName, const THighlightedOptions& options, TCodingConverter& converter)
+// UTF-16 cannot be split into lines before it is converted, so it is converted whole first.
+void CatWideFile(const std::string& fileName, const THighlightedOptions& options, TCodingConverter& converter)
 {
     RequireCliFile(fileName);
     TFileStream stream(fileName, TFileMode::fmOpenRead);
@@ -55,20 +55,16 @@ void CatConvertedFile(const std::string& fileName, const THighlightedOptions& op
     WriteHighlighted(lines, &highlighter, options, WriteStdout);
 }
 
-// A plain source goes from the file to the output line by line, so its size costs no memory.
-void CatPlainFile(const std::string& fileName, const THighlightedOptions& options)
+// The reader's lines to the output as they come. Blocks of lines save splitting them;
+// they give the same lines below the line limit.
+template <typename TReader>
+void CatLines(TReader& reader, bool inBlocks, int lineCount, const THighlightedOptions& options)
 {
-    RequireCliFile(fileName);
-    TFileStream stream(fileName, TFileMode::fmOpenRead);
-    // Only the numbers' width needs the count, at the price of reading the file twice.
-    const int lineCount = options.lineNumbers ? TLineReader::CountLines(stream) : 0;
     TPasHighlighter highlighter;
     StyleAsDocument(highlighter);
     THighlightedWriter writer(&highlighter, options, lineCount, WriteStdout);
-    TLineReader reader(stream);
     std::string_view lines;
-    // Blocks of lines save splitting them; they give the same lines below the line limit.
-    if (stream.Size() < TLineReader::kMaxLines) {
+    if (inBlocks) {
         while (reader.NextBlock(lines)) {
             writer.WriteLines(lines, reader.ReadableEnd());
         }
@@ -78,6 +74,25 @@ void CatPlainFile(const std::string& fileName, const THighlightedOptions& option
         }
     }
     writer.Finish();
+}
+
+// A source goes from the file to the output block by block, converted on the way when
+// `converter` is given, so its size costs no memory.
+void CatSourceFile(const std::string& fileName, const THighlightedOptions& options, TCodingConverter* converter)
+{
+    RequireCliFile(fileName);
+    TFileStream stream(fileName, TFileMode::fmOpenRead);
+    // Only the numbers' width needs the count, at the price of reading the file twice;
+    // a code page has as many lines as its UTF-8.
+    const int lineCount = options.lineNumbers ? TLineReader::CountLines(stream) : 0;
+    const bool inBlocks = stream.Size() < TLineReader::kMaxLines;
+    if (converter != nullptr) {
+        TDecodingLineReader reader(stream, *converter);
+        CatLines(reader, inBlocks, lineCount, options);
+    } else {
+        TLineReader reader(stream);
+        CatLines(reader, inBlocks, lineCount, options);
+    }
 }
 
 } // namespace
@@ -116,10 +131,10 @@ int RunCatCommand(const TCliArgs& args)
     }
     if (DocumentKindOf(fileName) == TDocumentKind::dkFormFile) {
         CatFormFile(fileName, options, converter.get());
-    } else if (converter) {
-        CatConvertedFile(fileName, options, *converter);
+    } else if (coding.IsWide()) {
+        CatWideFile(fileName, options, *converter);
     } else {
-        CatPlainFile(fileName, options);
+        CatSourceFile(fileName, options, converter.get());
     }
     std::fflush(stdout);
     return 0;

@@ -162,6 +162,18 @@ void TCodingConverter::Decode(std::string_view bytes, TDecodedText& out, bool te
 
 std::string TCodingConverter::ToUtf8(std::string_view bytes, bool textStart)
 {
+    if (m_singleByte) {
+        // No map is asked for: the table alone, a byte for a character, as Decode would give.
+        std::string utf8;
+        utf8.reserve(bytes.size() + bytes.size() / 2);
+        for (const char byte : bytes) {
+            Utf8::Append(utf8, m_byteChars[static_cast<std::uint8_t>(byte)]);
+        }
+        if (textStart && bytes.size() >= 2 && utf8.starts_with("\xEF\xBB\xBF")) {
+            utf8.erase(0, 3);
+        }
+        return utf8;
+    }
     Decode(bytes, m_scratch, textStart);
     return std::move(m_scratch.Utf8);
 }

@@ -35,6 +35,8 @@ public:
     // at the end of the text comes as an empty block. Valid until the next call; false
     // after the last line.
     bool NextBlock(std::string_view& block);
+    // True once the last line has been given, by the same call that gave it.
+    bool Finished() const { return m_done; }
     // The memory behind the line or block last given may be read up to here: at least
     // kReadablePadding bytes past its NUL, so that it can be read in blocks.
     const char* ReadableEnd() const { return m_buffer.get() + m_end + 1 + kReadablePadding; }

@@ -40,18 +40,22 @@ TEST(CodingCommand, NamesTheCodingAndDecodes)
 TEST(CodingCommand, DecodesAcrossReads)
 {
     const TScratchDir dir;
-    std::string bytes;
-    std::string expected;
-    for (int i = 0; i < 60000; ++i) {
-        bytes += "x := '\xD6\xD0';\n"; // 中 in GBK
-        expected += "x := '中';\n";
+    // Lines that end in CR alone are cut at their breaks as well, not kept until a line feed.
+    for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(lineBreak));
+        std::string bytes;
+        std::string expected;
+        for (int i = 0; i < 60000; ++i) {
+            bytes += std::string("x := '\xD6\xD0';") + lineBreak; // 中 in GBK
+            expected += std::string("x := '中';") + lineBreak;
+        }
+        bytes += std::string(300000, 'a') + "\xD6\xD0";
+        expected += std::string(300000, 'a') + "中";
+        TestFiles::Spit(dir.Path() / "zh.pas", bytes);
+        const TCliResult result = RunCli({"decode", "--coding", "gbk", (dir.Path() / "zh.pas").string()});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.out == expected);
     }
-    bytes += std::string(300000, 'a') + "\xD6\xD0";
-    expected += std::string(300000, 'a') + "中";
-    TestFiles::Spit(dir.Path() / "zh.pas", bytes);
-    const TCliResult result = RunCli({"decode", "--coding", "gbk", (dir.Path() / "zh.pas").string()});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.out == expected);
 }
 
 TEST(CodingCommand, Failures)
