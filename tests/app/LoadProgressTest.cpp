@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,16 +49,22 @@ std::string BinaryForm(int properties)
     return FormResource(form.End().End().Bytes());
 }
 
-// Files from 1 KB on load in the background, in chunks of 4 KB, each held at the gate.
+// Files from 1 KB on load in the background, in chunks of 4 KB, with afterChunk on the worker after each.
+TLoadTuning SmallChunks(std::function<void(std::uint64_t bytesRead)> afterChunk)
+{
+    TLoadTuning tuning;
+    tuning.backgroundFromBytes = 1024;
+    tuning.reading.chunkBytes = 4096;
+    tuning.reading.onChunkRead = std::move(afterChunk);
+    return tuning;
+}
+
+// Each chunk held at the gate.
 class LoadProgress : public TMainFormFixture {
 protected:
     void BeforeShow() override
     {
-        TLoadTuning tuning;
-        tuning.backgroundFromBytes = 1024;
-        tuning.reading.chunkBytes = 4096;
-        tuning.reading.onChunkRead = [gate = m_gate](std::uint64_t) { gate->Wait(); };
-        m_form->SetLoadTuning(tuning, 0);
+        m_form->SetLoadTuning(SmallChunks([gate = m_gate](std::uint64_t) { gate->Wait(); }), 0);
     }
     void TearDown() override
     {
@@ -154,15 +161,12 @@ class FailingLoad : public TMainFormFixture {
 protected:
     void BeforeShow() override
     {
-        TLoadTuning tuning;
-        tuning.backgroundFromBytes = 1024;
-        tuning.reading.chunkBytes = 4096;
-        tuning.reading.onChunkRead = [](std::uint64_t bytesRead) {
-            if (bytesRead > 4096) {
-                throw EInOutError("Lesefehler auf dem Datenträger", EIO);
-            }
-        };
-        m_form->SetLoadTuning(tuning, 0);
+        m_form->SetLoadTuning(SmallChunks([](std::uint64_t bytesRead) {
+                                  if (bytesRead > 4096) {
+                                      throw EInOutError("Lesefehler auf dem Datenträger", EIO);
+                                  }
+                              }),
+                              0);
     }
 };
 
