@@ -2,6 +2,7 @@
 #include "platform/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -80,6 +81,22 @@ TSequence Decode(std::string_view text, std::size_t at)
 bool Valid(std::string_view text, bool& multiByte)
 {
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of ASCII, eight bytes at a time, need no decoding.
+        while (i + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i == text.size()) {
+            break;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const TSequence s = Decode(text, i);
         if (s.length == 0) {
             return false;
