@@ -36,7 +36,12 @@ public:
     // The id of the type `word` declared in `scope` (-1: in no type), made on first use.
     int Type(int scope, std::string_view word)
     {
-        return m_types.try_emplace(Key(scope, word), static_cast<int>(m_types.size())).first->second;
+        if (const auto it = m_types.find(Key(scope, word)); it != m_types.end()) {
+            return it->second;
+        }
+        const int id = static_cast<int>(m_types.size());
+        m_types.emplace(TScoped{scope, std::string(word)}, id);
+        return id;
     }
     int FindType(int scope, std::string_view word) const
     {
@@ -47,11 +52,12 @@ public:
     // Chains the declaration after the others of its key, in source order.
     void Add(int scope, std::string_view name, int symbol, std::vector<int>& next)
     {
-        const auto [it, added] = m_declarations.try_emplace(Key(scope, name), symbol, symbol);
-        if (!added) {
+        if (const auto it = m_declarations.find(Key(scope, name)); it != m_declarations.end()) {
             next[static_cast<std::size_t>(it->second.second)] = symbol;
             it->second.second = symbol;
+            return;
         }
+        m_declarations.emplace(TScoped{scope, std::string(name)}, std::pair{symbol, symbol});
     }
 
     // Every declaration whose key, written out, is `key` (as "touter.tinner.run"), in source order.
@@ -81,16 +87,39 @@ public:
     }
 
 private:
-    static std::string Key(int scope, std::string_view text)
-    {
-        std::string key = std::to_string(scope);
-        key += '\x01';
-        key += text;
-        return key;
-    }
+    // A name in the type `scope`; looked up by view, so a lookup builds no string.
+    struct TScoped {
+        int scope;
+        std::string name;
+    };
+    struct TScopedView {
+        int scope;
+        std::string_view name;
+    };
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(const TScopedView& key) const
+        {
+            return std::hash<std::string_view>()(key.name) ^ (static_cast<std::size_t>(key.scope + 1) * 0x9E3779B97F4A7C15ULL);
+        }
+        std::size_t operator()(const TScoped& key) const { return (*this)(TScopedView{key.scope, key.name}); }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        static TScopedView View(const TScoped& key) { return {key.scope, key.name}; }
+        static TScopedView View(const TScopedView& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return View(a).scope == View(b).scope && View(a).name == View(b).name;
+        }
+    };
+    static TScopedView Key(int scope, std::string_view text) { return {scope, text}; }
+    template <class TValue>
+    using TMap = std::unordered_map<TScoped, TValue, THash, TEqual>;
 
-    std::unordered_map<std::string, int> m_types;
-    std::unordered_map<std::string, std::pair<int, int>> m_declarations; // first and last by key
+    TMap<int> m_types;
+    TMap<std::pair<int, int>> m_declarations; // first and last by key
 };
 
 } // namespace
